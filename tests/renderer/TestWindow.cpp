@@ -1,0 +1,60 @@
+#include "TestWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+Display* AsX(void* display)
+{
+    return static_cast<Display*>(display);
+}
+} // namespace
+
+TestWindow::TestWindow(int width, int height) : width_(width), height_(height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    display_ = display;
+    int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True; // no window manager may move or decorate it
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.event_mask = StructureNotifyMask | ExposureMask;
+    window_ = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(display, window_);
+    XEvent event;
+    do
+        XNextEvent(display, &event);
+    while (event.type != MapNotify);
+    XSync(display, False);
+}
+
+TestWindow::~TestWindow()
+{
+    if (window_)
+        XDestroyWindow(AsX(display_), window_);
+    if (display_)
+        XCloseDisplay(AsX(display_));
+}
+
+std::vector<uint32_t> TestWindow::ReadPixels() const
+{
+    std::vector<uint32_t> pixels;
+    if (!window_)
+        return pixels;
+    XImage* image = XGetImage(AsX(display_), window_, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return pixels;
+}
