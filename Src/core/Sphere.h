@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Vector3.h"
+
+//! A bounding sphere.
+struct Sphere
+{
+    Vector3 centre;
+    float radius = 0.0f;
+};
