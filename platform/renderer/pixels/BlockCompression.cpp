@@ -1,8 +1,14 @@
 #include "platform/renderer/pixels/BlockCompression.h"
 
+#include <cstring>
+
+// The encoder is compiled here with internal linkage, so no other copy can clash with it.
 #define STB_DXT_STATIC
 #define STB_DXT_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_dxt.h>
+#pragma GCC diagnostic pop
 
 namespace
 {
@@ -43,8 +49,8 @@ void DecodeColourBlock(const uint8_t* block, bool allowTransparent, uint32_t arg
         palette[2] = 0xFF000000u | Mix(palette[0], palette[1], 1, 1);
         palette[3] = 0;
     }
-    uint32_t indices = uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 |
-                       uint32_t(block[7]) << 24;
+    uint32_t indices =
+        uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 | uint32_t(block[7]) << 24;
     for (int i = 0; i < 16; ++i)
         argb[i] = palette[(indices >> (2 * i)) & 3];
 }

@@ -104,6 +104,14 @@ void PixelImage::WriteArgb(int x, int y, int w, int h, const uint32_t* in)
                 if (px >= x && px < x + w && py >= y && py < y + h)
                     block[i] = in[size_t(py - y) * w + (px - x)];
             }
+            // Texels past the picture's edge repeat the last real ones, so they do not pull
+            // the block's end colours away from what is shown.
+            for (int i = 0; i < 16; ++i)
+            {
+                int px = bx * 4 + i % 4, py = by * 4 + i / 4;
+                if (px >= width_ || py >= height_)
+                    block[i] = block[std::min(py, height_ - 1) % 4 * 4 + std::min(px, width_ - 1) % 4];
+            }
             EncodeBlock(layout_, block, stored);
         }
     }

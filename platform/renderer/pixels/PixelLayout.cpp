@@ -21,8 +21,6 @@ Packed16 PackingOf(PixelLayout layout)
         return {0, 5, 5, 5};
     case PixelLayout::A1R5G5B5:
         return {1, 5, 5, 5};
-    case PixelLayout::X4R4G4B4:
-        return {0, 4, 4, 4};
     case PixelLayout::A4R4G4B4:
         return {4, 4, 4, 4};
     default:
@@ -114,10 +112,10 @@ LayoutTraits TraitsOf(PixelLayout layout)
         return {2, 0, false, 0x7FFF};
     case PixelLayout::A1R5G5B5:
         return {2, 0, true, 0x7FFF};
-    case PixelLayout::X4R4G4B4:
-        return {2, 0, false, 0x0FFF};
     case PixelLayout::A4R4G4B4:
         return {2, 0, true, 0x0FFF};
+    case PixelLayout::A8:
+        return {1, 0, true, 0};
     case PixelLayout::Bc1:
         return {0, 8, false, 0};
     case PixelLayout::Bc2:
@@ -152,6 +150,8 @@ uint32_t DecodePixel(PixelLayout layout, const uint8_t* p)
         return Read32(p);
     case PixelLayout::X8R8G8B8:
         return Read32(p) | 0xFF000000u;
+    case PixelLayout::A8:
+        return uint32_t(p[0]) << 24 | 0xFFFFFF;
     default:
         break;
     }
@@ -175,6 +175,9 @@ void EncodePixel(PixelLayout layout, uint8_t* p, uint32_t argb)
         return;
     case PixelLayout::X8R8G8B8:
         Write32(p, argb | 0xFF000000u);
+        return;
+    case PixelLayout::A8:
+        p[0] = static_cast<uint8_t>(argb >> 24);
         return;
     default:
         break;

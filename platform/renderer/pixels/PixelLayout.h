@@ -15,8 +15,8 @@ enum class PixelLayout : uint8_t
     R5G6B5,   //!< 16-bit word
     X1R5G5B5, //!< 16-bit word, top bit unused (kept as data)
     A1R5G5B5, //!< 16-bit word, top bit is alpha
-    X4R4G4B4, //!< 16-bit word, top nibble unused
     A4R4G4B4, //!< 16-bit word, top nibble is alpha
+    A8,       //!< 1 byte of alpha; the colour reads as white
     Bc1,      //!< 4x4 blocks of 8 bytes: two 5:6:5 end colours and 2-bit indices
     Bc2,      //!< 4x4 blocks of 16 bytes: explicit 4-bit alpha, then a colour block
     Bc3,      //!< 4x4 blocks of 16 bytes: interpolated alpha, then a colour block

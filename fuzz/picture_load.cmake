@@ -1,0 +1,1 @@
+tesk_fuzz(NAME picture_load VARIANT editor LIBS tesk_renderer_pixels)
