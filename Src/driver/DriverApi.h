@@ -42,6 +42,7 @@ using WindowHandle = unsigned long;
 //! A colour word, 0xAARRGGBB.
 using ARGB = uint32_t;
 
+// Declared here so every header of the boundary can name them.
 class qDevice;
 class qBitmap;
 class qLight;

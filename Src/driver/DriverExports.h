@@ -14,9 +14,11 @@ using CreateDeviceProc = int32_t (*)(qDevice** out);
 //! Destroys *device; status >= 0 on success.
 using DestroyDeviceProc = int32_t (*)(qDevice** device);
 
-//! Export names.
+//! Name of the GetDLLVersion export.
 constexpr const char* kGetDLLVersionName = "GetDLLVersion";
+//! Name of the CreateDevice export.
 constexpr const char* kCreateDeviceName = "CreateDevice";
+//! Name of the DestroyDevice export.
 constexpr const char* kDestroyDeviceName = "DestroyDevice";
 
 // What a driver library defines (the engine never links them; it looks them up).

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-//! Primitive types of vertex arrays.
+//! Primitive type: pairs of vertices.
 constexpr int32_t kLineList = 2;
+//! Primitive type: triples of vertices.
 constexpr int32_t kTriangleList = 4;
+//! Primitive type: the first vertex with each following pair.
 constexpr int32_t kTriangleFan = 6;
 
 //! Describes one vertex layout: the byte offsets of 13 components (-1 where absent) and

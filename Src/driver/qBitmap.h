@@ -47,6 +47,7 @@ public:
 #endif
     //! The pixels (rows GetPitch bytes apart) until Unlock; the engine passes mode 2.
     virtual void* Lock(int32_t mode) = 0;
+    //! Ends a Lock.
     virtual void Unlock() = 0;
     //! Drops one holder; the last one frees the bitmap.
     virtual void Release() = 0;
@@ -55,13 +56,17 @@ public:
     virtual void SetFlags(int32_t flags) = 0;
     //! The name or path it was created or loaded with.
     virtual const char* GetName() = 0;
+    //! Width in pixels.
     virtual int32_t GetWidth() = 0;
+    //! Height in pixels.
     virtual int32_t GetHeight() = 0;
+    //! Bytes a pixel takes in the locked memory (0 for block-compressed formats).
     virtual int32_t GetBytesPerPixel() = 0;
     //! Bytes per row of the locked pixels.
     virtual int32_t GetPitch() = 0;
     //! The format code (-128..127).
     virtual int32_t GetFormat() = 0;
+    //! Whether the texture has mip levels.
     virtual bool HasMipMaps() = 0;
     //! The flag word, with kBitmapHasAlpha when the picture has alpha.
     virtual int32_t GetFlags() = 0;
@@ -69,5 +74,6 @@ public:
     virtual const char* GetErrorString(int32_t unused) = 0;
 
 protected:
+    //! Destroyed only by the last Release.
     virtual ~qBitmap() = default;
 };

@@ -85,8 +85,11 @@ public:
     //! Restarts the frame timing (the next frame time does not count the pause).
     virtual void ResetFrameTimer() = 0;
 #endif
+    //! World matrix of the following draws.
     virtual void SetWorldMatrix(const float matrix[16]) = 0;
+    //! View matrix (the inverse of the camera's world matrix).
     virtual void SetViewMatrix(const float matrix[16]) = 0;
+    //! Projection matrix (depth 0 at the near plane, 1 at the far plane).
     virtual void SetProjectionMatrix(const float matrix[16]) = 0;
     //! The matrix last set by SetWorldMatrix.
     virtual void GetWorldMatrix(float out[16]) = 0;
@@ -102,17 +105,23 @@ public:
     virtual void SetMaterial(qMaterial* material, int32_t flag) = 0;
     //! The camera last passed to SetCamera.
     virtual qCamera* GetCamera() = 0;
+    //! The current camera; the device keeps the pointer and never reads it.
     virtual void SetCamera(qCamera* camera) = 0;
+    //! Depth comparison on or off.
     virtual void SetDepthTest(bool on) = 0;
+    //! Lighting on or off.
     virtual void SetLighting(bool on) = 0;
 #if defined(TESK_DRIVER_1_281)
+    //! Alpha blending of the following draws on or off.
     virtual void SetAlphaBlend(bool on) = 0;
 #endif
+    //! Depth writes on or off.
     virtual void SetDepthWrite(bool on) = 0;
 #if defined(TESK_DRIVER_1_281)
     //! Confines 3D drawing to a rectangle of the screen, in pixels.
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
 #endif
+    //! The 3D viewport in pixels (the whole screen unless SetViewport confined it).
     virtual void GetViewport(int32_t* x, int32_t* y, int32_t* width, int32_t* height) = 0;
     //! The colour BeginScene clears to.
     virtual void SetBackgroundColor(ARGB color) = 0;
@@ -126,26 +135,37 @@ public:
     //! Called once right after a successful Init; its result means nothing.
     virtual int32_t Start() = 0;
 #endif
+    //! Bits of the stencil buffer.
     virtual int32_t GetStencilBits() = 0;
+    //! Stencil test and writes on or off.
     virtual void SetStencilEnable(bool on) = 0;
     //! Compare code: 8 always, 4 less-or-equal.
     virtual void SetStencilFunc(int32_t compare) = 0;
+    //! Stencil reference value.
     virtual void SetStencilRef(int32_t value) = 0;
+    //! Mask of the stencil comparison.
     virtual void SetStencilMask(uint32_t mask) = 0;
+    //! Mask of stencil writes.
     virtual void SetStencilWriteMask(uint32_t mask) = 0;
     //! Stencil operations: 1 keep, 4 increment and saturate, 5 decrement and saturate.
     virtual void SetStencilFail(int32_t operation) = 0;
+    //! Operation where the stencil test passes and the depth test fails.
     virtual void SetStencilZFail(int32_t operation) = 0;
+    //! Operation where both tests pass.
     virtual void SetStencilPass(int32_t operation) = 0;
     //! Writes a new light (never null); its GetErrorString is null when it was made well.
     virtual void CreateLight(qLight** out) = 0;
     //! Lights that can be on at once.
     virtual int32_t GetMaxLights() = 0;
+    //! Ambient light colour.
     virtual void SetAmbientColor(ARGB color) = 0;
     //! The colour last set.
     virtual void GetAmbientColor(ARGB* out) = 0;
+    //! Distance fog of the following draws on or off.
     virtual void SetFogEnable(bool on) = 0;
+    //! The switch last set.
     virtual bool GetFogEnable() = 0;
+    //! Fog colour.
     virtual void SetFogColor(ARGB color) = 0;
     //! View distance where fog begins.
     virtual void SetFogStart(float distance) = 0;
@@ -180,12 +200,14 @@ public:
     virtual void ResetStage(int32_t value, int32_t stage) = 0;
     //! The switch 2D overlays turn off before they draw and on again after.
     virtual void SetOverlayState(bool on) = 0;
+    //! The switch last set.
     virtual bool GetOverlayState() = 0;
 #endif
     //! Alpha-test reference, 0..255.
     virtual void SetAlphaRef(int32_t value) = 0;
     //! The value last set.
     virtual int32_t GetAlphaRef() = 0;
+    //! Whether textures of the format can be made.
     virtual bool SupportsTextureFormat(int32_t format) = 0;
     //! Materials that ask for the effect name get objects from the factory.
     virtual int32_t RegisterEffect(EffectFactory factory, const char* name) = 0;
@@ -197,7 +219,9 @@ public:
 #endif
     //! Size of the drawing surface in pixels.
     virtual int32_t GetScreenWidth() = 0;
+    //! Height of the drawing surface in pixels.
     virtual int32_t GetScreenHeight() = 0;
+    //! Frames per second, for display.
     virtual int32_t GetFPS() = 0;
     //! Milliseconds the last frame took.
     virtual int32_t GetFrameTime() = 0;
@@ -213,6 +237,7 @@ public:
     virtual qBitmap* GetBackBuffer() = 0;
     //! Off while drawing geometry that lies wholly inside the view.
     virtual void SetClipping(bool on) = 0;
+    //! The switch last set.
     virtual bool GetClipping() = 0;
 #if defined(TESK_DRIVER_1_31)
     //! Draws formatted text at pixel (x, y) of the frame.
@@ -230,5 +255,6 @@ public:
     virtual void DebugLog(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 
 protected:
+    //! Destroyed only through DestroyDevice.
     virtual ~qDevice() = default;
 };

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-//! Light types of qLight::type.
+//! Light type: a point light with a range.
 constexpr int32_t kLightPoint = 1;
+//! Light type: a directional light (the sun).
 constexpr int32_t kLightDirectional = 3;
 
 //! A light made by qDevice::CreateLight. The engine writes the public fields and then calls
@@ -29,5 +30,6 @@ public:
     virtual const char* GetErrorString() = 0;
 
 protected:
+    //! Destroyed only by Release.
     virtual ~qLight() = default;
 };

@@ -24,10 +24,13 @@ public:
     virtual void Release() = 0;
     //! The vertex memory (mode 0 reading, 1 or 2 writing) until UnlockVertices; null when none.
     virtual void* LockVertices(int32_t mode) = 0;
+    //! Ends a LockVertices.
     virtual void UnlockVertices() = 0;
     //! The index memory until UnlockIndices; null when not indexed.
     virtual uint16_t* LockIndices(int32_t mode) = 0;
+    //! Ends a LockIndices.
     virtual void UnlockIndices() = 0;
+    //! The vertex count given at creation.
     virtual int32_t GetVertexCount() = 0;
     //! 0 when not indexed.
     virtual int32_t GetIndexCount() = 0;
@@ -35,6 +38,7 @@ public:
     virtual void GetFormat(VertexFormat* out) = 0;
 
 protected:
+    //! Destroyed only by Release.
     virtual ~qPrimitive() = default;
 };
 

@@ -25,6 +25,7 @@ public:
     int32_t value = 0; //!< the factory's second argument, kept and not used
 #endif
 
+    //! Effects are deleted through their factory's kill argument.
     virtual ~qShader() = default;
 
     //! Parses the parameter text (first token the effect's own name) and prepares; texture is
@@ -40,13 +41,16 @@ public:
 #else
     //! Before and after drawing an engine-side record of MeshVertex (qDevice::DrawPrimitive).
     virtual void Apply(qDevice* device, MeshPrimitive* primitive) {}
+    //! Undoes what the matching Apply changed.
     virtual void Restore(qDevice* device, MeshPrimitive* primitive) {}
     //! Before and after drawing screen vertices (qDevice::DrawIndexed); the driver passes a
     //! record of the caller's arrays and material.
     virtual void Apply(qDevice* device, ScreenPrimitive* primitive) {}
+    //! Undoes what the matching Apply changed.
     virtual void Restore(qDevice* device, ScreenPrimitive* primitive) {}
     //! Before and after drawing separate vertex streams (qDevice::DrawStreams).
     virtual void Apply(qDevice* device, StreamPrimitive* primitive) {}
+    //! Undoes what the matching Apply changed.
     virtual void Restore(qDevice* device, StreamPrimitive* primitive) {}
 #endif
 };
