@@ -24,9 +24,10 @@ template <class Proc> Proc LookUp(void* library, const char* name)
 
 void LoadRendererDriver(const char* path, qDevice** device)
 {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // dlopen(null) would hand back the program itself rather than fail.
+    void* library = path != nullptr ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (library == nullptr)
-        throw TeskError("Error loading %s", path);
+        throw TeskError("Error loading %s", path != nullptr ? path : "");
     boundLibrary = library;
 
     auto getVersion = LookUp<GetDLLVersionProc>(library, kGetDLLVersionName);

@@ -94,6 +94,7 @@ TEST(RendererDriver, MissingLibraryNamesThePath)
     std::string path = TinyPath("absent");
     EXPECT_EQ(ErrorOf([&] { LoadRendererDriver(path.c_str(), &device); }), "Error loading " + path);
     EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(ErrorOf([&] { LoadRendererDriver(nullptr, &device); }), "Error loading ");
 }
 
 TEST(RendererDriver, RefusedLibrariesCreateNoDeviceAndStayLoaded)
