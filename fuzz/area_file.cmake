@@ -1,0 +1,1 @@
+tesk_fuzz(NAME area_file VARIANT editor DEPENDS terrain)

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME area_text_map VARIANT editor DEPENDS terrain)
