@@ -264,3 +264,18 @@ TEST(PixelOps, LinesCoverBothEndsAndStayInsideTheImage)
         EXPECT_EQ(drawn, c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
 }
+
+TEST(PixelOps, HalvingAveragesTwoByTwoPixels)
+{
+    // 3x2 halves to 1x1 from the top-left two by two pixels; 1x1 stays 1x1.
+    const uint32_t colours[6] = {0xFF000000, 0xFF0000FF, 0x80FF0000, 0xFFFFFFFF, 0xFF0000FF, 0x00FF0000};
+    PixelImage image = Make(3, 2, PixelLayout::A8R8G8B8, [&](int x, int y) { return colours[y * 3 + x]; });
+    PixelImage half = HalveImage(image);
+    ASSERT_EQ(half.Width(), 1);
+    ASSERT_EQ(half.Height(), 1);
+    // Each channel the rounded mean: red and green (0 + 0 + 255 + 0) / 4, blue 3 x 255 / 4.
+    EXPECT_EQ(half.GetPixel(0, 0), 0xFF4040BFu);
+    PixelImage one = HalveImage(half);
+    EXPECT_EQ(one.Width(), 1);
+    EXPECT_EQ(one.GetPixel(0, 0), half.GetPixel(0, 0));
+}

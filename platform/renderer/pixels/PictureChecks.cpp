@@ -98,7 +98,7 @@ bool JpegTablesFit(const uint8_t* data, size_t size)
             size_t at = pos + 4, end = pos + 2 + length;
             while (at < end)
             {
-                if (size - at < 17)
+                if (at > size || size - at < 17)
                     return true;
                 size_t symbols = 0;
                 for (int i = 1; i <= 16; ++i)

@@ -271,3 +271,38 @@ void DrawLinePixels(PixelImage& dst, float x1, float y1, float x2, float y2, uin
               }
           });
 }
+
+PixelImage HalveImage(const PixelImage& image)
+{
+    PixelImage half;
+    if (image.Empty())
+        return half;
+    const int w = image.Width(), h = image.Height();
+    const int halfW = std::max(1, w / 2), halfH = std::max(1, h / 2);
+    if (!half.Allocate(halfW, halfH, PixelLayout::A8R8G8B8))
+        return half;
+    std::vector<uint32_t> rows(size_t(w) * 2);
+    std::vector<uint32_t> out(static_cast<size_t>(halfW));
+    for (int y = 0; y < halfH; ++y)
+    {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        image.ReadArgb(0, y0, w, 1, rows.data());
+        image.ReadArgb(0, y1, w, 1, rows.data() + w);
+        for (int x = 0; x < halfW; ++x)
+        {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const uint32_t quad[4] = {rows[size_t(x0)], rows[size_t(x1)], rows[size_t(w + x0)], rows[size_t(w + x1)]};
+            uint32_t mean = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+            {
+                uint32_t sum = 2; // rounds to the nearest
+                for (uint32_t p : quad)
+                    sum += (p >> shift) & 0xFF;
+                mean |= (sum / 4) << shift;
+            }
+            out[size_t(x)] = mean;
+        }
+        half.WriteArgb(0, y, halfW, 1, out.data());
+    }
+    return half;
+}

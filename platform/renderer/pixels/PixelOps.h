@@ -28,3 +28,7 @@ void FillPixels(PixelImage& dst, int x, int y, int w, int h, uint32_t argb);
 //! Draws a one-pixel line between the two points (rounded to the nearest pixel), both ends
 //! included; pixels outside the image are skipped.
 void DrawLinePixels(PixelImage& dst, float x1, float y1, float x2, float y2, uint32_t argb);
+
+//! The next smaller mip level in A8R8G8B8: half the size (at least 1 pixel), each pixel the
+//! mean of the up to 2x2 pixels it covers. Empty when the image is.
+PixelImage HalveImage(const PixelImage& image);
