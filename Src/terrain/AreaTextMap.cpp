@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,10 @@ template <typename Number> bool ParseNumber(std::string_view word, Number& value
     auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), parsed);
     if (failure != std::errc() || end == word.data())
         return false;
+    // "nan" and "inf" are numbers to the C library, never to a map.
+    if constexpr (std::is_floating_point_v<Number>)
+        if (!std::isfinite(parsed))
+            return false;
     value = parsed;
     return true;
 }

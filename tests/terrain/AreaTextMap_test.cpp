@@ -260,6 +260,7 @@ TEST(AreaTextMap, PlacedObjectsFindTheFirstEntryOfTheirNameAndSkipTheRest)
                          "Birch 3 3 3 0 0 0 1\n"   // no such entry
                          "Pine 4 4 4 0 0 0\n"      // a number short
                          "Pine 5 5 5 0 0 zero 1\n" // not a number
+                         "Pine nan 5 5 0 0 0 1\n"  // not a finite number
                          "pine 6 6 6 0 0 0 1\n"    // names are exact
                          "Pine 7 7 7 0 0 0 1\n";
     ReadResult r = ReadText(TextMap("", library, placed));
