@@ -4,23 +4,31 @@
 
 #include <memory>
 
-//! A silent output that advances only when the test renders it, so what has played is
-//! exactly what the test rendered. The policy is restored when it goes.
-class SilentOutputFixture
+//! While it lives, outputs open silent and advance only when the test renders them, so
+//! what has played is exactly what the test rendered.
+class SilentPolicy
 {
 public:
-    explicit SilentOutputFixture(int rate = 22050)
+    SilentPolicy()
     {
         audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
         audio::SetSilentClock(false);
-        output.reset(audio::Output::Open(rate));
     }
-    ~SilentOutputFixture()
+    ~SilentPolicy()
     {
-        output.reset();
         audio::SetOutputPolicy(audio::OutputPolicy::DeviceOrSilent);
         audio::SetSilentClock(true);
     }
+    SilentPolicy(const SilentPolicy&) = delete;
+    SilentPolicy& operator=(const SilentPolicy&) = delete;
+};
 
+//! A silent output under SilentPolicy.
+class SilentOutputFixture
+{
+public:
+    explicit SilentOutputFixture(int rate = 22050) : output(audio::Output::Open(rate)) {}
+
+    SilentPolicy policy;
     std::unique_ptr<audio::Output> output;
 };
