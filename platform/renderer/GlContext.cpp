@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,7 +100,13 @@ bool GlContext::Create(unsigned long window, bool software)
     if (software)
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 
-    display_ = XOpenDisplay(nullptr);
+    // A busy server may drop a new connection; it is worth a second try.
+    for (int attempt = 0; attempt < 5 && !display_; ++attempt)
+    {
+        if (attempt > 0)
+            usleep(20000);
+        display_ = XOpenDisplay(nullptr);
+    }
     if (!display_)
         return Fail("Can't open the X display");
     XWindowAttributes attributes;

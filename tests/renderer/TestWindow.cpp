@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace
 {
@@ -13,7 +14,14 @@ Display* AsX(void* display)
 
 TestWindow::TestWindow(int width, int height) : width_(width), height_(height)
 {
-    Display* display = XOpenDisplay(nullptr);
+    // Shared test displays sometimes drop a new connection; try again before giving up.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 5 && !display; ++attempt)
+    {
+        if (attempt > 0)
+            usleep(20000);
+        display = XOpenDisplay(nullptr);
+    }
     if (!display)
         return;
     display_ = display;

@@ -1,0 +1,158 @@
+#include "GlDevice.h"
+
+#include "GlPrimitive.h"
+#include "VertexLayout.h"
+
+#include <epoxy/gl.h>
+#include <new>
+
+namespace
+{
+GLenum GlMode(int32_t type)
+{
+    switch (type)
+    {
+    case kLineList:
+        return GL_LINES;
+    case kTriangleList:
+        return GL_TRIANGLES;
+    default:
+        return GL_TRIANGLE_FAN;
+    }
+}
+
+// Where a draw's data lies in the bound buffers.
+struct BufferPlace
+{
+    size_t vertexBase = 0;
+    size_t indexOffset = 0;
+};
+} // namespace
+
+bool GlDevice::CheckDraw(const Draw& draw)
+{
+    const char* problem = nullptr;
+    if (draw.type != kLineList && draw.type != kTriangleList && draw.type != kTriangleFan)
+        problem = "unknown primitive type";
+    else if (!draw.format || !IsDrawableLayout(*draw.format))
+        problem = "vertex format that can't be drawn";
+    else if (draw.vertexCount < 0 || draw.indexCount < 0 || (draw.vertexCount > 0 && !draw.vertices) ||
+             (draw.indexCount > 0 && !draw.indices))
+        problem = "missing vertices or indices";
+    else if (!draw.indicesChecked)
+        for (int32_t i = 0; i < draw.indexCount; ++i)
+            if (draw.indices[i] >= draw.vertexCount)
+            {
+                problem = "index beyond the vertices";
+                break;
+            }
+    if (!problem)
+        return true;
+    if (!warnedBadDraw_)
+    {
+        DebugLog("Warning: a draw with a %s was skipped (type %d, %d vertices, %d indices)", problem, draw.type,
+                 draw.vertexCount, draw.indexCount);
+        warnedBadDraw_ = true;
+    }
+    return false;
+}
+
+void GlDevice::CountPrimitives(int32_t type, int32_t corners)
+{
+    if (type == kLineList)
+        framePolygons_ += static_cast<uint32_t>(corners / 2);
+    else if (type == kTriangleList)
+        framePolygons_ += static_cast<uint32_t>(corners / 3);
+    else if (corners >= 3)
+        framePolygons_ += static_cast<uint32_t>(corners - 2);
+}
+
+template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind)
+{
+    if (!context_.IsValid() || !CheckDraw(draw))
+        return;
+    const bool indexed = draw.indexCount > 0;
+    // Indices given with a count of 0 draw nothing; no indices draw the vertices in order.
+    const int32_t corners = indexed ? draw.indexCount : (draw.indices ? 0 : draw.vertexCount);
+    if (corners < (draw.type == kLineList ? 2 : 3))
+        return;
+    const bool preTransformed = draw.format->offsets[VertexFormat::kTransformedPosition] >= 0;
+    DrawState state;
+    MakeDrawState(&state, draw.material, preTransformed);
+    if (draw.type != kLineList && state.IsBlended())
+    {
+        alphaQueue_.Add(state, draw.type, draw.vertices, *draw.format, indexed ? draw.indices : nullptr, corners);
+        return;
+    }
+    pipeline_.Apply(state);
+    const BufferPlace place = bind();
+    BindVertexLayout(*draw.format, place.vertexBase);
+    if (indexed)
+        glDrawElements(GlMode(draw.type), corners, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(place.indexOffset));
+    else
+        glDrawArrays(GlMode(draw.type), 0, corners);
+    CountPrimitives(draw.type, corners);
+}
+
+void GlDevice::DrawIndexed(int32_t primitiveType, const void* vertices, int32_t vertexCount, const VertexFormat* format,
+                           const uint16_t* indices, int32_t indexCount, qMaterial* material)
+{
+    Draw draw;
+    draw.type = primitiveType;
+    draw.vertices = static_cast<const uint8_t*>(vertices);
+    draw.vertexCount = vertexCount;
+    draw.format = format;
+    draw.indices = indices;
+    draw.indexCount = indexCount;
+    draw.material = material;
+    Submit(draw,
+           [&]
+           {
+               BufferPlace place;
+               place.vertexBase =
+                   vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * static_cast<size_t>(format->stride));
+               if (indexCount > 0)
+                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+               return place;
+           });
+}
+
+#if defined(TESK_DRIVER_1_31)
+void GlDevice::CreatePrimitive(qPrimitive** out)
+{
+    if (out)
+        *out = new GlPrimitive(contextAlive_);
+}
+
+void GlDevice::DrawPrimitive(qPrimitive* primitive)
+{
+    if (!primitive)
+        return;
+    GlPrimitive* own = static_cast<GlPrimitive*>(primitive);
+    Draw draw;
+    // The primitive checked its indices when they were written.
+    draw.indicesChecked = own->IndicesValid();
+    draw.type = own->type;
+    draw.vertices = own->Vertices();
+    draw.vertexCount = own->GetVertexCount();
+    draw.format = &own->Format();
+    draw.indices = own->Indices();
+    draw.indexCount = own->GetIndexCount();
+    draw.material = own->material;
+    Submit(draw,
+           [&]
+           {
+               own->BindBuffers();
+               return BufferPlace{};
+           });
+}
+#else
+void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
+{
+    if (!primitive)
+        return;
+    static constexpr VertexFormat kMeshFormat = MeshVertexFormat();
+    DrawIndexed(primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat, primitive->indices,
+                primitive->indexCount, primitive->material);
+}
+#endif

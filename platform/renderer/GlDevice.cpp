@@ -1,0 +1,202 @@
+#include "GlDevice.h"
+
+#include "RowMatrix.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <epoxy/gl.h>
+
+namespace
+{
+const char* const kDeviceNames[] = {"OpenGL", "Software Rendering"};
+constexpr int32_t kDeviceCount = 2;
+constexpr size_t kVertexStreamBytes = 4u << 20;
+constexpr size_t kIndexStreamBytes = 1u << 20;
+} // namespace
+
+GlDevice::GlDevice() : contextAlive_(std::make_shared<bool>(false))
+{
+    RowMatrix::Identity(world_);
+    RowMatrix::Identity(view_);
+    RowMatrix::Identity(projection_);
+}
+
+GlDevice::~GlDevice()
+{
+    Shutdown();
+    if (log_)
+        std::fclose(log_);
+}
+
+int32_t GlDevice::GetDeviceCount()
+{
+    return kDeviceCount;
+}
+
+void GlDevice::GetDeviceInfo(int32_t index, DeviceInfo* out)
+{
+    if (!out)
+        return;
+    std::memset(out, 0, sizeof(*out));
+    if (index < 0 || index >= kDeviceCount)
+        return;
+    std::snprintf(out->name, sizeof(out->name), "%s", kDeviceNames[index]);
+    out->usable = 1;
+}
+
+int32_t GlDevice::GetDefaultDevice()
+{
+    return 0;
+}
+
+int32_t GlDevice::Fail(const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    error_ = text;
+    return -1;
+}
+
+int32_t GlDevice::Init(WindowHandle window, int32_t device)
+{
+    Shutdown();
+    if (device == -1)
+        device = GetDefaultDevice();
+    if (device < 0 || device >= kDeviceCount)
+        return Fail("No rendering device %d", device);
+    if (!context_.Create(window, device == 1))
+        return Fail("%s", context_.GetError().c_str());
+    *contextAlive_ = true;
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    if (!pipeline_.Create())
+    {
+        Fail("Can't build the shaders: %s", pipeline_.GetError().c_str());
+        ReleaseGl();
+        return -1;
+    }
+    vertexStream_.Create(GL_ARRAY_BUFFER, kVertexStreamBytes);
+    indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes);
+    currentDevice_ = device;
+    context_.GetSurfaceSize(&screenWidth_, &screenHeight_);
+    viewport_[0] = viewport_[1] = 0;
+    viewport_[2] = screenWidth_;
+    viewport_[3] = screenHeight_;
+    error_.clear();
+    return 0;
+}
+
+void GlDevice::ReleaseGl()
+{
+    alphaQueue_.Clear();
+    if (context_.IsValid())
+    {
+        pipeline_.Destroy();
+        vertexStream_.Destroy();
+        indexStream_.Destroy();
+        if (vertexArray_)
+            glDeleteVertexArrays(1, &vertexArray_);
+    }
+    vertexArray_ = 0;
+    // Objects made on this context (primitives) learn that their buffers went with it.
+    *contextAlive_ = false;
+    contextAlive_ = std::make_shared<bool>(false);
+    context_.Destroy();
+}
+
+void GlDevice::Shutdown()
+{
+    ReleaseGl();
+    currentDevice_ = -1;
+}
+
+#if defined(TESK_DRIVER_1_31)
+int32_t GlDevice::Start()
+{
+    return context_.IsValid() ? 0 : -1;
+}
+#endif
+
+void GlDevice::FollowSurfaceSize()
+{
+    int32_t width = 0, height = 0;
+    context_.GetSurfaceSize(&width, &height);
+    if (width == screenWidth_ && height == screenHeight_)
+        return;
+    // A viewport that covered the whole surface keeps covering it.
+    if (viewport_[0] == 0 && viewport_[1] == 0 && viewport_[2] == screenWidth_ && viewport_[3] == screenHeight_)
+    {
+        viewport_[2] = width;
+        viewport_[3] = height;
+    }
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void GlDevice::BeginScene(int32_t clear)
+{
+    if (!context_.IsValid())
+        return;
+    FollowSurfaceSize();
+    clock_.BeginFrame();
+    framePolygons_ = 0;
+    frameAlphaTriangles_ = 0;
+    if (!clear)
+        return;
+    // Clearing obeys the write masks, so open them all.
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(
+        static_cast<float>((background_ >> 16) & 0xFF) / 255.0f, static_cast<float>((background_ >> 8) & 0xFF) / 255.0f,
+        static_cast<float>(background_ & 0xFF) / 255.0f, static_cast<float>((background_ >> 24) & 0xFF) / 255.0f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    pipeline_.Invalidate();
+}
+
+void GlDevice::FlushScene()
+{
+    if (!context_.IsValid())
+        return;
+    const int32_t drawn = alphaQueue_.Flush(pipeline_, vertexStream_);
+    frameAlphaTriangles_ += drawn;
+    framePolygons_ += static_cast<uint32_t>(drawn);
+}
+
+void GlDevice::EndScene()
+{
+    if (!context_.IsValid())
+        return;
+    FlushScene();
+    clock_.EndFrame(framePolygons_, frameAlphaTriangles_);
+    context_.Present();
+}
+
+void GlDevice::DebugLog(const char* format, ...)
+{
+    if (!log_)
+        log_ = std::fopen("renderer.log", "w");
+    if (!log_ || !format)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(log_, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+}
+
+#if defined(TESK_DRIVER_1_31)
+void GlDevice::DrawText(int32_t x, int32_t y, const char* format, ...)
+{
+    // Text is drawn once the font rasteriser is part of the driver.
+    (void)x;
+    (void)y;
+    (void)format;
+}
+#endif

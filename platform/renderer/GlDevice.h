@@ -1,0 +1,257 @@
+#pragma once
+
+#include "AlphaQueue.h"
+#include "DrawState.h"
+#include "FrameClock.h"
+#include "GlContext.h"
+#include "GlPipeline.h"
+#include "StreamBuffer.h"
+#include "driver/qDevice.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The OpenGL device. Its operations are spread over files by concern:
+//   GlDevice.cpp         start, shutdown, frames, errors and the log
+//   DeviceTransforms.cpp matrices, viewport, projection of points, camera
+//   DeviceStates.cpp     render states and the current material
+//   DeviceDrawing.cpp    drawing from engine memory and from primitives
+//   DeviceResources.cpp  bitmaps, lights, effects, formats
+//   DeviceGame.cpp       the operations only interface 1.281 has
+class GlDevice final : public qDevice
+{
+public:
+    GlDevice();
+    ~GlDevice() override;
+
+    // GlDevice.cpp
+    int32_t GetDeviceCount() override;
+    void GetDeviceInfo(int32_t index, DeviceInfo* out) override;
+    int32_t GetDefaultDevice() override;
+    int32_t Init(WindowHandle window, int32_t device) override;
+    void Shutdown() override;
+    void BeginScene(int32_t clear) override;
+    void EndScene() override;
+    void FlushScene() override;
+    int32_t GetScreenWidth() override { return screenWidth_; }
+    int32_t GetScreenHeight() override { return screenHeight_; }
+    int32_t GetFPS() override { return clock_.GetFPS(); }
+    int32_t GetFrameTime() override { return clock_.GetFrameTime(); }
+    int32_t GetFrameCount() override { return clock_.GetFrameCount(); }
+    uint32_t GetPolygonCount() override { return clock_.GetPolygonCount(); }
+    uint32_t GetTime() override { return clock_.Now(); }
+    const char* GetErrorString() override { return error_.c_str(); }
+    void DebugLog(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+#if defined(TESK_DRIVER_1_31)
+    int32_t Start() override;
+    int32_t GetAlphaTriangleCount() override
+    {
+        return clock_.GetAlphaTriangleCount();
+    }
+    void DrawText(int32_t x, int32_t y, const char* format, ...) override __attribute__((format(printf, 4, 5)));
+#endif
+
+    // DeviceTransforms.cpp
+    void SetWorldMatrix(const float matrix[16]) override;
+    void SetViewMatrix(const float matrix[16]) override;
+    void SetProjectionMatrix(const float matrix[16]) override;
+    void GetWorldMatrix(float out[16]) override;
+    void ProjectPoint(float out[4], const float point[3]) override;
+    void GetViewport(int32_t* x, int32_t* y, int32_t* width, int32_t* height) override;
+    qCamera* GetCamera() override
+    {
+        return camera_;
+    }
+    void SetCamera(qCamera* camera) override
+    {
+        camera_ = camera;
+    }
+#if defined(TESK_DRIVER_1_281)
+    void GetProjectionMatrix(float out[16]) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void SetDepthRange(float minimum, float maximum) override;
+#endif
+
+    // DeviceStates.cpp
+    void SetMaterial(qMaterial* material, int32_t flag) override;
+    void SetDepthTest(bool on) override;
+    void SetLighting(bool on) override;
+    void SetDepthWrite(bool on) override;
+    void SetBackgroundColor(ARGB color) override;
+    int32_t GetStencilBits() override;
+    void SetStencilEnable(bool on) override;
+    void SetStencilFunc(int32_t compare) override;
+    void SetStencilRef(int32_t value) override;
+    void SetStencilMask(uint32_t mask) override;
+    void SetStencilWriteMask(uint32_t mask) override;
+    void SetStencilFail(int32_t operation) override;
+    void SetStencilZFail(int32_t operation) override;
+    void SetStencilPass(int32_t operation) override;
+    void SetAmbientColor(ARGB color) override;
+    void GetAmbientColor(ARGB* out) override;
+    void SetFogEnable(bool on) override;
+    bool GetFogEnable() override;
+    void SetFogColor(ARGB color) override;
+    void SetFogStart(float distance) override;
+    void SetFogEnd(float distance) override;
+    void SetTexture(qBitmap* texture, int32_t stage) override;
+    void SetAlphaRef(int32_t value) override;
+    int32_t GetAlphaRef() override;
+    void SetClipping(bool on) override;
+    bool GetClipping() override;
+#if defined(TESK_DRIVER_1_31)
+    void SetFillMode(int32_t mode) override;
+#else
+    void SetAlphaBlend(bool on) override;
+#endif
+
+    // DeviceDrawing.cpp
+    void DrawIndexed(int32_t primitiveType, const void* vertices, int32_t vertexCount, const VertexFormat* format,
+                     const uint16_t* indices, int32_t indexCount, qMaterial* material) override;
+#if defined(TESK_DRIVER_1_31)
+    void CreatePrimitive(qPrimitive** out) override;
+    void DrawPrimitive(qPrimitive* primitive) override;
+#else
+    void DrawPrimitive(const MeshPrimitive* primitive) override;
+#endif
+
+    // DeviceResources.cpp
+    void CreateBitmap(qBitmap** out) override;
+    void CreateTexture(qBitmap** out) override;
+    qBitmap* GetBackBuffer() override;
+    bool SupportsTextureFormat(int32_t format) override;
+    void CreateLight(qLight** out) override;
+    int32_t GetMaxLights() override;
+    int32_t RegisterEffect(EffectFactory factory, const char* name) override;
+#if defined(TESK_DRIVER_1_31)
+    int32_t UnregisterEffect(const char* name) override;
+    void SetEffectParam(const char* effect, int32_t index, const char* text) override;
+#endif
+
+#if defined(TESK_DRIVER_1_281)
+    // DeviceGame.cpp
+    int32_t GetCurrentDevice() override
+    {
+        return currentDevice_;
+    }
+    int32_t GetModeCount(int32_t device) override;
+    void GetModeInfo(int32_t device, int32_t mode, ModeInfo* out) override;
+    bool SupportsAutoDetect() override;
+    int32_t CreateFullScreen(int32_t width, int32_t height, int32_t bits, int32_t device) override;
+    uint32_t GetSystemMemory() override;
+    uint32_t GetTextureMemory() override;
+    uint32_t GetVideoMemory() override;
+    int32_t SetDisplayMode(int32_t width, int32_t height, int32_t bits, int32_t device) override;
+    void ResetFrameTimer() override
+    {
+        clock_.Reset();
+    }
+    void DrawStreams(const StreamPrimitive* primitive) override;
+    void ResetStage(int32_t value, int32_t stage) override;
+    void SetOverlayState(bool on) override
+    {
+        overlay_ = on;
+    }
+    bool GetOverlayState() override
+    {
+        return overlay_;
+    }
+    WindowHandle GetWindowHandle() override
+    {
+        return context_.GetWindow();
+    }
+#endif
+
+private:
+    // A draw as it reaches the device, from whichever operation.
+    struct Draw
+    {
+        int32_t type = 0;
+        const uint8_t* vertices = nullptr;
+        int32_t vertexCount = 0;
+        const VertexFormat* format = nullptr;
+        const uint16_t* indices = nullptr;
+        int32_t indexCount = 0;
+        const qMaterial* material = nullptr;
+        bool indicesChecked = false; // every index is known to name a vertex
+    };
+
+    // GlDevice.cpp
+    int32_t Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ReleaseGl();
+    void FollowSurfaceSize();
+
+    // DeviceStates.cpp: the state a draw with this material gets.
+    void MakeDrawState(DrawState* state, const qMaterial* material, bool preTransformed) const;
+
+    // DeviceDrawing.cpp
+    bool CheckDraw(const Draw& draw);
+    // Issues the draw at once, or queues its triangles when it blends. The bind callback
+    // makes the vertices (and indices) current and returns the vertex base offset.
+    template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind);
+    void CountPrimitives(int32_t type, int32_t corners);
+
+    GlContext context_;
+    GlPipeline pipeline_;
+    StreamBuffer vertexStream_;
+    StreamBuffer indexStream_;
+    AlphaQueue alphaQueue_;
+    FrameClock clock_;
+    unsigned vertexArray_ = 0;
+    std::shared_ptr<bool> contextAlive_;
+    std::string error_;
+    std::FILE* log_ = nullptr;
+    bool warnedBadDraw_ = false;
+    int32_t currentDevice_ = -1;
+
+    // Surface and transforms.
+    int32_t screenWidth_ = 0;
+    int32_t screenHeight_ = 0;
+    int32_t viewport_[4] = {0, 0, 0, 0};
+    float depthMin_ = 0.0f;
+    float depthMax_ = 1.0f;
+    float world_[16];
+    float view_[16];
+    float projection_[16];
+    qCamera* camera_ = nullptr;
+
+    // Render states.
+    qMaterial currentMaterial_;
+    qBitmap* stageTextures_[2] = {nullptr, nullptr};
+    ARGB background_ = 0xFF000000;
+    bool depthTest_ = true;
+    bool depthWrite_ = true;
+    bool lighting_ = true;
+    bool clipping_ = true;
+    bool alphaBlend_ = true;
+    int32_t fillMode_ = 3;
+    int32_t alphaRef_ = 0;
+    ARGB ambient_ = 0;
+    bool fog_ = false;
+    ARGB fogColor_ = 0xFFFFFFFF;
+    float fogStart_ = 0.0f;
+    float fogEnd_ = 1.0f;
+    bool stencil_ = false;
+    int32_t stencilFunc_ = 8;
+    int32_t stencilRef_ = 0;
+    uint32_t stencilMask_ = 0xFFFFFFFFu;
+    uint32_t stencilWriteMask_ = 0xFFFFFFFFu;
+    int32_t stencilFail_ = 1;
+    int32_t stencilZFail_ = 1;
+    int32_t stencilPass_ = 1;
+    bool overlay_ = true;
+
+    // Statistics of the frame being drawn.
+    uint32_t framePolygons_ = 0;
+    int32_t frameAlphaTriangles_ = 0;
+
+    // Registered effects by name.
+    struct Effect
+    {
+        std::string name;
+        EffectFactory factory;
+    };
+    std::vector<Effect> effects_;
+};

@@ -1,0 +1,63 @@
+#include "VertexLayout.h"
+
+#include "ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+bool IsDrawableLayout(const VertexFormat& format)
+{
+    // Largest vertex the driver accepts: far above every layout the engine uses.
+    constexpr int32_t kMaxStride = 1024;
+    if (format.stride <= 0 || format.stride > kMaxStride)
+        return false;
+    const bool model = format.offsets[VertexFormat::kPosition] >= 0;
+    const bool window = format.offsets[VertexFormat::kTransformedPosition] >= 0;
+    if (model == window)
+        return false;
+    const int32_t sizes[VertexFormat::kComponentCount] = {12, 16, 12, 4, 0, 8, 8, 8, 8, 8, 8, 8, 8};
+    for (int component = 0; component < VertexFormat::kComponentCount; ++component)
+    {
+        const int32_t offset = format.offsets[component];
+        if (offset < -1 || (offset >= 0 && offset > format.stride - sizes[component]))
+            return false;
+    }
+    return true;
+}
+
+void BindVertexLayout(const VertexFormat& format, size_t base)
+{
+    struct Slot
+    {
+        int component;
+        GLuint slot;
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+    };
+    const bool transformed = format.offsets[VertexFormat::kTransformedPosition] >= 0;
+    const Slot slots[] = {
+        {transformed ? VertexFormat::kTransformedPosition : VertexFormat::kPosition, ShaderProgram::kPosition,
+         transformed ? 4 : 3, GL_FLOAT, GL_FALSE},
+        {VertexFormat::kNormal, ShaderProgram::kNormal, 3, GL_FLOAT, GL_FALSE},
+        // 0xAARRGGBB words lie in memory as blue, green, red, alpha.
+        {VertexFormat::kDiffuse, ShaderProgram::kDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE},
+        {VertexFormat::kTexCoord0, ShaderProgram::kTexCoord0, 2, GL_FLOAT, GL_FALSE},
+        {VertexFormat::kTexCoord0 + 1, ShaderProgram::kTexCoord1, 2, GL_FLOAT, GL_FALSE},
+    };
+    for (const Slot& s : slots)
+    {
+        const int32_t offset = format.offsets[s.component];
+        if (offset < 0)
+        {
+            glDisableVertexAttribArray(s.slot);
+            if (s.slot == ShaderProgram::kDiffuse)
+                glVertexAttrib4f(s.slot, 1.0f, 1.0f, 1.0f, 1.0f);
+            else
+                glVertexAttrib4f(s.slot, 0.0f, 0.0f, 0.0f, 1.0f);
+            continue;
+        }
+        glEnableVertexAttribArray(s.slot);
+        glVertexAttribPointer(s.slot, s.size, s.type, s.normalized, format.stride,
+                              reinterpret_cast<const void*>(base + static_cast<size_t>(offset)));
+    }
+}
