@@ -3,8 +3,8 @@
 // Meshes made as the model loader makes them (one three-vertex triangle per face), in
 // either build, and read back through the mesh's own view of its primitives.
 
+#include "driver/qDevice.h"
 #include "render/qMesh.h"
-#include "support/RecordingDevice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,14 +53,22 @@ inline qMaterial* NewMaterial(const char* name, qBitmap* texture = nullptr, qBit
     return material;
 }
 
-inline std::unique_ptr<qMesh> BuildMesh(RecordingDevice& device, const std::vector<Face>& faces)
+inline std::unique_ptr<qMesh> BuildMesh(qDevice& device, const std::vector<Face>& faces)
 {
     const auto count = static_cast<int32_t>(faces.size());
 #if defined(TESK_DRIVER_1_31)
+    static constexpr VertexFormat kFormat = MeshVertexFormat();
     auto mesh = std::make_unique<qMesh>(&device, count);
     for (int32_t k = 0; k < count; ++k)
-        mesh->primitives[k] =
-            device.MakePrimitive(kTriangleList, MeshVertexFormat(), faces[k].corner, 3, faces[k].material);
+    {
+        qPrimitive* primitive = nullptr;
+        device.CreatePrimitive(&primitive);
+        primitive->Create(kTriangleList, 3, 0, &kFormat, 0);
+        std::copy(faces[k].corner, faces[k].corner + 3, static_cast<MeshVertex*>(primitive->LockVertices(kLockFill)));
+        primitive->UnlockVertices();
+        primitive->material = faces[k].material;
+        mesh->primitives[k] = primitive;
+    }
 #else
     (void)device;
     auto mesh = std::make_unique<qMesh>(count);

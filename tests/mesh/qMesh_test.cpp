@@ -1,4 +1,5 @@
 #include "MeshBuilder.h"
+#include "support/RecordingDevice.h"
 
 #include "render/qMesh.h"
 
