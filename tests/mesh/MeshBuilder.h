@@ -4,7 +4,9 @@
 // either build, and read back through the mesh's own view of its primitives.
 
 #include "driver/qDevice.h"
+
 #include "render/qMesh.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,4 +117,11 @@ inline Vector3 PositionOf(const MeshVertex& v)
 inline Vector3 NormalOf(const MeshVertex& v)
 {
     return {v.normal[0], v.normal[1], v.normal[2]};
+}
+
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }

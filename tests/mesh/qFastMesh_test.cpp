@@ -11,13 +11,6 @@
 
 namespace
 {
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 //! The merged mesh's triangles of primitive k as corner positions, in index order.
 std::vector<Vector3> TriangleCorners(const qMesh& mesh, int32_t k)
 {

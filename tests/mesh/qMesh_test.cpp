@@ -13,13 +13,6 @@
 
 namespace
 {
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 //! A unit right triangle facing -z (toward a viewer at negative z looking along +z) at depth z.
 Face FacingViewer(float z, qMaterial* material, float size = 1.0f)
 {
