@@ -223,6 +223,33 @@ TEST(MeshCopy, CopyIsDeepWithOneNewMaterialPerDistinctSourceMaterial)
     texture->Release();
 }
 
+#if defined(TESK_DRIVER_1_31)
+TEST(MeshEdits, PrimitiveOfAnotherVertexLayoutIsNeverReadAsMeshVertices)
+{
+    RecordingDevice device;
+    // 32-byte vertices: reading them as 44-byte records would run past the buffer.
+    VertexFormat narrow;
+    narrow.offsets[VertexFormat::kPosition] = 0;
+    narrow.stride = 32;
+    const std::vector<uint8_t> bytes(3 * 32, 0x40);
+    auto mesh = BuildMesh(device, {FacingViewer(1, NewMaterial("a"))});
+    qMesh wide(&device, 2);
+    wide.primitives[0] = mesh->primitives[0];
+    wide.primitives[1] = device.MakePrimitive(kTriangleList, narrow, bytes.data(), 3, NewMaterial("b"));
+    mesh->primitives[0] = nullptr;
+
+    wide.ComputeBounds();
+    EXPECT_FLOAT_EQ(wide.bounds.max.z, 1.0f);
+    wide.Scale(2.0f);
+    wide.SetDiffuse(0xFFFFFFFF);
+    EXPECT_EQ(device.primitives.back()->vertices, bytes);
+
+    qMesh copy;
+    copy.CopyFrom(&wide);
+    EXPECT_TRUE(VerticesOf(copy, 1).empty());
+}
+#endif
+
 TEST(MeshCopy, IndicesAreCopiedWithTheVertices)
 {
     RecordingDevice device;
