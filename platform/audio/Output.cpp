@@ -44,6 +44,17 @@ std::vector<ALCint> Attributes(bool silent, int rate, bool hrtf)
     return attributes;
 }
 
+// The name of the device as opened (the plain specifier only names the library).
+const char* DeviceName(ALCdevice* device)
+{
+    const char* name = nullptr;
+    if (alcIsExtensionPresent(device, "ALC_ENUMERATE_ALL_EXT"))
+        name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+    if (!name || !*name)
+        name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
 } // namespace
 
 void SetOutputPolicy(OutputPolicy value)
@@ -142,8 +153,8 @@ std::string Output::Description() const
         std::snprintf(text, sizeof text, "silent output (no sound device could be opened), %d Hz, 16-bit stereo",
                       frequency);
     else
-        std::snprintf(text, sizeof text, "%s, %d Hz, 16-bit stereo",
-                      device ? alcGetString(device, ALC_DEVICE_SPECIFIER) : "closed output", frequency);
+        std::snprintf(text, sizeof text, "%s, %d Hz, 16-bit stereo", device ? DeviceName(device) : "closed output",
+                      frequency);
     return text;
 }
 

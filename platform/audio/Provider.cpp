@@ -80,10 +80,10 @@ void Provider::Close()
 {
     if (opens == 0 || --opens > 0)
         return;
+    // HRTF stays on until another provider opens: turning it off resets the device, which
+    // nothing needs until then.
     voices.clear();
     listener.reset();
-    if (kind == ProviderKind::Hrtf)
-        output.SetHrtf(false);
 }
 
 Listener* Provider::OpenListener()

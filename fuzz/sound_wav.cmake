@@ -1,0 +1,1 @@
+tesk_fuzz(NAME sound_wav VARIANT editor LIBS tesk_platform_audio)
