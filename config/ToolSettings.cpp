@@ -2,12 +2,7 @@
 
 #include "TextFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
+#include "core/FileIO.h"
 
 namespace
 {
@@ -67,27 +62,10 @@ ToolSettings::DeviceLine ToolSettings::Read(const std::string& path)
 
 bool ToolSettings::Write(const std::string& path, std::string& error) const
 {
-    // The new content goes to a file beside the old one and takes its name only when it is
-    // complete, so a failed write never leaves a cut-off settings file behind.
-    std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-    {
-        error = "Can't write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    FILE* file = ::fdopen(fd, "w");
-    if (!file)
-    {
-        error = "Can't write " + path + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-
-    auto text = [&](const std::string& value) { std::fprintf(file, "%s\n", value.c_str()); };
-    auto number = [&](int value) { std::fprintf(file, "%d\n", value); };
-    text(deviceName);
+    std::string text;
+    auto line = [&](const std::string& value) { text += value + "\n"; };
+    auto number = [&](int value) { line(std::to_string(value)); };
+    line(deviceName);
     number(deviceIndex);
     number(screenWidth);
     number(screenHeight);
@@ -96,29 +74,19 @@ bool ToolSettings::Write(const std::string& path, std::string& error) const
     number(textureDetail);
     number(masterVolume);
     number(terrainDetailing);
-    text(currentHunter);
+    line(currentHunter);
     number(invertMouseY);
     number(mipMapping);
     number(viewDistance);
-    text(soundProvider);
+    line(soundProvider);
     for (int value : {advancedSky, spare16, playerWalkSpeed, trophyAutoClaim, autoSightGuns, spare20, disableMusic,
                       animalIndicator, protectedSpecies})
         number(value);
 
-    bool written = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0;
-    int writeErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        error = "Can't write " + path + ": " + std::strerror(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        error = "Can't write " + path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // A failed write never leaves a cut-off settings file behind: the old one stays.
+    TeskError failure;
+    if (ReplaceFile(path.c_str(), text.data(), text.size(), failure))
+        return true;
+    error = failure.what();
+    return false;
 }

@@ -336,10 +336,8 @@ TEST_F(ConfigChoicesButtons, OkTakesTheIndexOfTheLastDeviceOfTheChosenName)
 TEST_F(ConfigChoicesButtons, OkReportsAFileThatCannotBeWritten)
 {
     Show(kBothDevices, 0, SavedFile("OpenGL", 0, k2D));
-    std::filesystem::create_directory(folder / "wendrelQZ.cfg.new");
     std::string error;
-    EXPECT_FALSE(choices.Ok(folder / "wendrelQZ.cfg", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(folder.Read("wendrelQZ.cfg"), SavedFile("OpenGL", 0, k2D));
+    EXPECT_FALSE(choices.Ok(folder / "missing/wendrelQZ.cfg", error));
+    EXPECT_NE(error.find("missing/wendrelQZ.cfg"), std::string::npos) << error;
 }
 } // namespace

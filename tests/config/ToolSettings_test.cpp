@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <ostream>
+#include <sys/resource.h>
 
 // Shows the values when a comparison fails.
 void PrintTo(const ToolSettings& s, std::ostream* out)
@@ -214,7 +216,6 @@ TEST(ToolSettingsWrite, WritesTheTwentyThreeLinesAndReadsThemBack)
     ToolSettings read;
     read.Read(folder / "wendrelQZ.cfg");
     EXPECT_EQ(read, defaults);
-    EXPECT_FALSE(std::filesystem::exists(folder / "wendrelQZ.cfg.new"));
 }
 
 TEST(ToolSettingsWrite, FailureIsReportedAndLeavesTheOldFile)
@@ -224,28 +225,46 @@ TEST(ToolSettingsWrite, FailureIsReportedAndLeavesTheOldFile)
         const char* name;
         std::function<void(const ScratchFolder&)> arrange;
         std::string path;
+        std::function<void()> undo;
     };
     const Case cases[] = {
-        {"no folder", [](const ScratchFolder&) {}, "missing/wendrelQZ.cfg"},
-        // The new content cannot even be started.
-        {"blocked", [](const ScratchFolder& f) { std::filesystem::create_directory(f / "wendrelQZ.cfg.new"); },
-         "wendrelQZ.cfg"},
-        // The new content breaks off part way: the disk is full.
-        {"disk full",
-         [](const ScratchFolder& f) { std::filesystem::create_symlink("/dev/full", f / "wendrelQZ.cfg.new"); },
-         "wendrelQZ.cfg"},
+        {"no folder", [](const ScratchFolder&) {}, "missing/wendrelQZ.cfg", [] {}},
+        // A folder stands where the file should go.
+        {"folder in the way", [](const ScratchFolder& f) { std::filesystem::create_directories(f / "taken.cfg/x"); },
+         "taken.cfg", [] {}},
+        // The new content breaks off part way, as on a full disk.
+        {"cut off",
+         [](const ScratchFolder&)
+         {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit = {16, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "wendrelQZ.cfg",
+         []
+         {
+             rlimit limit = {RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
     };
+    const std::string old = "Old Device\n3\n";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
-        folder.Write("wendrelQZ.cfg", "old\n");
+        folder.Write("wendrelQZ.cfg", old);
         c.arrange(folder);
         ToolSettings settings;
         std::string error;
-        EXPECT_FALSE(settings.Write(folder / c.path, error));
+        bool written = settings.Write(folder / c.path, error);
+        c.undo();
+        EXPECT_FALSE(written);
         EXPECT_NE(error.find(folder / c.path), std::string::npos) << error;
-        EXPECT_EQ(folder.Read("wendrelQZ.cfg"), "old\n");
+        EXPECT_EQ(folder.Read("wendrelQZ.cfg"), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), c.path == "taken.cfg" ? 2 : 1)
+            << "a temporary file was left behind";
     }
 }
+
 } // namespace
