@@ -4,6 +4,7 @@
 
 #include "core/TeskError.h"
 #include "driver/qDevice.h"
+#include "platform/audio/DataPath.h"
 #include "render/RendererDriver.h"
 #include "sound/SoundSystem.h"
 
@@ -153,7 +154,9 @@ void TMainForm::FormShow()
         providers.push_back(name ? name : "");
     }
     int bestProvider = soundSystem->GetBest3DProvider();
-    choices.Show(devices, device->GetDefaultDevice(), providers, bestProvider, kSettingsFile, kRankingFile);
+    // Found the way the sound system finds it, so the list and the best provider agree.
+    std::string ranking = audio::FindDataFile(kRankingFile);
+    choices.Show(devices, device->GetDefaultDevice(), providers, bestProvider, kSettingsFile, ranking);
     ShowChoices();
 }
 
