@@ -70,51 +70,25 @@ bool IsComplete(const uint8_t* data, size_t size)
 
 bool JpegTablesFit(const uint8_t* data, size_t size)
 {
-    size_t pos = 2;
-    while (pos + 4 <= size)
+    // Every table the decoder can read starts at a 0xFF 0xC4 pair, wherever the decoder's
+    // walk through the file takes it (it resynchronises on any 0xFF), so every such pair is
+    // read as a table definition, the way the decoder would read it.
+    for (size_t pos = 0; pos + 4 <= size; ++pos)
     {
-        if (data[pos] != 0xFF)
-            return true; // not a marker where one belongs: the decoder reports that itself
-        const uint8_t marker = data[pos + 1];
-        if (marker == 0xFF)
-        {
-            ++pos; // fill byte
+        if (data[pos] != 0xFF || data[pos + 1] != 0xC4)
             continue;
-        }
-        if (marker == 0xD9)
-            return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+        int64_t left = int64_t(data[pos + 2] << 8 | data[pos + 3]) - 2;
+        size_t at = pos + 4;
+        // The decoder reads zeros past the end of the file.
+        while (left > 0 && at < size)
         {
-            pos += 2;
-            continue;
-        }
-        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
-        if (length < 2)
-            return true;
-        if (marker == 0xC4)
-        {
-            // Each table: class and id, 16 counts, then as many symbols as the counts add up to.
-            // More than 256 symbols overruns the decoder's tables.
-            size_t at = pos + 4, end = pos + 2 + length;
-            while (at < end)
-            {
-                if (at > size || size - at < 17)
-                    return true;
-                size_t symbols = 0;
-                for (int i = 1; i <= 16; ++i)
-                    symbols += data[at + i];
-                if (symbols > 256)
-                    return false;
-                at += 17 + symbols;
-            }
-        }
-        pos += 2 + length;
-        if (marker == 0xDA)
-        {
-            // Coded data runs to the next marker that is neither a stuffed 0xFF nor a restart.
-            while (pos + 1 < size &&
-                   !(data[pos] == 0xFF && data[pos + 1] != 0 && (data[pos + 1] < 0xD0 || data[pos + 1] > 0xD7)))
-                ++pos;
+            size_t symbols = 0;
+            for (size_t i = at + 1; i <= at + 16 && i < size; ++i)
+                symbols += data[i];
+            if (symbols > 256)
+                return false;
+            left -= int64_t(17 + symbols);
+            at += 17 + symbols;
         }
     }
     return true;

@@ -15,5 +15,5 @@ bool IsBmp(const uint8_t* data, size_t size);
 bool IsComplete(const uint8_t* data, size_t size);
 
 //! False when a Huffman table of the JPEG file holds more than 256 symbols, which the
-//! decoder would write past its tables.
+//! decoder would write past its tables (the decoder does not check).
 bool JpegTablesFit(const uint8_t* data, size_t size);
