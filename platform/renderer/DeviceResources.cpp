@@ -4,30 +4,6 @@
 
 #include <strings.h>
 
-void GlDevice::CreateBitmap(qBitmap** out)
-{
-    // Driver bitmaps are not available yet.
-    if (out)
-        *out = nullptr;
-    DebugLog("Warning: bitmaps are not available in this driver yet");
-}
-
-void GlDevice::CreateTexture(qBitmap** out)
-{
-    CreateBitmap(out);
-}
-
-qBitmap* GlDevice::GetBackBuffer()
-{
-    return nullptr;
-}
-
-bool GlDevice::SupportsTextureFormat(int32_t format)
-{
-    (void)format;
-    return false;
-}
-
 void GlDevice::CreateLight(qLight** out)
 {
     if (out)

@@ -82,6 +82,7 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
     indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes);
     currentDevice_ = device;
     context_.GetSurfaceSize(&screenWidth_, &screenHeight_);
+    bitmapHost_->ContextMade(screenWidth_, screenHeight_);
     viewport_[0] = viewport_[1] = 0;
     viewport_[2] = screenWidth_;
     viewport_[3] = screenHeight_;
@@ -104,6 +105,7 @@ void GlDevice::ReleaseGl()
     // Objects made on this context (primitives) learn that their buffers went with it.
     *contextAlive_ = false;
     contextAlive_ = std::make_shared<bool>(false);
+    bitmapHost_->ContextLost();
     context_.Destroy();
 }
 
@@ -134,6 +136,7 @@ void GlDevice::FollowSurfaceSize()
     }
     screenWidth_ = width;
     screenHeight_ = height;
+    bitmapHost_->SetSurfaceSize(width, height);
 }
 
 void GlDevice::BeginScene(int32_t clear)
@@ -141,6 +144,7 @@ void GlDevice::BeginScene(int32_t clear)
     if (!context_.IsValid())
         return;
     FollowSurfaceSize();
+    bitmapHost_->BeginFrame();
     clock_.BeginFrame();
     framePolygons_ = 0;
     frameAlphaTriangles_ = 0;
@@ -174,6 +178,7 @@ void GlDevice::EndScene()
         return;
     FlushScene();
     clock_.EndFrame(framePolygons_, frameAlphaTriangles_);
+    bitmapHost_->EndFrame();
     context_.Present();
 }
 

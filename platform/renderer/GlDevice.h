@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlphaQueue.h"
+#include "BitmapHost.h"
 #include "DrawState.h"
 #include "FrameClock.h"
 #include "GlContext.h"
@@ -18,7 +19,8 @@
 //   DeviceTransforms.cpp matrices, viewport, projection of points, camera
 //   DeviceStates.cpp     render states and the current material
 //   DeviceDrawing.cpp    drawing from engine memory and from primitives
-//   DeviceResources.cpp  bitmaps, lights, effects, formats
+//   DeviceResources.cpp  lights, effects
+//   DeviceBitmaps.cpp    bitmaps, textures, the back buffer, texture formats
 //   DeviceGame.cpp       the operations only interface 1.281 has
 class GlDevice final : public qDevice
 {
@@ -201,6 +203,8 @@ private:
     FrameClock clock_;
     unsigned vertexArray_ = 0;
     std::shared_ptr<bool> contextAlive_;
+    // Shared with the bitmaps made here, which may outlive the device.
+    std::shared_ptr<BitmapHost> bitmapHost_ = std::make_shared<BitmapHost>();
     std::string error_;
     std::FILE* log_ = nullptr;
     bool warnedBadDraw_ = false;

@@ -1,5 +1,7 @@
 #include "GlPipeline.h"
 
+#include "GlBitmap.h"
+
 #include <epoxy/gl.h>
 
 namespace
@@ -159,12 +161,12 @@ void GlPipeline::Apply(const DrawState& state)
 
 void GlPipeline::BindTextures(qBitmap* const textures[2])
 {
-    // Driver textures are not there yet: every stage samples white.
-    (void)textures;
     for (int stage = 1; stage >= 0; --stage)
     {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        // Stages without a texture (or with one that has no pixels) sample white.
+        if (!textures[stage] || !static_cast<GlBitmap*>(textures[stage])->BindTexture())
+            glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     }
 }
 

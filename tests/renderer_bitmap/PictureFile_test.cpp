@@ -1,5 +1,7 @@
 #include "platform/renderer/pixels/PictureFile.h"
 
+#include "renderer_bitmap/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -54,21 +56,6 @@ void Collect(void* context, void* data, int size)
     auto* out = static_cast<Bytes*>(context);
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
-
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/renderer_bitmapXXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace
 
