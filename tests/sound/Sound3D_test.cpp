@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -210,7 +212,9 @@ TEST_F(Sound3DTest, UnreadableOrBrokenFilesFailWithTheirText)
     std::vector<uint8_t> wav = MakeWav(WavLayout{});
     folder.Write("cut.wav", std::vector<uint8_t>(wav.begin(), wav.begin() + wav.size() / 2));
     folder.Write("noise.wav", std::vector<uint8_t>(400, 0x33));
-    for (const char* name : {"cut.wav", "noise.wav"})
+    std::vector<uint8_t> mpeg = MakeMpegSilence(1);
+    folder.Write("cut.mp3", std::vector<uint8_t>(mpeg.begin(), mpeg.begin() + 4));
+    for (const char* name : {"cut.wav", "noise.wav", "cut.mp3"})
     {
         Sound3D broken;
         ASSERT_EQ(broken.Create(&system, name), 0);
@@ -237,6 +241,36 @@ TEST_F(Sound3DTest, PlaysAFileAtItsOwnRate)
     EXPECT_EQ(sound->IsPlaying(id), 1);
     Render(200);
     EXPECT_EQ(sound->IsPlaying(id), 0);
+}
+
+// Without a test driving it an output keeps time by itself: on the null sound device
+// and on the silent output alike, a short play ends within real time.
+TEST(Sound3D, PlaysEndInRealTime)
+{
+    for (audio::OutputPolicy policy : {audio::OutputPolicy::DeviceOrSilent, audio::OutputPolicy::SilentOnly})
+    {
+        ScratchFolder folder;
+        WavLayout layout;
+        layout.frames = 1100; // 50 ms
+        folder.Write("tone.wav", MakeWav(layout));
+        audio::SetOutputPolicy(policy);
+        {
+            SoundSystem system;
+            ASSERT_EQ(system.Create(1, 16, 22050, ".\\Miles"), 0);
+            system.Init3D();
+            ASSERT_EQ(system.Open3DProvider(0), 0);
+            EXPECT_EQ(system.digitalDriver->IsSilent(), policy == audio::OutputPolicy::SilentOnly);
+            Sound3D sound;
+            ASSERT_EQ(sound.Create(&system, "tone.wav"), 0);
+            int id = sound.Play(kKeepStoredValue, kKeepStoredValue);
+            EXPECT_EQ(sound.IsPlaying(id), 1);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (sound.IsPlaying(id) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(sound.IsPlaying(id), 0);
+        }
+        audio::SetOutputPolicy(audio::OutputPolicy::DeviceOrSilent);
+    }
 }
 
 TEST(Sound3D, DisabledSystemLoadsNothingAndPlaysNothing)
