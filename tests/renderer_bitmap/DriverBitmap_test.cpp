@@ -57,14 +57,15 @@ protected:
         return c;
     }
 
-    // Draws the texture on the quad (x0, y0) - (x1, y1) of the window, texture corners at the corners.
-    void DrawTexture(qBitmap* texture, float x0, float y0, float x1, float y1)
+    // Draws the texture on the quad (x0, y0) - (x1, y1) of the window, texture coordinates
+    // running from 0 to uvEnd across it.
+    void DrawTexture(qBitmap* texture, float x0, float y0, float x1, float y1, float uvEnd = 1)
     {
         qMaterial material;
         material.texture = texture;
         material.lighting = 0;
         ScreenVertex v[4];
-        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, uvEnd, 0}, {x1, y1, uvEnd, uvEnd}, {x0, y1, 0, uvEnd}};
         for (int i = 0; i < 4; ++i)
         {
             v[i].x = corners[i][0];
@@ -277,6 +278,60 @@ TEST_F(DriverBitmap, SharedTextureSurvivesTheFirstRelease)
     texture->Release();
 }
 
+TEST_F(DriverBitmap, ChangedPixelsReachTheTextureOnTheNextDraw)
+{
+    // Texture animation copies each new frame into one texture.
+    qBitmap* texture = MakeArgb(
+        8, 8, [](int, int) { return 0xFFFF0000u; }, true);
+    device->BeginScene(1);
+    DrawTexture(texture, 0, 0, 8, 8);
+    EXPECT_EQ(harness.Present().At(4, 4), 0xFF0000u);
+    qBitmap* next = MakeArgb(8, 8, [](int, int) { return 0xFF00FF00u; });
+    next->CopyTo(0, 0, texture);
+    device->BeginScene(1);
+    DrawTexture(texture, 0, 0, 8, 8);
+    EXPECT_EQ(harness.Present().At(4, 4), 0x00FF00u);
+    auto* pixels = static_cast<uint32_t*>(texture->Lock(2));
+    pixels[4 * 8 + 4] = 0xFF0000FF;
+    texture->Unlock();
+    device->BeginScene(1);
+    DrawTexture(texture, 0, 0, 8, 8);
+    EXPECT_EQ(harness.Present().At(4, 4), 0x0000FFu);
+    next->Release();
+    texture->Release();
+}
+
+TEST_F(DriverBitmap, TileFlagsStopTheTextureRepeatingAcrossOrAlong)
+{
+    // Top half red | blue, bottom half green | white; drawn with coordinates 0..2, so it
+    // repeats once each way unless the flags keep it to one copy across (16) or along (32).
+    qBitmap* texture = MakeArgb(
+        8, 8,
+        [](int x, int y) { return y < 4 ? (x < 4 ? 0xFFFF0000u : 0xFF0000FFu) : (x < 4 ? 0xFF00FF00u : 0xFFFFFFFFu); },
+        true);
+    struct Case
+    {
+        int32_t flags;
+        uint32_t across; // a quarter into the second copy across, top rows
+        uint32_t along;  // a quarter into the second copy down, left columns
+    } cases[] = {
+        {0, 0xFF0000, 0xFF0000},
+        {kBitmapOneColumn, 0x0000FF, 0xFF0000},
+        {kBitmapOneRow, 0xFF0000, 0x00FF00},
+        {kBitmapOneColumn | kBitmapOneRow, 0x0000FF, 0x00FF00},
+    };
+    for (const Case& c : cases)
+    {
+        texture->SetFlags(c.flags | kBitmapNoMipMaps);
+        device->BeginScene(1);
+        DrawTexture(texture, 0, 0, 32, 32, 2);
+        Frame frame = harness.Present();
+        EXPECT_EQ(frame.At(20, 2), c.across) << c.flags;
+        EXPECT_EQ(frame.At(2, 20), c.along) << c.flags;
+    }
+    texture->Release();
+}
+
 TEST_F(DriverBitmap, BrokenPicturesAndBadRequestsFailWithAText)
 {
     WriteFile(folder / "truncated.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
@@ -365,6 +420,12 @@ TEST_F(DriverBitmap, BackBufferSavedAsTgaLoadsBackAsTheFramePixels)
         loaded->Unlock();
         loaded->Release();
     }
+    // Locked between frames, the back buffer's pixels are the frame's too.
+    const auto* locked = static_cast<const uint8_t*>(back->Lock(2));
+    ASSERT_NE(locked, nullptr);
+    const uint8_t* p = locked + 10 * back->GetPitch() + 3 * 10;
+    EXPECT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], frame.At(10, 10));
+    back->Unlock();
     // Releasing the back buffer does not free it: the device keeps it.
     back->Release();
     EXPECT_EQ(device->GetBackBuffer()->GetWidth(), kWidth);

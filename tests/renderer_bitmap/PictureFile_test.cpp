@@ -215,6 +215,7 @@ TEST(PictureFile, BrokenOrOversizedPicturesFailWithAReason)
     } cases[] = {
         {"empty", {}},
         {"jpeg with an oversized Huffman table", hugeTable},
+        {"the same after fill bytes", Bytes{0xFF, 0xFF} + hugeTable},
         {"noise", {0x13, 0x77, 0x00, 0x42, 0x99, 0x01, 0xFE, 0x10, 0x22}},
         {"truncated 16-bit tga", TgaHeader(2, 16, 4, 4, 0) + Bytes{1, 2, 3, 4, 5}},
         {"truncated run-length tga", TgaHeader(10, 16, 4, 4, 0) + Bytes{0x85, 1, 2, 0x03, 1}},

@@ -34,7 +34,11 @@ bool IsPng(const uint8_t* data, size_t size)
 
 bool IsJpeg(const uint8_t* data, size_t size)
 {
-    return StartsWith(data, size, "\xFF\xD8", 2);
+    // The decoder skips any number of 0xFF fill bytes before the start marker.
+    size_t at = 0;
+    while (at < size && data[at] == 0xFF)
+        ++at;
+    return at > 0 && at < size && data[at] == 0xD8;
 }
 
 bool IsBmp(const uint8_t* data, size_t size)
