@@ -244,7 +244,7 @@ int32_t GlBitmap::SaveTGA(const char* path)
         return Fail("No file named");
     const PixelImage& pixels = Readable();
     std::string error;
-    if (!SaveTga(pixels, path, error))
+    if (!SavePicture(pixels, path, error))
         return Fail("%s", error.c_str());
     return Succeed();
 }

@@ -112,7 +112,7 @@ TEST(PictureFile, SavedPicturesLoadBackAsTheSamePixels)
             image.Data()[i] = uint8_t(i * 37 + 11);
         std::string error;
         const std::string path = folder / "picture.tga";
-        ASSERT_TRUE(SaveTga(image, path, error)) << error;
+        ASSERT_TRUE(SavePicture(image, path, error)) << error;
         PixelImage loaded;
         ASSERT_TRUE(LoadPicture(path, loaded, error)) << error;
         ASSERT_EQ(loaded.Layout(), c.loaded) << int(c.saved);
@@ -131,6 +131,29 @@ TEST(PictureFile, SavedPicturesLoadBackAsTheSamePixels)
                 EXPECT_EQ(loaded.GetPixel(x, y) & mask, image.GetPixel(x, y) & mask)
                     << int(c.saved) << " at " << x << "," << y;
     }
+}
+
+TEST(PictureFile, NamesEndingInBmpAreSavedAsWindowsBitmaps)
+{
+    // The game names its screenshots ".bmp". Odd widths need row padding.
+    PixelImage image;
+    ASSERT_TRUE(image.Allocate(5, 3, PixelLayout::R5G6B5));
+    for (size_t i = 0; i < image.Size(); ++i)
+        image.Data()[i] = uint8_t(i * 29 + 3);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(SavePicture(image, folder / "shot.BMP", error)) << error;
+    std::ifstream file(folder / "shot.BMP", std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 3u * 16u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    PixelImage loaded;
+    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), loaded, error)) << error;
+    ASSERT_EQ(loaded.Layout(), PixelLayout::B8G8R8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(loaded.GetPixel(x, y), image.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST(PictureFile, DecodesPngBmpAndJpeg)
@@ -246,7 +269,7 @@ TEST(PictureFile, FindsFilesWrittenInAnotherCaseOrWithBackslashes)
     PixelImage image;
     ASSERT_TRUE(image.Allocate(3, 2, PixelLayout::B8G8R8));
     std::string error;
-    ASSERT_TRUE(SaveTga(image, folder / "Tiles/Grass.tga", error)) << error;
+    ASSERT_TRUE(SavePicture(image, folder / "Tiles/Grass.tga", error)) << error;
 
     PixelImage loaded;
     EXPECT_TRUE(LoadPicture(folder / "tiles\\GRASS.TGA", loaded, error)) << error;
@@ -254,7 +277,7 @@ TEST(PictureFile, FindsFilesWrittenInAnotherCaseOrWithBackslashes)
 
     EXPECT_FALSE(LoadPicture(folder / "tiles/missing.tga", loaded, error));
     EXPECT_NE(error.find("missing.tga"), std::string::npos) << error;
-    EXPECT_FALSE(SaveTga(image, folder / "no/such/folder.tga", error));
+    EXPECT_FALSE(SavePicture(image, folder / "no/such/folder.tga", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }

@@ -1,5 +1,6 @@
 #include "platform/renderer/pixels/PictureFile.h"
 
+#include "platform/renderer/pixels/BmpFile.h"
 #include "platform/renderer/pixels/PictureChecks.h"
 #include "platform/renderer/pixels/TgaFile.h"
 
@@ -209,7 +210,7 @@ bool LoadPicture(const std::string& path, PixelImage& out, std::string& error)
     return ok && DecodePicture(bytes.data(), bytes.size(), out, error);
 }
 
-bool SaveTga(const PixelImage& image, const std::string& path, std::string& error)
+bool SavePicture(const PixelImage& image, const std::string& path, std::string& error)
 {
     if (image.Empty())
     {
@@ -218,7 +219,8 @@ bool SaveTga(const PixelImage& image, const std::string& path, std::string& erro
     }
     std::string target = path;
     std::replace(target.begin(), target.end(), '\\', '/');
-    const std::vector<uint8_t> bytes = EncodeTga(image);
+    const bool bmp = target.size() >= 4 && strcasecmp(target.c_str() + target.size() - 4, ".bmp") == 0;
+    const std::vector<uint8_t> bytes = bmp ? EncodeBmp(image) : EncodeTga(image);
     const std::string temporary = target + ".part";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)

@@ -17,6 +17,7 @@ bool DecodePicture(const uint8_t* data, size_t size, PixelImage& out, std::strin
 //! name that does not exist as written is looked up without regard to case.
 bool LoadPicture(const std::string& path, PixelImage& out, std::string& error);
 
-//! Writes the image as a TGA file. An existing file is replaced only once the new one is
+//! Writes the image as a picture file: a 24-bit Windows bitmap when the name ends in ".bmp"
+//! (in any case), else a TGA file. An existing file is replaced only once the new one is
 //! complete. On failure returns false with the reason in error.
-bool SaveTga(const PixelImage& image, const std::string& path, std::string& error);
+bool SavePicture(const PixelImage& image, const std::string& path, std::string& error);
