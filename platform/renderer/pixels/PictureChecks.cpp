@@ -56,13 +56,32 @@ bool IsComplete(const uint8_t* data, size_t size)
         return Contains(data, size, "\xFF\xD9", 2); // the end marker never occurs inside coded data
     if (IsBmp(data, size))
     {
-        if (size < 34)
+        if (size < 26)
             return false;
-        const uint32_t pixelOffset = Get32(data + 10), compression = Get32(data + 30);
-        const int64_t width = int32_t(Get32(data + 18)), height = int32_t(Get32(data + 22));
-        const int bits = data[28] | data[29] << 8;
-        if (compression != 0 && compression != 3)
-            return true; // run-length data: the decoder checks what it reads
+        const uint32_t pixelOffset = Get32(data + 10);
+        int64_t width = 0, height = 0;
+        int bits = 0;
+        uint32_t compression = 0;
+        if (Get32(data + 14) == 12)
+        {
+            // The old header: 16-bit sizes, no compression.
+            width = data[18] | data[19] << 8;
+            height = data[20] | data[21] << 8;
+            bits = data[24] | data[25] << 8;
+        }
+        else
+        {
+            if (size < 34)
+                return false;
+            width = int32_t(Get32(data + 18));
+            height = int32_t(Get32(data + 22));
+            bits = data[28] | data[29] << 8;
+            compression = Get32(data + 30);
+        }
+        // Run-length data, and sizes the decoder refuses anyway, are left to the decoder.
+        if ((compression != 0 && compression != 3) || std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24) ||
+            bits > 32)
+            return true;
         const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
         return pixelOffset <= size && rowBytes * std::abs(height) <= int64_t(size - pixelOffset);
     }
