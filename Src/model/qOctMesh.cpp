@@ -4,10 +4,10 @@
 #include "core/RayPrimitive.h"
 #include "core/Sphere.h"
 #include "core/TeskError.h"
+#include "model/DataPath.h"
 #include "model/OctMap.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
-#include "pack/PackPath.h"
 #include "platform/os/Path.h"
 #include "qFrame/qCamera.h"
 
@@ -30,14 +30,6 @@ constexpr int32_t kLightmapFlags = 48;
 #if defined(TESK_DRIVER_1_31)
 constexpr VertexFormat kMeshFormat = MeshVertexFormat();
 #endif
-
-//! The path as it lies on disk: slashes for backslashes, letter case resolved where only it differs.
-std::string OnDisk(const std::string& path)
-{
-    const std::string native = NativePath(path);
-    const std::string resolved = PackResolveCase(native);
-    return resolved.empty() ? native : resolved;
-}
 
 //! Whether a texture of this format code is left as it loaded.
 bool KeepsFormat(int32_t code)
@@ -215,7 +207,7 @@ void qOctMesh::Load(qDevice* device, const char* path, const char* textureFolder
             }
 #endif
         }
-        texturePath = OnDisk(texturePath);
+        texturePath = DataFilePath(texturePath);
 
         qBitmap* texture = nullptr;
         device->CreateTexture(&texture);
