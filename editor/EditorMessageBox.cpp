@@ -1,0 +1,33 @@
+#include "EditorMessageBox.h"
+
+#include <QMessageBox>
+
+namespace
+{
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+QString FromText(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+void ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption)
+{
+    if (Hook())
+    {
+        Hook()(text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, FromText(caption), FromText(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+//! Shows text in a modal message box with the caption and an OK button and returns when
+//! it is closed.
+void ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption);
+
+//! Where message boxes go instead of the screen while set (tests record them); an empty
+//! function puts them back on the screen.
+using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
+void SetMessageBoxHook(MessageBoxHook hook);

@@ -1,0 +1,10 @@
+#include "Objinfounit.h"
+
+#include "Mapunit.h"
+
+TObjInfoForm* ObjInfoForm = nullptr;
+
+TObjInfoForm::TObjInfoForm() : QDialog(MainForm)
+{
+    setWindowTitle("Object Information");
+}

@@ -1,0 +1,10 @@
+#include "Objpaintunit.h"
+
+#include "Mapunit.h"
+
+TObjPaintForm* ObjPaintForm = nullptr;
+
+TObjPaintForm::TObjPaintForm() : QDialog(MainForm)
+{
+    setWindowTitle("Object Painter");
+}

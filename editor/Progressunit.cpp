@@ -1,0 +1,10 @@
+#include "Progressunit.h"
+
+#include "Mapunit.h"
+
+TProgressForm* ProgressForm = nullptr;
+
+TProgressForm::TProgressForm() : QDialog(MainForm)
+{
+    setWindowTitle("Progress");
+}

@@ -1,0 +1,10 @@
+#include "Propeditunit.h"
+
+#include "Mapunit.h"
+
+TPropEditForm* PropEditForm = nullptr;
+
+TPropEditForm::TPropEditForm() : QDialog(MainForm)
+{
+    setWindowTitle("Edit Properties");
+}

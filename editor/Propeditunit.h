@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+//! The property lines of the selected object type.
+class TPropEditForm : public QDialog
+{
+public:
+    TPropEditForm();
+};
+
+extern TPropEditForm* PropEditForm;

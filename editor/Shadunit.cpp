@@ -1,0 +1,10 @@
+#include "Shadunit.h"
+
+#include "Mapunit.h"
+
+TShadForm* ShadForm = nullptr;
+
+TShadForm::TShadForm() : QDialog(MainForm)
+{
+    setWindowTitle("Generate Shadows");
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+//! The settings of the lightmap generator.
+class TShadForm : public QDialog
+{
+public:
+    TShadForm();
+};
+
+extern TShadForm* ShadForm;

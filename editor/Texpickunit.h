@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+//! The texture picker of the tile tools.
+class TTexPickForm : public QDialog
+{
+public:
+    TTexPickForm();
+};
+
+extern TTexPickForm* TexPickForm;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/Matrix3.h"
+#include "model/qVisual.h"
+#include "terrain/AreaFile.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class SoundSystem;
+class qCamera;
+class qDevice;
+class qFrame;
+class qSprite3D;
+class qTerrain;
+class qTerrainObject;
+
+//! One selected height vertex of the terrain.
+struct VertexSelection
+{
+    int32_t column;
+    int32_t row;
+    VertexSelection* next;
+};
+
+//! The 3D view, a child window of the main window on whose own native window the renderer
+//! device draws. Its creation starts the engine (driver and device, sound system, scene,
+//! camera, terrain, start map, cursor sprites) and installs the idle handler that renders
+//! a frame at a time; its destruction takes everything down again. It owns the engine
+//! objects the other windows use.
+class TViewForm : public QWidget
+{
+public:
+    TViewForm();
+    ~TViewForm() override;
+
+    //! Starts the engine; a failure to start is shown and ends the editor.
+    void FormCreate();
+    //! Releases what FormCreate made, the last made first.
+    void FormDestroy();
+    //! Sizes the view to the configured size again and renders a frame.
+    void FormPaint();
+    //! The idle handler: holds a frame to at least about 10 ms, renders one and asks to be
+    //! called again.
+    void IdleTick(bool& done);
+    //! Renders one frame.
+    void RenderFrame();
+    //! Makes the map document an empty square world of size samples a side and lifts the
+    //! camera above it; the caller then builds the terrain from it.
+    void CreateEmptyWorld(int size);
+    //! Frees the vertex selection.
+    void ClearVertexSelection();
+
+    // The terrain as the map commands build and show it.
+    void CreateTerrain();
+    //! Builds the terrain from the map document; throws TeskError when it cannot.
+    void LoadTerrain();
+    void AttachTerrain();
+    void UnloadTerrain();
+    void DeleteTerrain();
+
+    //! Events of the view; the mouse belongs to the editing modes.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormKeyUp(int key, Qt::KeyboardModifiers shift);
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    //! The device draws on the native window; Qt paints nothing.
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+    //! Shows the type about to be placed; its mesh is borrowed from the object library.
+    qVisual previewVisual;
+    Matrix3 grabbedRotation;
+    float grabbedScale = 1.0f;
+    uint8_t previousLeft = 0;
+    uint8_t leftHeld = 0;
+    uint8_t middleHeld = 0;
+    uint8_t rightHeld = 0;
+    int32_t cursorCell[2] = {};
+    qSprite3D* brushSprite = nullptr;
+    qSprite3D* vertexSprite = nullptr;
+    AreaFile mapDocument;
+    qDevice* device = nullptr;
+    qTerrain* terrain = nullptr;
+    qFrame* rootFrame = nullptr;
+    qCamera* camera = nullptr;
+    SoundSystem* soundSystem = nullptr;
+    uint8_t viewChanged = 0;
+    //! 0 Move, 1 Object, 2 Tile, 3 Terrain.
+    int32_t editMode = 0;
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+    //! Seconds the last frame took.
+    float frameTime = 0.0f;
+    qTerrainObject* grabbedObject = nullptr;
+    VertexSelection* vertexSelection = nullptr;
+    int32_t lastMouseX = 0;
+    int32_t lastMouseY = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    //! Shows the text in a box titled "Error" and ends the editor.
+    void Fail(const char* text);
+    //! Sets the client area to the configured view size.
+    void ApplyConfiguredSize();
+    //! Creates the two cursor sprites; throws TeskError when a picture does not load.
+    void LoadCursorSprites();
+    //! Calls the View menu commands of the saved switches.
+    void RestoreViewSwitches();
+    //! Sets the property globals: sound system and viewer position.
+    void SetPropertyGlobals();
+    //! Draws the terrain and its objects into the frame begun.
+    void DrawTerrain();
+    //! The camera's rows from yaw and pitch.
+    void OrientCamera();
+};
+
+extern TViewForm* ViewForm;

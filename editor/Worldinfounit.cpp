@@ -1,0 +1,10 @@
+#include "Worldinfounit.h"
+
+#include "Mapunit.h"
+
+TWorldInfoForm* WorldInfoForm = nullptr;
+
+TWorldInfoForm::TWorldInfoForm() : QDialog(MainForm)
+{
+    setWindowTitle("World Information");
+}

@@ -1,0 +1,270 @@
+#include "editor/Configunit.h"
+#include "editor/EdDataPictures.h"
+#include "editor/EditorApplication.h"
+#include "editor/EditorMessageBox.h"
+#include "editor/Mapunit.h"
+#include "editor/Viewunit.h"
+
+#include "config/ScratchFolder.h"
+#include "driver/qDevice.h"
+#include "platform/audio/Output.h"
+#include "platform/os/FolderGuard.h"
+#include "qFrame/qCamera.h"
+#include "render/qSprite3D.h"
+#include "terrain/FixedText.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char* const kDriver = TESK_BIN_DIR "/renderer-gl-1.31.so";
+
+//! One application object for the whole program, as Qt wants it.
+class QtEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { application = std::make_unique<QApplication>(argc, argv); }
+    void TearDown() override { application.reset(); }
+
+private:
+    int argc = 1;
+    char name[8] = "quelm";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> application;
+};
+const testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+//! Each test runs the editor in a folder of its own holding the editor's pictures, with
+//! message boxes recorded as "caption: text" instead of shown.
+class EditorStartTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
+        std::filesystem::create_directories(folder / "EdData");
+        std::string error;
+        ASSERT_TRUE(WriteEdDataPictures(folder / "EdData", error)) << error;
+        ASSERT_EQ(chdir(folder.path.c_str()), 0);
+        SetMessageBoxHook([this](const std::string& text, const std::string& caption)
+                          { shown.push_back(caption + ": " + text); });
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        SetMessageBoxHook(nullptr);
+        audio::SetOutputPolicy(audio::OutputPolicy::DeviceOrSilent);
+    }
+
+    //! An area file of a small flat map with a name and a home view.
+    void WriteArea(const std::string& name)
+    {
+        AreaFile area;
+        area.width = area.height = 32;
+        area.heightMap.assign(32 * 32 * 3, 40);
+        area.colorMap.assign(32 * 32, 0);
+        area.waterMap.assign(AreaFile::WaterValueCount(32, 32), 0);
+        SetFixedText(area.name, "Test Valley");
+        const float home[6] = {10.0f, 20.0f, -30.0f, 0.25f, 1.5f, 0.0f};
+        std::copy(std::begin(home), std::end(home), area.start);
+        area.clip = 450.0f;
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        ASSERT_TRUE(area.Save((folder / name).c_str())) << area.LastError().what();
+    }
+
+    void Start(const char* driver = kDriver) { editor = std::make_unique<EditorApplication>(driver); }
+
+    //! Lets the idle handler run, then ends the editor as File > Exit does and destroys it.
+    void RunAndExit(int milliseconds = 200)
+    {
+        QTest::qWait(milliseconds);
+        MainForm->FileExit();
+        EXPECT_TRUE(editor->Terminated());
+        editor.reset();
+    }
+
+    std::vector<std::string> ConfigLines() { return SplitLines(folder.Read("Quelm.cfg")); }
+
+    FolderGuard guard;
+    ScratchFolder folder;
+    std::vector<std::string> shown;
+    std::unique_ptr<EditorApplication> editor;
+};
+
+TEST_F(EditorStartTest, WithoutConfigurationItOpensTheDefaultMapAndWritesTheFileAtExit)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    EXPECT_TRUE(shown.empty()) << shown.front();
+
+    EXPECT_STREQ(ViewForm->mapDocument.name, "Test Valley");
+    EXPECT_EQ(MainForm->currentMap, "EdData\\area.mpb");
+    EXPECT_EQ(MainForm->windowTitle().toStdString(), "Quelm - EdData\\area.mpb");
+    qCamera* camera = ViewForm->camera;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->position.x, 10.0f);
+    EXPECT_EQ(camera->position.y, 20.0f);
+    EXPECT_EQ(camera->position.z, -30.0f);
+    EXPECT_EQ(camera->GetFarClip(), 450.0f);
+    EXPECT_EQ(camera->GetNearClip(), 1.0f);
+    EXPECT_EQ(ViewForm->pitch, 0.25f);
+    EXPECT_EQ(ViewForm->yaw, 1.5f);
+    ASSERT_NE(ViewForm->brushSprite, nullptr);
+    ASSERT_NE(ViewForm->vertexSprite, nullptr);
+    EXPECT_EQ(ViewForm->brushSprite->billboard, 0);
+
+    // The device draws on the view's own window at the configured size, a frame per idle call.
+    qDevice* device = ViewForm->device;
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(ViewForm->size(), QSize(640, 480));
+    EXPECT_EQ(device->GetScreenWidth(), 640);
+    EXPECT_EQ(device->GetScreenHeight(), 480);
+    int32_t frames = device->GetFrameCount();
+    QTest::qWait(150);
+    EXPECT_GT(device->GetFrameCount(), frames + 3);
+
+    // Keys pressed in the view reach the table the editor polls.
+    QTest::keyPress(ViewForm, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(MainForm->keyState.Poll(0x68), AsyncKeyState::kDown | AsyncKeyState::kPressedSinceLastPoll);
+    QTest::keyRelease(ViewForm, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(MainForm->keyState.Poll(0x68), 0);
+
+    RunAndExit();
+    std::vector<std::string> lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[0], "640");
+    EXPECT_EQ(lines[1], "480");
+    EXPECT_EQ(lines[2], "EdData\\area.mpb");
+    EXPECT_TRUE(std::all_of(lines.begin() + 3, lines.end(), [](const std::string& line) { return line == "0"; }));
+}
+
+TEST_F(EditorStartTest, AStartMapThatDoesNotLoadGivesTheEmptyWorld)
+{
+    const std::pair<const char*, std::function<void(ScratchFolder&)>> cases[] = {
+        {"missing", [](ScratchFolder&) {}},
+        {"not an area file", [](ScratchFolder& f) { f.Write("Maps/north.mpb", "not an area file at all"); }},
+    };
+    for (const auto& [name, prepare] : cases)
+    {
+        SCOPED_TRACE(name);
+        shown.clear();
+        prepare(folder);
+        std::string saved = "512\n384\nMaps/north.mpb\n0\n0\n0\n0\n0\n0\n9\n";
+        for (int i = 7; i < 32; ++i)
+            saved += std::to_string(i) + "\n";
+        folder.Write("Quelm.cfg", saved);
+        Start();
+        ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.back());
+        EXPECT_EQ(shown, std::vector<std::string>{"Error loading map: Can't load map file, creating empty world"});
+
+        const AreaFile& world = ViewForm->mapDocument;
+        EXPECT_EQ(world.width, 128);
+        EXPECT_EQ(world.height, 128);
+        EXPECT_TRUE(world.MapsMatchSize());
+        EXPECT_TRUE(std::all_of(world.heightMap.begin(), world.heightMap.end(), [](uint8_t v) { return v == 128; }));
+        EXPECT_TRUE(std::all_of(world.waterMap.begin(), world.waterMap.end(), [](uint16_t v) { return v == 0; }));
+        EXPECT_STREQ(world.folder, "EdData/");
+        EXPECT_EQ(ViewForm->camera->position.y, 130.0f);
+        EXPECT_EQ(ViewForm->camera->position.x, 0.0001f);
+        EXPECT_EQ(ViewForm->size(), QSize(512, 384));
+        EXPECT_EQ(std::string(ConfigForm->config.startMap), "EdData/area.mpb");
+        // A save of the empty world goes nowhere near the map that failed.
+        EXPECT_EQ(MainForm->currentMap, "EdData/area.mpb");
+        EXPECT_EQ(MainForm->windowTitle().toStdString(), "Quelm");
+
+        RunAndExit(50);
+        std::vector<std::string> lines = ConfigLines();
+        ASSERT_EQ(lines.size(), 35u);
+        EXPECT_EQ(lines[0], "512");
+        EXPECT_EQ(lines[1], "384");
+        EXPECT_EQ(lines[2], "EdData/area.mpb");
+        EXPECT_EQ(lines[9], "9");
+        EXPECT_EQ(lines[34], "31");
+    }
+}
+
+TEST_F(EditorStartTest, AFailedStartShowsItsErrorAndEndsCleanly)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(EditorStartTest&)> prepare;
+        const char* driver;
+        std::string message; // the box's caption and text begin so
+    };
+    const std::string missingDriver = folder / "no-driver.so";
+    const Case cases[] = {
+        {"driver missing", [](EditorStartTest&) {}, missingDriver.c_str(), "Error: Error loading " + missingDriver},
+        {"device refuses", [](EditorStartTest&) {}, TESK_FAILING_DRIVER, "Error: No rendering device fits this window"},
+        {"no sound output", [](EditorStartTest&) { audio::SetOutputPolicy(audio::OutputPolicy::RefuseAll); }, kDriver,
+         "Error: ERROR: SoundSystem::Create"},
+        {"cursor picture missing",
+         [](EditorStartTest& test) { std::filesystem::remove(test.folder / "EdData/circleb.tga"); }, kDriver,
+         "Error: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        std::filesystem::remove(folder / "Quelm.cfg");
+        c.prepare(*this);
+        Start(c.driver);
+        EXPECT_TRUE(editor->Terminated());
+        EXPECT_EQ(editor->Run(), 0);
+        // The failure is the only box: the empty world's notice comes before the sprites.
+        std::erase(shown, "Error loading map: Can't load map file, creating empty world");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+        editor.reset();
+        audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
+        // Ending still writes the configuration.
+        EXPECT_EQ(ConfigLines().size(), 35u);
+    }
+}
+
+TEST_F(EditorStartTest, ANewViewSizeTakesEffectAtTheNextRepaintAndIsKeptAtExit)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated());
+    ConfigForm->show();
+    EXPECT_TRUE(ConfigForm->Radio640->isChecked());
+    QTest::mouseClick(ConfigForm->Radio800, Qt::LeftButton);
+    QTest::mouseClick(ConfigForm->Button1, Qt::LeftButton);
+    EXPECT_FALSE(ConfigForm->isVisible());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Warning: The settings you have changed require that you shut down Quelm and restart it");
+    EXPECT_EQ(ViewForm->size(), QSize(640, 480));
+    ViewForm->repaint();
+    EXPECT_EQ(ViewForm->size(), QSize(800, 600));
+    RunAndExit(50);
+    std::vector<std::string> lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[0], "800");
+    EXPECT_EQ(lines[1], "600");
+}
+} // namespace
