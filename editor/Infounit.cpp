@@ -2,10 +2,13 @@
 
 #include "Mapunit.h"
 
+#include <QMdiSubWindow>
+
 TInfoForm* InfoForm = nullptr;
 
 TInfoForm::TInfoForm()
 {
     setWindowTitle("Info");
-    MainForm->AddChildWindow(this);
+    // Child windows of the main window are shown from the start.
+    MainForm->AddChildWindow(this)->show();
 }

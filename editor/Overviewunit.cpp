@@ -2,12 +2,15 @@
 
 #include "Mapunit.h"
 
+#include <QMdiSubWindow>
+
 TMapForm* MapForm = nullptr;
 
 TMapForm::TMapForm()
 {
     setWindowTitle("Overview Map");
-    MainForm->AddChildWindow(this);
+    // Child windows of the main window are shown from the start.
+    MainForm->AddChildWindow(this)->show();
 }
 
 void TMapForm::DrawOverview() {}
