@@ -1,0 +1,6 @@
+#include "props/ParticleProps.h"
+
+qTerrainProp* ParticleProp::Create()
+{
+    return Make<ParticleProp>(&Create);
+}

@@ -1,0 +1,284 @@
+// Drawing of a patch's surface and water through the shared arrays.
+#include "terrain/qTerrainPatch.h"
+
+#include "qFrame/qCamera.h"
+#include "terrain/PatchShared.h"
+#include "terrain/qTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace patch_shared;
+
+namespace
+{
+constexpr VertexFormat kTerrainFormat = TerrainVertexFormat();
+constexpr VertexFormat kWaterFormat = MeshVertexFormat();
+
+int32_t ClampByte(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return value >= 255.0 ? 255 : static_cast<int32_t>(value);
+}
+
+Vector3 CameraPosition(const qCamera* camera)
+{
+    return Vector3(camera->world.m[12], camera->world.m[13], camera->world.m[14]);
+}
+
+void SetPatchMatrix(qDevice* device, const Vector3& centre)
+{
+    Matrix4 translation;
+    translation.m[12] = centre.x;
+    translation.m[14] = centre.z;
+    device->SetWorldMatrix(translation.m);
+}
+} // namespace
+
+ARGB qTerrainPatch::UniformVertexColor(ARGB uniform, const float factors[3])
+{
+    const int32_t red = ClampByte(((uniform >> 16) & 0xFF) * factors[0]);
+    const int32_t blue = ClampByte(((uniform >> 8) & 0xFF) * factors[2]);
+    const int32_t green = ClampByte((uniform & 0xFF) * factors[1]);
+    return static_cast<ARGB>(red) << 16 | static_cast<ARGB>(green) << 8 | static_cast<ARGB>(blue);
+}
+
+void qTerrainPatch::Render()
+{
+    qDevice* device = qTerrain::device;
+    if (device == nullptr || terrain == nullptr || terrain->heightMap == nullptr)
+        return;
+    Arrays& shared = Get(terrain->cellSize);
+
+    ARGB ambient = 0;
+    device->GetAmbientColor(&ambient);
+    const float factors[3] = {((ambient >> 16) & 0xFF) / 255.0f, ((ambient >> 8) & 0xFF) / 255.0f,
+                              (ambient & 0xFF) / 255.0f};
+
+    // The patch fades out towards the far distance through its vertex alpha, so the
+    // device's own fog stays off while it draws.
+    const qCamera* camera = terrain->camera;
+    const bool fog = terrain->terrainFog && camera != nullptr;
+    double fogEnd2 = 0.0, fogStart2 = 0.0;
+    bool fogWasOn = false;
+    if (fog)
+    {
+        const double fogEnd = camera->GetFarClip();
+        const double fogStart = terrain->terrainFogStart * fogEnd;
+        fogEnd2 = fogEnd * fogEnd;
+        fogStart2 = fogStart * fogStart;
+        fogWasOn = device->GetFogEnable();
+        device->SetFogEnable(false);
+    }
+    const Vector3 eye = camera != nullptr ? CameraPosition(camera) : Vector3();
+
+    lowestHeight = 3.4e38f;
+    const bool detail =
+        terrain->detailOn && camera != nullptr && CircleOverlapsBox(bounds, eye.x, eye.z, terrain->detailRadius);
+
+    qBitmap* lightmap = nullptr;
+    if (terrain->drawTerrain)
+    {
+        ARGB uniform = 0xFFFFFFFFu;
+        if (!terrain->hideLighting)
+        {
+            lightmap = terrain->GetPatchLightmap(index);
+            if (lightmap == nullptr)
+                terrain->GetPatchColor(&uniform, index);
+        }
+        const ARGB light = lightmap != nullptr ? (ambient & 0x00FFFFFFu) : UniformVertexColor(uniform, factors);
+
+        for (int r = 0; r < kSamples; ++r)
+            for (int c = 0; c < kSamples; ++c)
+            {
+                // A patch at the map's edge repeats its last sample.
+                const int32_t sampleColumn = std::min(originX + c, terrain->width - 1);
+                const int32_t sampleRow = std::min(originZ + r, terrain->height - 1);
+                TerrainVertex& vertex = shared.grid[r * kSamples + c];
+                const float y = terrain->SampleHeight(sampleColumn, sampleRow);
+                vertex.position[1] = y;
+                lowestHeight = std::min(lowestHeight, y);
+
+                int32_t alpha = 255;
+                if (fog)
+                {
+                    const double dx = vertex.position[0] + centre.x - eye.x;
+                    const double dy = y - eye.y;
+                    const double dz = vertex.position[2] + centre.z - eye.z;
+                    const double d2 = dx * dx + dy * dy + dz * dz;
+                    const double range = fogEnd2 - fogStart2;
+                    const double fade = range > 0.0 ? (fogEnd2 - d2) / range : (d2 <= fogEnd2 ? 1.0 : 0.0);
+                    alpha = static_cast<int32_t>(255.0 * std::clamp(fade, 0.0, 1.0));
+                }
+                vertex.color = static_cast<ARGB>(alpha) << 24 | light;
+
+                if (detail && c < kCells && r < kCells && terrain->colorMap != nullptr)
+                    terrain->AddDetailObjects(
+                        originX + c, originZ + r,
+                        terrain->colorMap[static_cast<int64_t>(originZ + r) * terrain->width + originX + c]);
+            }
+
+        SetPatchMatrix(device, centre);
+        for (const PatchTile& record : tileRecords)
+        {
+            qMaterial* material = TileMaterial(record.tile, terrain->terrainFog != 0);
+            if (material == nullptr)
+                continue; // a tile number past the loaded tiles has nothing to draw with
+            qBitmap* own = material->texture2;
+            if (lightmap != nullptr)
+                material->texture2 = lightmap;
+            DrawTile(record, material);
+            material->texture2 = own;
+        }
+    }
+
+    if (terrain->wireframe)
+    {
+        SetPatchMatrix(device, centre);
+        device->DrawIndexed(kLineList, shared.grid, kGridVertices, &kTerrainFormat, shared.gridLines, kGridLineIndices,
+                            &shared.lineMaterial);
+    }
+
+    if (fog)
+        device->SetFogEnable(fogWasOn);
+}
+
+void qTerrainPatch::DrawTile(const PatchTile& record, qMaterial* material)
+{
+    qDevice* device = qTerrain::device;
+    Arrays& shared = Get(terrain->cellSize);
+    const TerrainVertex* vertices = shared.grid;
+    int32_t vertexCount = kGridVertices;
+    const uint16_t* indices = shared.patchIndices;
+    int32_t indexCount = kPatchIndices;
+    int32_t flag = 0;
+    uint16_t gathered[kPatchIndices];
+
+    if (record.cellCount != kCells * kCells)
+    {
+        // The tile's cells, with the vertices they use copied in order of first use.
+        int16_t renumbered[kGridVertices];
+        std::fill(std::begin(renumbered), std::end(renumbered), int16_t(-1));
+        vertexCount = 0;
+        indexCount = 0;
+        for (uint16_t first : record.cells)
+            for (int k = 0; k < 6; ++k)
+            {
+                const uint16_t source = shared.patchIndices[first + k];
+                if (renumbered[source] < 0)
+                {
+                    renumbered[source] = static_cast<int16_t>(vertexCount);
+                    shared.scratch[vertexCount++] = shared.grid[source];
+                }
+                gathered[indexCount++] = static_cast<uint16_t>(renumbered[source]);
+            }
+        // A tile in one column or row is drawn with its texture clamped there, so its
+        // coordinates start at 0.
+        if (record.minColumn == record.maxColumn)
+        {
+            for (int32_t i = 0; i < vertexCount; ++i)
+                shared.scratch[i].uv0[0] -= record.minColumn;
+            flag |= kBitmapOneColumn;
+        }
+        if (record.minRow == record.maxRow)
+        {
+            for (int32_t i = 0; i < vertexCount; ++i)
+                shared.scratch[i].uv0[1] -= record.minRow;
+            flag |= kBitmapOneRow;
+        }
+        vertices = shared.scratch;
+        indices = gathered;
+    }
+    if (material->texture != nullptr)
+    {
+        const int32_t kept = material->texture->GetFlags() & ~(kBitmapOneColumn | kBitmapOneRow | kBitmapHasAlpha);
+        material->texture->SetFlags(kept | flag);
+    }
+
+    if (material->srcBlend == 2 && material->dstBlend == 1)
+    {
+        device->DrawIndexed(kTriangleList, vertices, vertexCount, &kTerrainFormat, indices, indexCount, material);
+        return;
+    }
+    // Blended tiles go one triangle at a time.
+    for (int32_t t = 0; t + 2 < indexCount; t += 3)
+    {
+        const TerrainVertex triangle[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
+        device->DrawIndexed(kTriangleList, triangle, 3, &kTerrainFormat, nullptr, 0, material);
+    }
+}
+
+void qTerrainPatch::FillWaterVertices(float level)
+{
+    Arrays& shared = Get(terrain->cellSize);
+    const float size = terrain->cellSize;
+#if !defined(TESK_BUILD_GAME)
+    const qCamera* camera = terrain->camera;
+    const Vector3 eye = camera != nullptr ? CameraPosition(camera) : Vector3();
+    const double farClip = camera != nullptr ? camera->GetFarClip() : 0.0;
+#endif
+    for (MeshVertex& vertex : shared.water)
+    {
+        Vector3 point(centre.x - size + vertex.position[0], 0.0f, centre.z + vertex.position[2]);
+#if defined(TESK_BUILD_GAME)
+        int32_t column, row;
+        terrain->WorldToGrid(point.x, point.z, &column, &row);
+        column = std::max(column, originX);
+        row = std::max(row, originZ);
+        vertex.position[1] = terrain->GetWaterSurface(column, row) + terrain->GetWaveOffset(point);
+#else
+        point.y = terrain->GetWaveOffset(point) + level;
+        vertex.position[1] = point.y;
+        auto wave = [this](float x, float z) { return terrain->GetWaveOffset(Vector3(x, 0.0f, z)); };
+        Vector3 normal(2.0f * (wave(point.x, point.z - size) - wave(point.x, point.z + size)), 2.0f * size,
+                       2.0f * (wave(point.x - size, point.z) - wave(point.x + size, point.z)));
+        const float length = Length(normal);
+        if (length > 0.0f)
+            normal *= 1.0f / length;
+        vertex.normal[0] = normal.x;
+        vertex.normal[1] = normal.y;
+        vertex.normal[2] = normal.z;
+
+        // The water grows opaque with distance.
+        const double d = Length(point - eye);
+        const double ratio = farClip > 0.0 ? d / farClip : 1.0e3;
+        const int64_t r = static_cast<int64_t>(std::clamp(ratio * 255.0, 0.0, 1.0e4));
+        const int64_t alpha = std::clamp<int64_t>(r * static_cast<int64_t>(r * 0.2) + 48, 0, 255);
+        vertex.diffuse = static_cast<ARGB>(alpha) << 24 | 0x00FFFFFFu;
+#endif
+    }
+}
+
+void qTerrainPatch::RenderWater()
+{
+    qDevice* device = qTerrain::device;
+    if (device == nullptr || terrain == nullptr || terrain->waterMap == nullptr || !terrain->drawWater)
+        return;
+    const int32_t rowLength = terrain->width / kCells;
+    const float level = terrain->waterMap[(originZ / kCells) * rowLength + originX / kCells] * terrain->HeightScale();
+    if (level <= 0.0f || (lowestHeight >= level && !hasBlendedTile))
+        return;
+
+    Arrays& shared = Get(terrain->cellSize);
+    SetPatchMatrix(device, centre);
+    FillWaterVertices(level);
+#if defined(TESK_BUILD_GAME)
+    device->SetDepthWrite(false);
+    device->DrawIndexed(kTriangleList, shared.water, kWaterVertices, &kWaterFormat, shared.waterIndices, kWaterIndices,
+                        terrain->waterMaterials[0]);
+    device->DrawIndexed(kTriangleList, shared.water, kWaterVertices, &kWaterFormat, shared.waterIndices, kWaterIndices,
+                        terrain->waterMaterials[1]);
+    device->SetDepthWrite(true);
+#else
+    const bool fogWasOn = device->GetFogEnable();
+    device->SetDepthWrite(false);
+    device->DrawIndexed(kTriangleList, shared.water, kWaterVertices, &kWaterFormat, shared.waterIndices, kWaterIndices,
+                        terrain->waterMaterials[0]);
+    device->SetFogEnable(false);
+    device->DrawIndexed(kTriangleList, shared.water, kWaterVertices, &kWaterFormat, shared.waterIndices, kWaterIndices,
+                        terrain->waterMaterials[1]);
+    device->SetFogEnable(fogWasOn);
+    device->SetDepthWrite(true);
+#endif
+}
