@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 namespace
 {
@@ -57,6 +58,12 @@ struct InitCase
     uint8_t preRender, postRender, nearUpdate;
     int listed;
 };
+
+void PrintTo(const InitCase& c, std::ostream* os)
+{
+    for (const char* line : c.lines)
+        *os << '"' << line << "\" ";
+}
 
 class InitResults : public PropFramework, public ::testing::WithParamInterface<InitCase>
 {
