@@ -79,7 +79,7 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
     const bool preTransformed = draw.format->offsets[VertexFormat::kTransformedPosition] >= 0;
     DrawState state;
     MakeDrawState(&state, draw.material, preTransformed);
-    if (draw.type != kLineList && state.IsBlended())
+    if (draw.type != kLineList && state.IsBlended() && !DrawingOverlay())
     {
         alphaQueue_.Add(state, draw.type, draw.vertices, *draw.format, indexed ? draw.indices : nullptr, corners);
         return;

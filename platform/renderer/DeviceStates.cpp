@@ -13,8 +13,9 @@ void GlDevice::MakeDrawState(DrawState* state, const qMaterial* material, bool p
     state->depthMax = depthMax_;
     state->screenWidth = screenWidth_ > 0 ? screenWidth_ : 1;
     state->screenHeight = screenHeight_ > 0 ? screenHeight_ : 1;
-    state->depthTest = depthTest_;
-    state->depthWrite = depthWrite_;
+    // 2D overlays lie over the scene whatever depth they give.
+    state->depthTest = depthTest_ && !DrawingOverlay();
+    state->depthWrite = depthWrite_ && !DrawingOverlay();
     state->fillMode = fillMode_;
     state->alphaRef = alphaRef_ < 0 ? 0 : (alphaRef_ > 255 ? 255 : alphaRef_);
 

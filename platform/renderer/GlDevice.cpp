@@ -112,6 +112,9 @@ void GlDevice::ReleaseGl()
 void GlDevice::Shutdown()
 {
     ReleaseGl();
+#if defined(TESK_DRIVER_1_281)
+    fullScreen_.reset(); // after the context made on it
+#endif
     currentDevice_ = -1;
 }
 

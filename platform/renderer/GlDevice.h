@@ -2,8 +2,10 @@
 
 #include "AlphaQueue.h"
 #include "BitmapHost.h"
+#include "DisplayModes.h"
 #include "DrawState.h"
 #include "FrameClock.h"
+#include "FullScreenWindow.h"
 #include "GlContext.h"
 #include "GlPipeline.h"
 #include "StreamBuffer.h"
@@ -152,10 +154,7 @@ public:
     }
     void DrawStreams(const StreamPrimitive* primitive) override;
     void ResetStage(int32_t value, int32_t stage) override;
-    void SetOverlayState(bool on) override
-    {
-        overlay_ = on;
-    }
+    void SetOverlayState(bool on) override;
     bool GetOverlayState() override
     {
         return overlay_;
@@ -184,6 +183,17 @@ private:
     int32_t Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void ReleaseGl();
     void FollowSurfaceSize();
+
+    // While 2D overlays draw (the overlay switch off), draws go out at once and in order,
+    // over everything drawn before them.
+    bool DrawingOverlay() const
+    {
+#if defined(TESK_DRIVER_1_281)
+        return !overlay_;
+#else
+        return false;
+#endif
+    }
 
     // DeviceStates.cpp: the state a draw with this material gets.
     void MakeDrawState(DrawState* state, const qMaterial* material, bool preTransformed) const;
@@ -246,6 +256,12 @@ private:
     int32_t stencilZFail_ = 1;
     int32_t stencilPass_ = 1;
     bool overlay_ = true;
+#if defined(TESK_DRIVER_1_281)
+    // The window of a full-screen start; it goes after the context made on it.
+    std::unique_ptr<FullScreenWindow> fullScreen_;
+    // The display modes as last listed.
+    std::vector<DisplayMode> modes_;
+#endif
 
     // Statistics of the frame being drawn.
     uint32_t framePolygons_ = 0;

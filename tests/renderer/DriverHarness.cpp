@@ -3,6 +3,7 @@
 #include "core/TeskError.h"
 #include "render/RendererDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -14,6 +15,22 @@ int Frame::Count(uint32_t rgb, int x0, int y0, int x1, int y1) const
         for (int x = x0; x < x1; ++x)
             count += At(x, y) == rgb;
     return count;
+}
+
+PixelBox Frame::Covered(uint32_t background) const
+{
+    PixelBox box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (At(x, y) != background)
+            {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x);
+                box.y1 = std::max(box.y1, y);
+                ++box.pixels;
+            }
+    return box;
 }
 
 bool NearColor(uint32_t a, uint32_t b, int tolerance)

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// The smallest rectangle (inclusive corners) around some pixels of a frame, and their number.
+struct PixelBox
+{
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int pixels = 0;
+    bool Empty() const { return pixels == 0; }
+};
+
 // What a frame left on the window: 0x00RRGGBB words, rows top to bottom.
 struct Frame
 {
@@ -18,6 +26,8 @@ struct Frame
     // Pixels of exactly this colour inside the rectangle [x0, x1) x [y0, y1).
     int Count(uint32_t rgb, int x0, int y0, int x1, int y1) const;
     int Count(uint32_t rgb) const { return Count(rgb, 0, 0, width, height); }
+    // The box around every pixel that is not the background colour.
+    PixelBox Covered(uint32_t background) const;
 };
 
 // Whether two 0x00RRGGBB colours differ by at most tolerance in every channel.

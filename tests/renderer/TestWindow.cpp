@@ -30,9 +30,12 @@ TestWindow::TestWindow(int width, int height) : width_(width), height_(height)
     attributes.override_redirect = True; // no window manager may move or decorate it
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask | ExposureMask;
+    // Tests run side by side on one display with their windows on top of each other; the
+    // server keeps each window's pixels where another covers it, so reading back sees its own frame.
+    attributes.backing_store = Always;
     window_ = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+                            CWOverrideRedirect | CWBackPixel | CWEventMask | CWBackingStore, &attributes);
     XMapRaised(display, window_);
     XEvent event;
     do
