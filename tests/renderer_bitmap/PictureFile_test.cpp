@@ -245,6 +245,7 @@ TEST(PictureFile, BrokenOrOversizedPicturesFailWithAReason)
         {"16-bit tga of no size", TgaHeader(2, 16, 0, 4, 0)},
         {"16-bit tga too large", TgaHeader(2, 16, 65535, 65535, 0) + Bytes(64, 0)},
         {"truncated 24-bit tga", TgaHeader(2, 24, 64, 64, 0) + Bytes(100, 7)},
+        {"tga cut inside its header", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x1B, 0x11, 0x20, 16}},
         {"truncated png", Bytes(png.begin(), png.begin() + png.size() / 2)},
         {"truncated bmp", Bytes(bmp.begin(), bmp.end() - 10)},
         {"truncated jpeg", Bytes(jpeg.begin(), jpeg.end() - 40)},

@@ -59,21 +59,23 @@ bool ReadPixels(const TgaHeader& header, const uint8_t* data, size_t size, uint8
 
 bool ReadTgaHeader(const uint8_t* data, size_t size, TgaHeader& header)
 {
-    if (size < 18)
-        return false;
-    const int mapType = data[1], imageType = data[2], bits = data[16];
-    const int mapLength = Get16(data + 5), mapEntryBits = data[7];
+    // The decoder reads missing header bytes as zeros, so a cut-off header still names a
+    // picture (whose pixels are then missing).
+    uint8_t bytes[18] = {};
+    std::copy_n(data, std::min<size_t>(size, sizeof bytes), bytes);
+    const int mapType = bytes[1], imageType = bytes[2], bits = bytes[16];
+    const int mapLength = Get16(bytes + 5), mapEntryBits = bytes[7];
     const int plainType = imageType & ~8;
-    if (mapType > 1 || plainType < 1 || plainType > 3 || imageType > 11)
+    if (size == 0 || mapType > 1 || plainType < 1 || plainType > 3 || imageType > 11)
         return false;
     if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
         return false;
     header.imageType = imageType;
-    header.width = Get16(data + 12);
-    header.height = Get16(data + 14);
+    header.width = Get16(bytes + 12);
+    header.height = Get16(bytes + 14);
     header.bits = bits;
-    header.descriptor = data[17];
-    header.pixelOffset = 18 + size_t(data[0]);
+    header.descriptor = bytes[17];
+    header.pixelOffset = 18 + size_t(bytes[0]);
     if (mapType == 1)
         header.pixelOffset += size_t(mapLength) * size_t((mapEntryBits + 7) / 8);
     return true;
