@@ -90,15 +90,16 @@ std::string NameOf(const std::string& line)
     return line.substr(0, line.find_first_of("\r\n"));
 }
 
-//! One whole line of any length, its line end kept; false at the end of the file.
+//! One whole line of any length, its line end kept; false at the end of the file. Read a
+//! byte at a time, so a stray zero byte in the text cannot hide where the line ends.
 bool ReadLine(PackFile* file, std::string& line)
 {
     line.clear();
-    char piece[512];
-    while (PackGets(piece, sizeof(piece), file) != nullptr)
+    char c = 0;
+    while (PackRead(&c, 1, 1, file) == 1)
     {
-        line += piece;
-        if (line.back() == '\n')
+        line += c;
+        if (c == '\n')
             break;
     }
     return !line.empty();

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME particle_file VARIANT editor DEPENDS model testsupport)
