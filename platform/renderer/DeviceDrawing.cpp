@@ -97,6 +97,15 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
 void GlDevice::DrawIndexed(int32_t primitiveType, const void* vertices, int32_t vertexCount, const VertexFormat* format,
                            const uint16_t* indices, int32_t indexCount, qMaterial* material)
 {
+    if (qShader* effect = effects_.For(this, material))
+        DrawArraysWithEffect(effect, primitiveType, vertices, vertexCount, format, indices, indexCount, material);
+    else
+        DrawArrays(primitiveType, vertices, vertexCount, format, indices, indexCount, material);
+}
+
+void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t vertexCount, const VertexFormat* format,
+                          const uint16_t* indices, int32_t indexCount, const qMaterial* material)
+{
     Draw draw;
     draw.type = primitiveType;
     draw.vertices = static_cast<const uint8_t*>(vertices);
@@ -128,6 +137,10 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
 {
     if (!primitive)
         return;
+    // The effect works on the primitive itself; the draw copies its vertices in between.
+    qShader* effect = effects_.For(this, primitive->material);
+    if (effect)
+        effect->Apply(this, primitive);
     GlPrimitive* own = static_cast<GlPrimitive*>(primitive);
     Draw draw;
     // The primitive checked its indices when they were written.
@@ -145,6 +158,8 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
                own->BindBuffers();
                return BufferPlace{};
            });
+    if (effect)
+        effect->Restore(this, primitive);
 }
 #else
 void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
@@ -152,7 +167,11 @@ void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
     if (!primitive)
         return;
     static constexpr VertexFormat kMeshFormat = MeshVertexFormat();
-    DrawIndexed(primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat, primitive->indices,
-                primitive->indexCount, primitive->material);
+    if (qShader* effect = effects_.For(this, primitive->material))
+        DrawArraysWithEffect(effect, primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat,
+                             primitive->indices, primitive->indexCount, primitive->material);
+    else
+        DrawArrays(primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat, primitive->indices,
+                   primitive->indexCount, primitive->material);
 }
 #endif

@@ -1,6 +1,21 @@
 #include "GlDevice.h"
 
+#include <cmath>
 #include <cstring>
+
+namespace
+{
+// Red, green and blue of an ARGB word as 0..1, and alpha after them when out has room for it.
+template <size_t N> void ColorToFloats(ARGB color, float (&out)[N])
+{
+    static_assert(N == 3 || N == 4);
+    out[0] = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(color & 0xFF) / 255.0f;
+    if constexpr (N == 4)
+        out[3] = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
+}
+} // namespace
 
 void GlDevice::MakeDrawState(DrawState* state, const qMaterial* material, bool preTransformed) const
 {
@@ -28,6 +43,23 @@ void GlDevice::MakeDrawState(DrawState* state, const qMaterial* material, bool p
     state->alphaTest = (m.flags & kMaterialAlphaTest) != 0;
     state->textures[0] = material ? material->texture : stageTextures_[0];
     state->textures[1] = material ? material->texture2 : stageTextures_[1];
+
+    // Window-pixel vertices carry their final colour: neither lit nor fogged.
+    state->lit = lighting_ && m.lighting != 0 && !preTransformed;
+    if (state->lit)
+    {
+        ColorToFloats(ambient_, state->ambient);
+        ColorToFloats(m.color, state->materialColor);
+        state->lightCount = lights_->Collect(state->lights, kMaxDrawLights);
+    }
+    state->fog = fog_ && !preTransformed;
+    if (state->fog)
+    {
+        ColorToFloats(fogColor_, state->fogColor);
+        state->fogStart = fogStart_;
+        state->fogEnd = fogEnd_;
+    }
+    state->stencil = stencil_;
 }
 
 void GlDevice::SetMaterial(qMaterial* material, int32_t flag)
@@ -72,42 +104,42 @@ int32_t GlDevice::GetStencilBits()
 
 void GlDevice::SetStencilEnable(bool on)
 {
-    stencil_ = on;
+    stencil_.enabled = on;
 }
 
 void GlDevice::SetStencilFunc(int32_t compare)
 {
-    stencilFunc_ = compare;
+    stencil_.compare = compare;
 }
 
 void GlDevice::SetStencilRef(int32_t value)
 {
-    stencilRef_ = value;
+    stencil_.reference = value;
 }
 
 void GlDevice::SetStencilMask(uint32_t mask)
 {
-    stencilMask_ = mask;
+    stencil_.mask = mask;
 }
 
 void GlDevice::SetStencilWriteMask(uint32_t mask)
 {
-    stencilWriteMask_ = mask;
+    stencil_.writeMask = mask;
 }
 
 void GlDevice::SetStencilFail(int32_t operation)
 {
-    stencilFail_ = operation;
+    stencil_.fail = operation;
 }
 
 void GlDevice::SetStencilZFail(int32_t operation)
 {
-    stencilZFail_ = operation;
+    stencil_.depthFail = operation;
 }
 
 void GlDevice::SetStencilPass(int32_t operation)
 {
-    stencilPass_ = operation;
+    stencil_.pass = operation;
 }
 
 void GlDevice::SetAmbientColor(ARGB color)
@@ -136,14 +168,17 @@ void GlDevice::SetFogColor(ARGB color)
     fogColor_ = color;
 }
 
+// A distance that is not a number would turn every fogged pixel into one; it is ignored.
 void GlDevice::SetFogStart(float distance)
 {
-    fogStart_ = distance;
+    if (std::isfinite(distance))
+        fogStart_ = distance;
 }
 
 void GlDevice::SetFogEnd(float distance)
 {
-    fogEnd_ = distance;
+    if (std::isfinite(distance))
+        fogEnd_ = distance;
 }
 
 void GlDevice::SetAlphaRef(int32_t value)

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "DrawLight.h"
 #include "driver/qBitmap.h"
 
 #include <cstdint>
+
+// The stencil test and its operations, in Direct3D's numbering.
+struct StencilState
+{
+    bool enabled = false;
+    int32_t compare = 8; // always
+    int32_t reference = 0;
+    uint32_t mask = 0xFFFFFFFFu;
+    uint32_t writeMask = 0xFFFFFFFFu;
+    int32_t fail = 1; // keep
+    int32_t depthFail = 1;
+    int32_t pass = 1;
+};
 
 // Everything a draw depends on, taken from the device's states and the material when
 // the draw is issued. Queued alpha triangles keep their own copy, so they are drawn
@@ -28,11 +42,27 @@ struct DrawState
     bool cull = true; // cull triangles wound counter-clockwise on screen
     int32_t fillMode = 3;
 
-    // Shading.
+    // Shading. With a second texture, stage 0 modulates and stage 1 applies the operation.
     qBitmap* textures[2] = {nullptr, nullptr};
     int32_t textureOp = 4;
     bool alphaTest = false;
     int32_t alphaRef = 0;
+
+    // Lighting: a lit draw takes its colour from the material colour under the ambient
+    // colour and the lights, its alpha from the vertex and the material.
+    bool lit = false;
+    float ambient[3] = {0, 0, 0};
+    float materialColor[4] = {1, 1, 1, 1};
+    int32_t lightCount = 0;
+    DrawLight lights[kMaxDrawLights];
+
+    // Linear fog over the view-space depth.
+    bool fog = false;
+    float fogColor[3] = {1, 1, 1};
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
+
+    StencilState stencil;
 
     DrawState();
     // Whether the draw mixes with the frame buffer (anything but source one, destination zero).

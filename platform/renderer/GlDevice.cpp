@@ -24,6 +24,10 @@ GlDevice::GlDevice() : contextAlive_(std::make_shared<bool>(false))
 GlDevice::~GlDevice()
 {
     Shutdown();
+#if defined(TESK_DRIVER_1_31)
+    if (effectScratch_)
+        effectScratch_->Release();
+#endif
     if (log_)
         std::fclose(log_);
 }
@@ -95,6 +99,7 @@ void GlDevice::ReleaseGl()
     alphaQueue_.Clear();
     if (context_.IsValid())
     {
+        text_.Destroy();
         pipeline_.Destroy();
         vertexStream_.Destroy();
         indexStream_.Destroy();
@@ -111,6 +116,8 @@ void GlDevice::ReleaseGl()
 
 void GlDevice::Shutdown()
 {
+    // Effects may hold textures; they go while the context they were drawn on still exists.
+    effects_.DestroyEffects();
     ReleaseGl();
 #if defined(TESK_DRIVER_1_281)
     fullScreen_.reset(); // after the context made on it
@@ -149,6 +156,7 @@ void GlDevice::BeginScene(int32_t clear)
     FollowSurfaceSize();
     bitmapHost_->BeginFrame();
     clock_.BeginFrame();
+    text_.Clear();
     framePolygons_ = 0;
     frameAlphaTriangles_ = 0;
     if (!clear)
@@ -180,6 +188,7 @@ void GlDevice::EndScene()
     if (!context_.IsValid())
         return;
     FlushScene();
+    DrawQueuedText();
     clock_.EndFrame(framePolygons_, frameAlphaTriangles_);
     bitmapHost_->EndFrame();
     context_.Present();
@@ -198,13 +207,3 @@ void GlDevice::DebugLog(const char* format, ...)
     std::fputc('\n', log_);
     std::fflush(log_);
 }
-
-#if defined(TESK_DRIVER_1_31)
-void GlDevice::DrawText(int32_t x, int32_t y, const char* format, ...)
-{
-    // Text is drawn once the font rasteriser is part of the driver.
-    (void)x;
-    (void)y;
-    (void)format;
-}
-#endif

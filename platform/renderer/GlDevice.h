@@ -4,11 +4,14 @@
 #include "BitmapHost.h"
 #include "DisplayModes.h"
 #include "DrawState.h"
+#include "EffectTable.h"
 #include "FrameClock.h"
 #include "FullScreenWindow.h"
 #include "GlContext.h"
 #include "GlPipeline.h"
+#include "LightSet.h"
 #include "StreamBuffer.h"
+#include "TextRenderer.h"
 #include "driver/qDevice.h"
 
 #include <cstdio>
@@ -21,7 +24,9 @@
 //   DeviceTransforms.cpp matrices, viewport, projection of points, camera
 //   DeviceStates.cpp     render states and the current material
 //   DeviceDrawing.cpp    drawing from engine memory and from primitives
-//   DeviceResources.cpp  lights, effects
+//   DeviceLights.cpp     lights
+//   DeviceEffects.cpp    effect registration and effects around draws
+//   DeviceText.cpp       text over the frame
 //   DeviceBitmaps.cpp    bitmaps, textures, the back buffer, texture formats
 //   DeviceGame.cpp       the operations only interface 1.281 has
 class GlDevice final : public qDevice
@@ -121,13 +126,17 @@ public:
     void DrawPrimitive(const MeshPrimitive* primitive) override;
 #endif
 
-    // DeviceResources.cpp
+    // DeviceBitmaps.cpp
     void CreateBitmap(qBitmap** out) override;
     void CreateTexture(qBitmap** out) override;
     qBitmap* GetBackBuffer() override;
     bool SupportsTextureFormat(int32_t format) override;
+
+    // DeviceLights.cpp
     void CreateLight(qLight** out) override;
     int32_t GetMaxLights() override;
+
+    // DeviceEffects.cpp
     int32_t RegisterEffect(EffectFactory factory, const char* name) override;
 #if defined(TESK_DRIVER_1_31)
     int32_t UnregisterEffect(const char* name) override;
@@ -199,11 +208,23 @@ private:
     void MakeDrawState(DrawState* state, const qMaterial* material, bool preTransformed) const;
 
     // DeviceDrawing.cpp
+    // Draws the caller's arrays under the current states, with no effect.
+    void DrawArrays(int32_t primitiveType, const void* vertices, int32_t vertexCount, const VertexFormat* format,
+                    const uint16_t* indices, int32_t indexCount, const qMaterial* material);
     bool CheckDraw(const Draw& draw);
     // Issues the draw at once, or queues its triangles when it blends. The bind callback
     // makes the vertices (and indices) current and returns the vertex base offset.
     template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind);
     void CountPrimitives(int32_t type, int32_t corners);
+
+    // DeviceEffects.cpp: draws a copy of the caller's arrays between the effect's Apply
+    // and Restore, so the effect may change the copy and the caller's arrays stay as they are.
+    void DrawArraysWithEffect(qShader* effect, int32_t primitiveType, const void* vertices, int32_t vertexCount,
+                              const VertexFormat* format, const uint16_t* indices, int32_t indexCount,
+                              qMaterial* material);
+
+    // DeviceText.cpp: draws the text queued this frame over everything else.
+    void DrawQueuedText();
 
     GlContext context_;
     GlPipeline pipeline_;
@@ -247,14 +268,7 @@ private:
     ARGB fogColor_ = 0xFFFFFFFF;
     float fogStart_ = 0.0f;
     float fogEnd_ = 1.0f;
-    bool stencil_ = false;
-    int32_t stencilFunc_ = 8;
-    int32_t stencilRef_ = 0;
-    uint32_t stencilMask_ = 0xFFFFFFFFu;
-    uint32_t stencilWriteMask_ = 0xFFFFFFFFu;
-    int32_t stencilFail_ = 1;
-    int32_t stencilZFail_ = 1;
-    int32_t stencilPass_ = 1;
+    StencilState stencil_;
     bool overlay_ = true;
 #if defined(TESK_DRIVER_1_281)
     // The window of a full-screen start; it goes after the context made on it.
@@ -267,11 +281,17 @@ private:
     uint32_t framePolygons_ = 0;
     int32_t frameAlphaTriangles_ = 0;
 
-    // Registered effects by name.
-    struct Effect
-    {
-        std::string name;
-        EffectFactory factory;
-    };
-    std::vector<Effect> effects_;
+    // Lights switched on; shared with the lights, which may outlive the device.
+    std::shared_ptr<LightSet> lights_ = std::make_shared<LightSet>();
+
+    // Registered effects and the effect of each material drawn.
+    EffectTable effects_;
+#if defined(TESK_DRIVER_1_31)
+    // Holds copies of DrawIndexed arrays for effects, which work on primitives.
+    qPrimitive* effectScratch_ = nullptr;
+#endif
+
+    // Text of DrawText, and whether the font was looked for.
+    TextRenderer text_;
+    bool fontTried_ = false;
 };

@@ -1,34 +1,29 @@
 #pragma once
 
+#include "DrawState.h"
+#include "LightSet.h"
 #include "driver/qLight.h"
 
-// A light: the engine writes the public fields, Commit takes them over.
+#include <memory>
+
+// A light: the engine writes the public fields, Commit takes them over. It lights the
+// device's lit draws while it is switched on, with the settings of its last Commit.
 class GlLight final : public qLight
 {
 public:
-    void Commit() override
-    {
-        committed_ = Settings{
-            type, color, {position[0], position[1], position[2]}, {direction[0], direction[1], direction[2]}, range};
-    }
-    void Release() override { delete this; }
-    void Enable(bool on) override { enabled_ = on; }
+    explicit GlLight(std::shared_ptr<LightSet> set) : set_(std::move(set)) {}
+
+    void Commit() override;
+    void Release() override;
+    void Enable(bool on) override;
     const char* GetErrorString() override { return nullptr; }
 
-    struct Settings
-    {
-        int32_t type = kLightPoint;
-        ARGB color = 0xFFFFFFFF;
-        float position[3] = {0, 0, 0};
-        float direction[3] = {0, 0, 0};
-        float range = 0;
-    };
-    const Settings& GetSettings() const { return committed_; }
-    bool IsEnabled() const { return enabled_; }
+    // The settings of the last Commit, as a draw uses them.
+    const DrawLight& Committed() const { return committed_; }
 
 private:
     ~GlLight() override = default;
 
-    Settings committed_;
-    bool enabled_ = false;
+    std::shared_ptr<LightSet> set_;
+    DrawLight committed_;
 };

@@ -45,6 +45,24 @@ void BlendFactors(int32_t source, int32_t destination, GLenum* glSource, GLenum*
     *glDestination = BlendFactor(destination, GL_ZERO);
 }
 
+// Direct3D's compare codes 1..8: never, less, equal, less or equal, greater, not equal,
+// greater or equal, always. Unknown codes always pass.
+GLenum StencilCompare(int32_t code)
+{
+    static const GLenum kCompare[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return code >= 1 && code <= 8 ? kCompare[code - 1] : GL_ALWAYS;
+}
+
+// Direct3D's stencil operations 1..8: keep, zero, replace, increment and saturate,
+// decrement and saturate, invert, increment, decrement. Unknown codes keep.
+GLenum StencilOperation(int32_t code)
+{
+    static const GLenum kOperation[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                        GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return code >= 1 && code <= 8 ? kOperation[code - 1] : GL_KEEP;
+}
+
 void Switch(GLenum capability, bool on)
 {
     if (on)
@@ -86,7 +104,11 @@ void GlPipeline::Destroy()
 
 void GlPipeline::Invalidate()
 {
-    blend_ = depthTest_ = depthWrite_ = cull_ = fillMode_ = -1;
+    blend_ = depthTest_ = depthWrite_ = cull_ = fillMode_ = stencil_ = -1;
+    for (int i = 0; i < 3; ++i)
+        stencilFunc_[i] = stencilOps_[i] = -1;
+    stencilWriteMask_ = -1;
+    shaders_.Invalidate();
     blendSource_ = blendDestination_ = 0;
     for (int32_t& v : viewport_)
         v = -1;
@@ -112,8 +134,20 @@ void GlPipeline::Apply(const DrawState& state)
     inputs.screenWidth = static_cast<float>(state.screenWidth);
     inputs.screenHeight = static_cast<float>(state.screenHeight);
     inputs.textureOp = state.textureOp;
+    inputs.secondStage = state.textures[1] != nullptr;
     inputs.alphaTest = state.alphaTest;
     inputs.alphaRef = static_cast<float>(state.alphaRef) / 255.0f;
+    inputs.world = state.world;
+    inputs.view = state.view;
+    inputs.lit = state.lit;
+    inputs.ambient = state.ambient;
+    inputs.materialColor = state.materialColor;
+    inputs.lightCount = state.lightCount;
+    inputs.lights = state.lights;
+    inputs.fog = state.fog;
+    inputs.fogColor = state.fogColor;
+    inputs.fogStart = state.fogStart;
+    inputs.fogEnd = state.fogEnd;
     shaders_.Use(state.preTransformed ? FixedFunctionShaders::kPreTransformed : FixedFunctionShaders::kTransformed,
                  inputs);
 
@@ -156,7 +190,45 @@ void GlPipeline::Apply(const DrawState& state)
         glPolygonMode(GL_FRONT_AND_BACK, state.fillMode == 2 ? GL_LINE : GL_FILL);
         fillMode_ = state.fillMode;
     }
+    SetStencil(state);
     BindTextures(state.textures);
+}
+
+void GlPipeline::SetStencil(const DrawState& state)
+{
+    const StencilState& stencil = state.stencil;
+    if (stencil_ != static_cast<int>(stencil.enabled))
+    {
+        Switch(GL_STENCIL_TEST, stencil.enabled);
+        stencil_ = stencil.enabled;
+    }
+    if (!stencil.enabled)
+        return;
+    // Only the buffer's 8 bits take part, so the masks are cut to them.
+    const int function[3] = {static_cast<int>(StencilCompare(stencil.compare)), stencil.reference,
+                             static_cast<int>(stencil.mask & 0xFFu)};
+    if (function[0] != stencilFunc_[0] || function[1] != stencilFunc_[1] || function[2] != stencilFunc_[2])
+    {
+        glStencilFunc(static_cast<GLenum>(function[0]), function[1], static_cast<GLuint>(function[2]));
+        for (int i = 0; i < 3; ++i)
+            stencilFunc_[i] = function[i];
+    }
+    const int operations[3] = {static_cast<int>(StencilOperation(stencil.fail)),
+                               static_cast<int>(StencilOperation(stencil.depthFail)),
+                               static_cast<int>(StencilOperation(stencil.pass))};
+    if (operations[0] != stencilOps_[0] || operations[1] != stencilOps_[1] || operations[2] != stencilOps_[2])
+    {
+        glStencilOp(static_cast<GLenum>(operations[0]), static_cast<GLenum>(operations[1]),
+                    static_cast<GLenum>(operations[2]));
+        for (int i = 0; i < 3; ++i)
+            stencilOps_[i] = operations[i];
+    }
+    const long long writeMask = stencil.writeMask & 0xFFu;
+    if (writeMask != stencilWriteMask_)
+    {
+        glStencilMask(static_cast<GLuint>(writeMask));
+        stencilWriteMask_ = writeMask;
+    }
 }
 
 void GlPipeline::BindTextures(qBitmap* const textures[2])

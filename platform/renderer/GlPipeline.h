@@ -21,6 +21,7 @@ public:
 
 private:
     void BindTextures(qBitmap* const textures[2]);
+    void SetStencil(const DrawState& state);
     void SetViewport(const int32_t viewport[4], float depthMin, float depthMax, int32_t screenHeight);
 
     FixedFunctionShaders shaders_;
@@ -34,6 +35,10 @@ private:
     int depthWrite_ = -1;
     int cull_ = -1;
     int fillMode_ = -1;
+    int stencil_ = -1;
+    int stencilFunc_[3] = {-1, -1, -1}; // function, reference, mask
+    int stencilOps_[3] = {-1, -1, -1};  // stencil fails, depth fails, both pass
+    long long stencilWriteMask_ = -1;
     int32_t viewport_[4] = {-1, -1, -1, -1};
     float depthRange_[2] = {-1.0f, -1.0f};
 };

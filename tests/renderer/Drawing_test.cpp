@@ -16,6 +16,8 @@ protected:
         ASSERT_TRUE(harness.Start()) << harness.Error();
         device = harness.Device();
         device->SetBackgroundColor(0xFF000000 | kBackground);
+        // Vertex colours as they are: lighting has tests of its own.
+        device->SetLighting(false);
         device->BeginScene(1);
     }
 

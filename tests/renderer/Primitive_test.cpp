@@ -13,6 +13,8 @@ protected:
     {
         ASSERT_TRUE(harness.Start()) << harness.Error();
         device = harness.Device();
+        // Vertex colours as they are: lighting has tests of its own.
+        device->SetLighting(false);
         device->BeginScene(1);
         // World x, y map to window pixels (y up), depth 0.5.
         const float project[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 48, 0, 0, 0, 0, 1, 0, -1, -1, 0.5f, 1};

@@ -1,0 +1,198 @@
+// Lights, ambient colour, the lighting switch and the material's lighting mode.
+#include "StateFixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+class Lighting : public StateTest
+{
+protected:
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        PixelSpace();
+        device->BeginScene(1);
+    }
+
+    qLight* MakeLight(int32_t type, ARGB color, float x, float y, float z, float range = 0)
+    {
+        qLight* light = nullptr;
+        device->CreateLight(&light);
+        EXPECT_NE(light, nullptr);
+        EXPECT_EQ(light->GetErrorString(), nullptr);
+        light->type = type;
+        light->color = color;
+        float* target = type == kLightDirectional ? light->direction : light->position;
+        target[0] = x;
+        target[1] = y;
+        target[2] = z;
+        light->range = range;
+        light->Commit();
+        light->Enable(true);
+        return light;
+    }
+
+    // A facing grid of 1-pixel cells over the whole window at depth 0, so lighting computed
+    // at the vertices shows how it varies across the surface.
+    void FacingGrid()
+    {
+        std::vector<MeshVertex> vertices;
+        for (int row = 0; row <= kHeight; ++row)
+            for (int x = 0; x <= kWidth; ++x)
+            {
+                MeshVertex v;
+                v.position[0] = static_cast<float>(x);
+                v.position[1] = static_cast<float>(kHeight - row);
+                v.normal[2] = -1;
+                v.diffuse = 0xFF000000;
+                vertices.push_back(v);
+            }
+        std::vector<uint16_t> indices;
+        for (int row = 0; row < kHeight; ++row)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const uint16_t a = static_cast<uint16_t>(row * (kWidth + 1) + x);
+                const uint16_t b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + kWidth + 2),
+                               d = static_cast<uint16_t>(a + kWidth + 1);
+                indices.insert(indices.end(), {a, b, c, a, c, d});
+            }
+        static constexpr VertexFormat format = MeshVertexFormat();
+        qMaterial material;
+        device->DrawIndexed(kTriangleList, vertices.data(), static_cast<int32_t>(vertices.size()), &format,
+                            indices.data(), static_cast<int32_t>(indices.size()), &material);
+    }
+};
+
+int Red(uint32_t rgb)
+{
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+} // namespace
+
+TEST_F(Lighting, DirectionalLightBrightensWhatFacesItByTheAngle)
+{
+    device->SetAmbientColor(0xFF202020);
+    qLight* sun = MakeLight(kLightDirectional, 0xFFFFFFFF, 0, 0, 2); // travels away from the camera
+    const float turned60[3] = {0, std::sin(1.0471976f), -0.5f};
+    const float away[3] = {0, 0, 1};
+    qMaterial material;
+    material.flags = kMaterialTwoSided;
+    PixelQuad(0, 0, 20, 48, 0, kTowardsCamera, 0xFF000000, &material);
+    PixelQuad(22, 0, 42, 48, 0, turned60, 0xFF000000, &material);
+    PixelQuad(44, 0, 64, 48, 0, away, 0xFF000000, &material);
+    Frame frame = harness.Present();
+    EXPECT_TRUE(NearColor(frame.At(10, 24), 0xFFFFFF)) << std::hex << frame.At(10, 24);
+    // cos 60 = 0.5 of the light on top of the ambient 0x20.
+    EXPECT_TRUE(NearColor(frame.At(32, 24), 0x9F9F9F, 3)) << std::hex << frame.At(32, 24);
+    EXPECT_TRUE(NearColor(frame.At(54, 24), 0x202020)) << std::hex << frame.At(54, 24);
+    sun->Release();
+}
+
+TEST_F(Lighting, SwitchesModesAndLightStatesDecideTheColour)
+{
+    struct Case
+    {
+        const char* what;
+        bool deviceLighting;
+        int32_t materialLighting;
+        ARGB materialColor;
+        // What happens to a committed, switched-on light 0xFF804000 before the draw.
+        enum Change
+        {
+            kNone,
+            kUncommittedChange,
+            kDisabled,
+            kReleased,
+            kNoLight
+        } change;
+        uint32_t expect;
+    };
+    const ARGB vertexColor = 0xFF336699;
+    const Case cases[] = {
+        {"lit: ambient plus the light", true, 2, 0xFFFFFFFF, Case::kNone, 0xA06020},
+        {"material colour scales it", true, 2, 0xFF808080, Case::kNone, 0x503010},
+        {"fields take effect only on Commit", true, 2, 0xFFFFFFFF, Case::kUncommittedChange, 0xA06020},
+        {"a switched-off light is dark", true, 2, 0xFFFFFFFF, Case::kDisabled, 0x202020},
+        {"a released light is gone", true, 2, 0xFFFFFFFF, Case::kReleased, 0x202020},
+        {"ambient alone", true, 2, 0xFFFFFFFF, Case::kNoLight, 0x202020},
+        {"lighting switched off: vertex colours", false, 2, 0xFFFFFFFF, Case::kNone, 0x336699},
+        {"unlit material: vertex colours", true, 0, 0xFFFFFFFF, Case::kNone, 0x336699},
+    };
+    device->SetAmbientColor(0xFF202020);
+    ARGB ambient = 0;
+    device->GetAmbientColor(&ambient);
+    EXPECT_EQ(ambient, 0xFF202020u);
+    for (const Case& c : cases)
+    {
+        device->BeginScene(1);
+        device->SetLighting(c.deviceLighting);
+        qLight* light = c.change == Case::kNoLight ? nullptr : MakeLight(kLightDirectional, 0xFF804000, 0, 0, 1);
+        if (c.change == Case::kUncommittedChange)
+            light->color = 0xFF000000;
+        if (c.change == Case::kDisabled)
+            light->Enable(false);
+        if (c.change == Case::kReleased)
+        {
+            light->Release();
+            light = nullptr;
+        }
+        qMaterial material;
+        material.lighting = c.materialLighting;
+        material.color = c.materialColor;
+        PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, vertexColor, &material);
+        Frame frame = harness.Present();
+        EXPECT_TRUE(NearColor(frame.At(32, 24), c.expect)) << c.what << ": " << std::hex << frame.At(32, 24);
+        if (light)
+            light->Release();
+    }
+}
+
+TEST_F(Lighting, PointLightFadesWithDistanceAndStopsAtItsRange)
+{
+    device->SetAmbientColor(0xFF000000);
+    // 8 pixels in front of the window's centre, reaching 16.
+    qLight* lamp = MakeLight(kLightPoint, 0xFFFFFFFF, 32, 24, -8, 16);
+    FacingGrid();
+    Frame frame = harness.Present();
+    // At the foot: half the range away, straight on.
+    EXPECT_NEAR(Red(frame.At(32, 24)), 128, 6);
+    int last = 256;
+    for (int x = 32; x < 44; x += 3)
+    {
+        EXPECT_LT(Red(frame.At(x, 24)), last) << x;
+        last = Red(frame.At(x, 24));
+    }
+    EXPECT_GT(Red(frame.At(43, 24)), 0);
+    // sqrt(14^2 + 8^2) > 16: out of reach from there on, also between the grid's vertices.
+    for (int x = 47; x < kWidth; ++x)
+        EXPECT_EQ(frame.At(x, 24), 0u) << x;
+    EXPECT_EQ(frame.At(32, 3), 0u);
+    lamp->Release();
+}
+
+TEST_F(Lighting, AtMostMaxLightsLightADrawAtOnce)
+{
+    ASSERT_GE(device->GetMaxLights(), 1);
+    device->SetAmbientColor(0xFF000000);
+    std::vector<qLight*> dim;
+    for (int i = 0; i < device->GetMaxLights(); ++i)
+        dim.push_back(MakeLight(kLightDirectional, 0xFF000010, 0, 0, 1));
+    qLight* red = MakeLight(kLightDirectional, 0xFFFF0000, 0, 0, 1);
+    qMaterial material;
+    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFF000000, &material);
+    Frame full = harness.Present();
+    EXPECT_EQ(Red(full.At(32, 24)), 0) << "the light switched on last is one too many";
+
+    // One of the first goes: the waiting light takes its place.
+    dim.back()->Release();
+    dim.pop_back();
+    device->BeginScene(1);
+    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFF000000, &material);
+    Frame freed = harness.Present();
+    EXPECT_GT(Red(freed.At(32, 24)), 250);
+    for (qLight* light : dim)
+        light->Release();
+    red->Release();
+}
