@@ -48,8 +48,8 @@ struct DrawState
     bool alphaTest = false;
     int32_t alphaRef = 0;
 
-    // Lighting: a lit draw takes its colour from the material colour under the ambient
-    // colour and the lights, its alpha from the vertex and the material.
+    // Lighting: a lit draw's colour is the material colour under the ambient colour plus
+    // the vertex colour under the lights; its alpha is the vertex's times the material's.
     bool lit = false;
     float ambient[3] = {0, 0, 0};
     float materialColor[4] = {1, 1, 1, 1};

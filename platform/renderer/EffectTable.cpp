@@ -5,22 +5,10 @@
 
 namespace
 {
-// The parameter text a material hands its effect: its name, which may fill the field.
-std::string MaterialText(const qMaterial& material)
-{
-    return std::string(material.name, strnlen(material.name, sizeof(material.name)));
-}
-
 #if defined(TESK_DRIVER_1_31)
-// The first word of the text: tokens are separated by blanks and line ends.
-std::string FirstWord(const std::string& text)
+bool IsSeparator(char c)
 {
-    const char* const separators = " \t\r\n";
-    const size_t start = text.find_first_not_of(separators);
-    if (start == std::string::npos)
-        return std::string();
-    const size_t end = text.find_first_of(separators, start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 #endif
 
@@ -77,18 +65,26 @@ int32_t EffectTable::Unregister(const char* name)
     return -1;
 }
 
-const EffectTable::Registration* EffectTable::Choose(const qMaterial& material, const std::string& text) const
+const EffectTable::Registration* EffectTable::Choose(const qMaterial& material, size_t length) const
 {
 #if defined(TESK_DRIVER_1_31)
-    const std::string word = FirstWord(text);
-    if (word.empty())
+    // The first word of the name: tokens are separated by blanks and line ends.
+    const char* word = material.name;
+    const char* const end = material.name + length;
+    while (word != end && IsSeparator(*word))
+        ++word;
+    const char* wordEnd = word;
+    while (wordEnd != end && !IsSeparator(*wordEnd))
+        ++wordEnd;
+    const size_t wordLength = static_cast<size_t>(wordEnd - word);
+    if (wordLength == 0)
         return nullptr;
     for (const Registration& registration : registrations_)
-        if (strcasecmp(registration.name.c_str(), word.c_str()) == 0)
+        if (registration.name.size() == wordLength && strncasecmp(registration.name.c_str(), word, wordLength) == 0)
             return &registration;
     return nullptr;
 #else
-    (void)text;
+    (void)length;
     const int32_t k = material.effectIndex;
     if (k < 1 || static_cast<size_t>(k) > registrations_.size())
         return nullptr;
@@ -100,13 +96,15 @@ qShader* EffectTable::For(qDevice* device, qMaterial* material)
 {
     if (!material || registrations_.empty())
         return nullptr;
-    const std::string text = MaterialText(*material);
-    const Registration* chosen = Choose(*material, text);
+    // The name is the parameter text; it may fill its field without a terminator.
+    const size_t length = strnlen(material->name, sizeof(material->name));
+    const Registration* chosen = Choose(*material, length);
     auto at = made_.find(material);
     if (at != made_.end())
     {
         Made& made = at->second;
-        if (chosen && made.registration == chosen->name && made.factory == chosen->factory && made.text == text)
+        if (chosen && made.registration == chosen->name && made.factory == chosen->factory &&
+            made.text.compare(0, std::string::npos, material->name, length) == 0)
             return made.effect;
         // The material changed, or another one now lives at its address.
         Destroy(made);
@@ -117,8 +115,8 @@ qShader* EffectTable::For(qDevice* device, qMaterial* material)
     Made& made = made_[material];
     made.registration = chosen->name;
     made.factory = chosen->factory;
-    made.text = text;
-    made.effect = MakeEffect(chosen->factory, text);
+    made.text.assign(material->name, length);
+    made.effect = MakeEffect(chosen->factory, made.text);
     if (made.effect)
         made.effect->Init(device, material->texture, made.text.c_str(), 0);
     return made.effect;

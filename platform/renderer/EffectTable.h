@@ -50,7 +50,8 @@ private:
         qShader* effect = nullptr;
     };
 
-    const Registration* Choose(const qMaterial& material, const std::string& text) const;
+    // The registration the material asks for; length is that of its name.
+    const Registration* Choose(const qMaterial& material, size_t length) const;
     void DestroyWhere(const std::string& registration);
     static void Destroy(Made& made);
 

@@ -40,11 +40,12 @@ out vec2 vTexCoord1;
 out float vFog; // 1 clear .. 0 full fog
 
 #ifndef PRE_TRANSFORMED
-// Direct3D's vertex lighting: the material colour under the ambient colour and the
-// diffuse part of each light; point lights fade linearly to nothing at their range.
-vec3 Light(vec3 worldPosition)
+// Direct3D's vertex lighting with the vertex colour as the diffuse colour: the material
+// colour under the ambient colour, and the vertex colour under the diffuse part of each
+// light; point lights fade linearly to nothing at their range.
+vec3 DiffuseLight(vec3 worldPosition)
 {
-    vec3 light = uAmbient;
+    vec3 light = vec3(0.0);
     // The inverse transpose keeps normals upright under non-uniform scaling.
     vec3 normal = transpose(inverse(mat3(uWorld))) * aNormal;
     float normalLength = length(normal);
@@ -86,7 +87,8 @@ void main()
     gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;
     vec4 worldPosition = uWorld * vec4(aPosition, 1.0);
     if (uLit)
-        vDiffuse = vec4(min(uMaterialColor.rgb * Light(worldPosition.xyz), 1.0), uMaterialColor.a * aDiffuse.a);
+        vDiffuse = vec4(min(uMaterialColor.rgb * uAmbient + aDiffuse.rgb * DiffuseLight(worldPosition.xyz), 1.0),
+                        aDiffuse.a * uMaterialColor.a);
     if (uFog)
     {
         float depth = (uView * worldPosition).z;

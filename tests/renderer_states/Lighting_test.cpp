@@ -46,7 +46,7 @@ protected:
                 v.position[0] = static_cast<float>(x);
                 v.position[1] = static_cast<float>(kHeight - row);
                 v.normal[2] = -1;
-                v.diffuse = 0xFF000000;
+                v.diffuse = 0xFFFFFFFF;
                 vertices.push_back(v);
             }
         std::vector<uint16_t> indices;
@@ -79,9 +79,9 @@ TEST_F(Lighting, DirectionalLightBrightensWhatFacesItByTheAngle)
     const float away[3] = {0, 0, 1};
     qMaterial material;
     material.flags = kMaterialTwoSided;
-    PixelQuad(0, 0, 20, 48, 0, kTowardsCamera, 0xFF000000, &material);
-    PixelQuad(22, 0, 42, 48, 0, turned60, 0xFF000000, &material);
-    PixelQuad(44, 0, 64, 48, 0, away, 0xFF000000, &material);
+    PixelQuad(0, 0, 20, 48, 0, kTowardsCamera, 0xFFFFFFFF, &material);
+    PixelQuad(22, 0, 42, 48, 0, turned60, 0xFFFFFFFF, &material);
+    PixelQuad(44, 0, 64, 48, 0, away, 0xFFFFFFFF, &material);
     Frame frame = harness.Present();
     EXPECT_TRUE(NearColor(frame.At(10, 24), 0xFFFFFF)) << std::hex << frame.At(10, 24);
     // cos 60 = 0.5 of the light on top of the ambient 0x20.
@@ -98,7 +98,7 @@ TEST_F(Lighting, SwitchesModesAndLightStatesDecideTheColour)
         bool deviceLighting;
         int32_t materialLighting;
         ARGB materialColor;
-        // What happens to a committed, switched-on light 0xFF804000 before the draw.
+        // What happens to a committed, switched-on light 0xFF808080 before the draw.
         enum Change
         {
             kNone,
@@ -109,16 +109,17 @@ TEST_F(Lighting, SwitchesModesAndLightStatesDecideTheColour)
         } change;
         uint32_t expect;
     };
-    const ARGB vertexColor = 0xFF336699;
+    // Lit: the material colour under the ambient 0x202020, plus the vertex colour under the light.
+    const ARGB vertexColor = 0xFFFF8040;
     const Case cases[] = {
-        {"lit: ambient plus the light", true, 2, 0xFFFFFFFF, Case::kNone, 0xA06020},
-        {"material colour scales it", true, 2, 0xFF808080, Case::kNone, 0x503010},
-        {"fields take effect only on Commit", true, 2, 0xFFFFFFFF, Case::kUncommittedChange, 0xA06020},
+        {"lit", true, 2, 0xFFFFFFFF, Case::kNone, 0xA06040},
+        {"material colour scales the ambient part", true, 2, 0xFF808080, Case::kNone, 0x905030},
+        {"fields take effect only on Commit", true, 2, 0xFFFFFFFF, Case::kUncommittedChange, 0xA06040},
         {"a switched-off light is dark", true, 2, 0xFFFFFFFF, Case::kDisabled, 0x202020},
         {"a released light is gone", true, 2, 0xFFFFFFFF, Case::kReleased, 0x202020},
-        {"ambient alone", true, 2, 0xFFFFFFFF, Case::kNoLight, 0x202020},
-        {"lighting switched off: vertex colours", false, 2, 0xFFFFFFFF, Case::kNone, 0x336699},
-        {"unlit material: vertex colours", true, 0, 0xFFFFFFFF, Case::kNone, 0x336699},
+        {"ambient alone", true, 2, 0xFF808080, Case::kNoLight, 0x101010},
+        {"lighting switched off: vertex colours", false, 2, 0xFFFFFFFF, Case::kNone, 0xFF8040},
+        {"unlit material: vertex colours", true, 0, 0xFFFFFFFF, Case::kNone, 0xFF8040},
     };
     device->SetAmbientColor(0xFF202020);
     ARGB ambient = 0;
@@ -128,7 +129,7 @@ TEST_F(Lighting, SwitchesModesAndLightStatesDecideTheColour)
     {
         device->BeginScene(1);
         device->SetLighting(c.deviceLighting);
-        qLight* light = c.change == Case::kNoLight ? nullptr : MakeLight(kLightDirectional, 0xFF804000, 0, 0, 1);
+        qLight* light = c.change == Case::kNoLight ? nullptr : MakeLight(kLightDirectional, 0xFF808080, 0, 0, 1);
         if (c.change == Case::kUncommittedChange)
             light->color = 0xFF000000;
         if (c.change == Case::kDisabled)
@@ -181,7 +182,7 @@ TEST_F(Lighting, AtMostMaxLightsLightADrawAtOnce)
         dim.push_back(MakeLight(kLightDirectional, 0xFF000010, 0, 0, 1));
     qLight* red = MakeLight(kLightDirectional, 0xFFFF0000, 0, 0, 1);
     qMaterial material;
-    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFF000000, &material);
+    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFFFFFFFF, &material);
     Frame full = harness.Present();
     EXPECT_EQ(Red(full.At(32, 24)), 0) << "the light switched on last is one too many";
 
@@ -189,7 +190,7 @@ TEST_F(Lighting, AtMostMaxLightsLightADrawAtOnce)
     dim.back()->Release();
     dim.pop_back();
     device->BeginScene(1);
-    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFF000000, &material);
+    PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFFFFFFFF, &material);
     Frame freed = harness.Present();
     EXPECT_GT(Red(freed.At(32, 24)), 250);
     for (qLight* light : dim)
