@@ -32,11 +32,15 @@ void GlLight::Commit()
     if (light.type == kLightDirectional && length > 0.0f && std::isfinite(length))
         for (float& d : light.direction)
             d /= length;
-    // A light with no direction to shine in, or no place, lights nothing.
-    if (!finite || (light.type == kLightDirectional && !(length > 0.0f && std::isfinite(length))))
-        light.color[0] = light.color[1] = light.color[2] = 0.0f;
     // No range (or a negative one) reaches nothing; an endless one reaches as far as a float goes.
     light.range = std::isnan(range) || range < 0.0f ? 0.0f : std::min(range, FLT_MAX);
+    // A light with no direction to shine in, or no place, lights nothing (and brings no
+    // number that is not one into the shading).
+    if (!finite || (light.type == kLightDirectional && !(length > 0.0f && std::isfinite(length))))
+    {
+        light = DrawLight();
+        light.color[0] = light.color[1] = light.color[2] = 0.0f;
+    }
     committed_ = light;
 }
 

@@ -197,3 +197,34 @@ TEST_F(Lighting, AtMostMaxLightsLightADrawAtOnce)
         light->Release();
     red->Release();
 }
+
+TEST_F(Lighting, LightsWithoutDirectionOrReachLightNothing)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t type;
+        float x, y, z; // direction or position
+        float range;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"directional without a direction", kLightDirectional, 0, 0, 0, 0},
+        {"directional towards nowhere", kLightDirectional, nan, 0, 1, 0},
+        {"point without range", kLightPoint, 32, 24, -8, 0},
+        {"point with negative range", kLightPoint, 32, 24, -8, -5},
+        {"point with a range that is not a number", kLightPoint, 32, 24, -8, nan},
+        {"point placed nowhere", kLightPoint, nan, 24, -8, 100},
+    };
+    device->SetAmbientColor(0xFF101010);
+    for (const Case& c : cases)
+    {
+        device->BeginScene(1);
+        qLight* light = MakeLight(c.type, 0xFFFFFFFF, c.x, c.y, c.z, c.range);
+        qMaterial material;
+        PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFFFFFFFF, &material);
+        Frame frame = harness.Present();
+        EXPECT_EQ(frame.At(32, 24), 0x101010u) << c.what;
+        light->Release();
+    }
+}
