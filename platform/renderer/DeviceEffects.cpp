@@ -137,7 +137,6 @@ void GlDevice::DrawArraysWithEffect(qShader* effect, int32_t primitiveType, cons
         {
             // A layout no pair of the effect knows: it sees the material and no vertices.
             ScreenPrimitive record;
-            record.indexCount = 0;
             record.type = primitiveType;
             record.material = material;
             effect->Apply(this, &record);

@@ -20,12 +20,14 @@ void GlLight::Commit()
     light.color[0] = Channel(color, 16);
     light.color[1] = Channel(color, 8);
     light.color[2] = Channel(color, 0);
+    // A point light needs a place, a directional one a direction; neither reads the other.
+    const float* used = light.type == kLightDirectional ? direction : position;
     bool finite = true;
     for (int i = 0; i < 3; ++i)
     {
         light.position[i] = position[i];
         light.direction[i] = direction[i];
-        finite = finite && std::isfinite(position[i]) && std::isfinite(direction[i]);
+        finite = finite && std::isfinite(used[i]);
     }
     const float length =
         std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
