@@ -42,6 +42,13 @@ void GlDevice::DrawStreams(const StreamPrimitive* primitive)
         return;
     }
 
+    // The effect's pair for streams works on a copy of the caller's header, before the
+    // streams are read.
+    StreamPrimitive record = *primitive;
+    qShader* effect = effects_.For(this, primitive->material);
+    if (effect)
+        effect->Apply(this, &record);
+
     // Only the vertices the indices can reach are gathered (16-bit indices reach 65536);
     // an index past the streams' end still fails the draw's own check.
     int32_t count = primitive->vertexCount;
@@ -60,6 +67,8 @@ void GlDevice::DrawStreams(const StreamPrimitive* primitive)
         if (!warnedBadDraw_)
             DebugLog("Warning: vertex streams of %d vertices are too many to draw", count);
         warnedBadDraw_ = true;
+        if (effect)
+            effect->Restore(this, &record);
         return;
     }
 
@@ -88,8 +97,10 @@ void GlDevice::DrawStreams(const StreamPrimitive* primitive)
         format.offsets[VertexFormat::kTexCoord0 + 1] = offsetof(MeshVertex, uv1);
         Gather(vertices, streams->uv1, streams->uv1Stride, sizeof(float) * 2, offsetof(MeshVertex, uv1));
     }
-    DrawIndexed(primitive->type, vertices.data(), count, &format, primitive->indices, primitive->indexCount,
-                primitive->material);
+    DrawArrays(primitive->type, vertices.data(), count, &format, primitive->indices, primitive->indexCount,
+               primitive->material);
+    if (effect)
+        effect->Restore(this, &record);
 }
 
 #endif

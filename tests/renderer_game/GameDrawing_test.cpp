@@ -1,6 +1,7 @@
 #include "DriverHarness.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ protected:
         ASSERT_TRUE(harness.Start()) << harness.Error();
         device = harness.Device();
         device->SetBackgroundColor(0xFF000000 | kBackground);
+        // Vertex colours as they are: lighting has tests of its own.
+        device->SetLighting(false);
         device->BeginScene(1);
         TestDraw::LookDownZ(device, 1.0472f, 1.0f, 100.0f);
     }
@@ -181,6 +184,29 @@ TEST_F(GameDrawing, OverlaySwitchOffDrawsOverTheSceneInCallOrder)
         Frame frame = harness.Present();
         EXPECT_TRUE(NearColor(frame.At(20, 20), c.expected))
             << std::hex << frame.At(20, 20) << " blended " << c.blendedScene << " overlay " << c.overlay;
+    }
+}
+
+TEST_F(GameDrawing, AlphaBlendSwitchOffDrawsBlendingMaterialsOpaque)
+{
+    qMaterial halfBlend;
+    halfBlend.srcBlend = 5;
+    halfBlend.dstBlend = 6;
+    struct Case
+    {
+        bool blend;
+        uint32_t expected; // half-transparent green over red
+    };
+    const Case cases[] = {{true, 0x7F8000}, {false, 0x00FF00}, {true, 0x7F8000}};
+    for (const Case& c : cases)
+    {
+        device->BeginScene(1);
+        TestDraw::ScreenQuad(device, 10, 10, 40, 40, 0.9f, 0xFFFF0000);
+        device->SetAlphaBlend(c.blend);
+        TestDraw::ScreenQuad(device, 10, 10, 40, 40, 0.5f, 0x8000FF00, &halfBlend);
+        device->SetAlphaBlend(true);
+        Frame frame = harness.Present();
+        EXPECT_TRUE(NearColor(frame.At(20, 20), c.expected)) << std::hex << frame.At(20, 20) << " blend " << c.blend;
     }
 }
 
@@ -367,4 +393,76 @@ TEST_F(GameDrawing, ResetStageLetsTheTextureGoBeforeTheNextDraw)
     TestDraw::ScreenQuad(device, 0, 0, 64, 48, 0.5f, 0xFFFFFFFF);
     frame = harness.Present();
     EXPECT_EQ(frame.Count(0xFFFFFF), 64 * 48);
+}
+
+TEST_F(GameDrawing, MaterialsEffectIndexRunsTheEnginesEffectAroundEveryRecordKind)
+{
+    // The engine registers uvscroll, uvswirl, texanim, alpharef, nomipmap: index 4 is alpharef,
+    // whose parameter (the material's name) is the alpha-test reference.
+    float corners[4][3];
+    SquareCorners(corners, -1, -1, 1, 1, 10);
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    auto drawMesh = [&](qMaterial* material, ARGB colour)
+    {
+        MeshPrimitive record;
+        record.Allocate(4, 6, kTriangleList);
+        for (int i = 0; i < 4; ++i)
+        {
+            std::memcpy(record.vertices[i].position, corners[i], sizeof(corners[i]));
+            record.vertices[i].diffuse = colour;
+        }
+        std::copy(quad, quad + 6, record.indices);
+        record.material = material;
+        device->DrawPrimitive(&record);
+        record.Free();
+    };
+    auto drawScreen = [&](qMaterial* material, ARGB colour)
+    { TestDraw::ScreenQuad(device, 27, 19, 37, 29, 0.5f, colour, material); };
+    auto drawStreams = [&](qMaterial* material, ARGB colour)
+    {
+        const ARGB colours[4] = {colour, colour, colour, colour};
+        VertexStreams streams;
+        streams.positions = corners[0];
+        streams.diffuse = const_cast<ARGB*>(colours);
+        StreamPrimitive primitive;
+        primitive.vertices = &streams;
+        primitive.vertexCount = 4;
+        primitive.indices = const_cast<uint16_t*>(quad);
+        primitive.indexCount = 6;
+        primitive.material = material;
+        device->DrawStreams(&primitive);
+    };
+    struct Kind
+    {
+        const char* what;
+        std::function<void(qMaterial*, ARGB)> draw;
+    };
+    const Kind kinds[] = {{"mesh record", drawMesh}, {"screen vertices", drawScreen}, {"vertex streams", drawStreams}};
+    struct Case
+    {
+        int32_t effectIndex;
+        uint8_t alpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {4, 0x40, false}, // below the reference: tested away
+        {4, 0xC0, true},  // above it
+        {0, 0x40, true},  // no effect
+        {9, 0x40, true},  // an index past the registrations chooses none
+    };
+    for (const Kind& kind : kinds)
+        for (const Case& c : cases)
+        {
+            qMaterial material;
+            std::snprintf(material.name, sizeof(material.name), "alpharef 128");
+            material.effectIndex = c.effectIndex;
+            device->SetAlphaRef(7);
+            device->BeginScene(1);
+            kind.draw(&material, (static_cast<ARGB>(c.alpha) << 24) | 0x00FF8000);
+            Frame frame = harness.Present();
+            EXPECT_EQ(frame.At(32, 24), c.drawn ? 0xFF8000u : kBackground)
+                << kind.what << ", effect " << c.effectIndex << ", alpha " << int(c.alpha);
+            EXPECT_EQ(device->GetAlphaRef(), 7) << kind.what << ": the effect restores the reference";
+            EXPECT_EQ((material.flags & kMaterialAlphaTest) != 0, c.effectIndex == 4) << kind.what;
+        }
 }
