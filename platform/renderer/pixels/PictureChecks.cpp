@@ -78,8 +78,9 @@ bool IsComplete(const uint8_t* data, size_t size)
             bits = data[28] | data[29] << 8;
             compression = Get32(data + 30);
         }
-        // Run-length data, and sizes the decoder refuses anyway, are left to the decoder.
-        if ((compression != 0 && compression != 3) || std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24) ||
+        // Run-length data (which the decoder refuses) and sizes it refuses anyway are left to
+        // it; every other compression code it reads as plain rows.
+        if (compression == 1 || compression == 2 || std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24) ||
             bits > 32)
             return true;
         const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
