@@ -1,12 +1,36 @@
 #pragma once
 
-// The particle property. Each class is registered under its keywords;
-// its own behaviour is still to come.
+// The particle property: an emitter carried by a placed object.
 
+#include "model/qParticleSystem.h"
 #include "props/qTerrainProp.h"
 
-class ParticleProp : public PendingProp
+#include <memory>
+
+//! PARTICLE file [x [y [z]]]: a particle system loaded from the file (relative to the area's
+//! folder), standing at (x, y, z) in the object's model space. In each frame in which its
+//! object is drawn it is placed at the object, advanced and drawn; otherwise its particles
+//! stand still.
+class ParticleProp : public qTerrainProp
 {
 public:
+    std::unique_ptr<qParticleSystem> system;
+
     static qTerrainProp* Create();
+    int Init(qTerrainObject* object, char* line) override;
+#if defined(TESK_BUILD_GAME)
+    //! The game's one hook runs in the post-render role.
+    void Hook(qTerrainObject* object, float frameTime) override
+    {
+        PostRender(object, frameTime);
+    }
+    void PostRender(qTerrainObject* object, float frameTime);
+#else
+    void PostRender(qTerrainObject* object, float frameTime) override;
+#endif
+    void Detach(qTerrainObject* object) override;
+    int Flags() override
+    {
+        return kPropPostRender;
+    }
 };
