@@ -1,0 +1,1 @@
+tesk_fuzz(NAME terrain_detail_file VARIANT editor DEPENDS terrain)

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME terrain_patch_visibility VARIANT editor DEPENDS terrain)
