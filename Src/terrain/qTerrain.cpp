@@ -113,12 +113,13 @@ void qTerrain::Report(int percent, const char* text) const
 
 void qTerrain::ReportUnloadStep(int first, int32_t done, int32_t count, const char* text) const
 {
-    if (kReportUnload)
+    if (kReportUnload && unloading)
         Report(count > 0 ? first + static_cast<int>(5.0 * done / count) : first, text);
 }
 
 void qTerrain::Unload()
 {
+    unloading = true;
     if (kReportUnload)
         Report(13, "Ter: Start Destroying terrain");
     // The class-wide device may be another terrain's when this one never loaded.
@@ -185,6 +186,7 @@ void qTerrain::Unload()
     areaFile = nullptr;
     if (kReportUnload)
         Report(60, "Ter: Done");
+    unloading = false;
 }
 
 void qTerrain::FreeObjects()

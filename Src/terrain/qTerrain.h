@@ -307,6 +307,8 @@ private:
     //! Deletes every placed object and releases the object and property pools.
     void FreeObjects();
 
+    //! Set while Unload runs: its steps report their progress in the game.
+    bool unloading = false;
     //! Maps the terrain read from pictures (the document's own maps are only pointed at).
     std::vector<uint8_t> ownHeightMap;
     std::vector<uint16_t> ownColorMap;

@@ -106,6 +106,19 @@ TEST_F(AreaFixture, TheLibraryHoldsAThousandImportsBeyondTheArea)
     EXPECT_EQ(std::filesystem::current_path(), root);
 }
 
+TEST_F(AreaFixture, AFailedImportLeavesTheLibraryAndTheFolderAsTheyWere)
+{
+    Load();
+    char library[kAreaTextSize] = "Props";
+    for (const char* model : {"gone.tesk", "house.oct", "tree.3ds"})
+    {
+        AreaEntry* entry = area.AddEntry(model, model, library);
+        EXPECT_THROW(terrain->ImportObject(entry, false), TeskError) << model;
+        EXPECT_EQ(terrain->libraryCount, 0);
+        EXPECT_EQ(std::filesystem::current_path(), root);
+    }
+}
+
 TEST_F(AreaFixture, OctreeObjectsGetTheirOwnPartWithAnOctree)
 {
     OctFile house;

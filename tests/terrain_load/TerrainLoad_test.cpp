@@ -230,3 +230,55 @@ TEST(TerrainRandomTable, FollowsItsGeneratorFromTwoToThe20)
         EXPECT_LT(entry, 1.0f);
     }
 }
+
+#if defined(TESK_BUILD_EDITOR)
+TEST_F(AreaFixture, EditorModeLogsEachModelAndTheEndOfTheLibrary)
+{
+    WriteModel("box.tesk", BoxFile());
+    AddEntry("box.tesk");
+    AddEntry("Box.tesk");
+    qTerrain::EditorMode = 1;
+    Load();
+    qTerrain::EditorMode = 0;
+    // The second entry shares the first one's model: nothing more is loaded for it.
+    EXPECT_EQ(device.debugLines, (std::vector<std::string>{"Loading box.tesk...", "Done loading objects"}));
+}
+#else
+TEST_F(AreaFixture, GameReportsEveryUnloadStepAndTheTileReload)
+{
+    WriteModel("box.tesk", BoxFile());
+    AddEntry("box.tesk");
+    for (int k = 0; k < 4; ++k)
+        area.AddInstance(0, k * 5.0f, 0, 0, 0, 0, 0, 1, 1);
+    Load();
+    progress.clear();
+    terrain->SetProgressCallback(RecordProgress);
+    terrain->ReloadTiles();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), std::make_pair(76, std::string("Reloading Terrain Tiles")));
+    for (auto [percent, text] : progress)
+    {
+        EXPECT_EQ(text, "Reloading Terrain Tiles");
+        EXPECT_LE(percent, 98);
+    }
+    EXPECT_EQ(progress.back().first, 98); // 11 a tile (22 over the 2 tiles before), at most 98
+
+    progress.clear();
+    terrain->Unload();
+    std::vector<std::string> texts;
+    int last = 0;
+    for (auto [percent, text] : progress)
+    {
+        EXPECT_GE(percent, last) << text;
+        last = percent;
+        if (texts.empty() || texts.back() != text)
+            texts.push_back(text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Ter: Start Destroying terrain", "Ter: delete the water frames", "Ter: delete sky",
+                         "Ter: delete sun", "Ter: delete all qTerrainObjects", "Ter: delete linked list memory",
+                         "Ter: delete all the objects in the DB", "Ter: delete all the terrain textures",
+                         "Ter: unload the shadowmaps", "Ter: destroy all the patches", "Ter: Done"}));
+    EXPECT_EQ(progress.back().first, 60);
+}
+#endif
