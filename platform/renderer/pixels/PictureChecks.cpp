@@ -80,10 +80,11 @@ bool IsComplete(const uint8_t* data, size_t size)
         }
         // Run-length data (which the decoder refuses) and sizes it refuses anyway are left to
         // it; every other compression code it reads as plain rows.
-        if (compression == 1 || compression == 2 || std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24) ||
-            bits > 32)
+        if (compression == 1 || compression == 2 || std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24))
             return true;
-        const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
+        // Depths above 16 other than 24 are read as 32-bit words.
+        const int64_t readBits = bits > 16 && bits != 24 ? 32 : bits;
+        const int64_t rowBytes = (std::abs(width) * readBits + 31) / 32 * 4;
         return pixelOffset <= size && rowBytes * std::abs(height) <= int64_t(size - pixelOffset);
     }
     TgaHeader tga;
