@@ -1,16 +1,51 @@
-// The view's calls into the terrain and the property globals, kept together.
+// The view's calls into the terrain and the globals of the object properties.
 #include "Viewunit.h"
 
-void TViewForm::CreateTerrain() {}
+#include "props/MotionProps.h"
+#include "props/SoundProps.h"
+#include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
+#include "terrain/qTerrain.h"
 
-void TViewForm::SetPropertyGlobals() {}
+void TViewForm::CreateTerrain()
+{
+    // The terrain places objects through what the property module hands it.
+    qTerrainObject::InstallTerrainHooks();
+    terrain = new qTerrain();
+    qTerrain::EditorMode = 1;
+}
 
-void TViewForm::LoadTerrain() {}
+void TViewForm::SetPropertyGlobals()
+{
+    PropSoundSystem = soundSystem;
+    SoundProxProp::ViewerPosition = &camera->position.x;
+    SwayProxProp::ViewerPosition = &camera->position.x;
+}
 
-void TViewForm::AttachTerrain() {}
+void TViewForm::LoadTerrain()
+{
+    terrain->Load(&mapDocument, device, camera);
+}
 
-void TViewForm::UnloadTerrain() {}
+void TViewForm::AttachTerrain()
+{
+    terrain->SetParent(rootFrame);
+}
 
-void TViewForm::DeleteTerrain() {}
+void TViewForm::UnloadTerrain()
+{
+    if (terrain)
+        terrain->Unload();
+}
+
+void TViewForm::DeleteTerrain()
+{
+    delete terrain;
+    terrain = nullptr;
+    // Nothing may reach the view's objects once they are gone.
+    PropSoundSystem = nullptr;
+    SoundProxProp::ViewerPosition = nullptr;
+    SwayProxProp::ViewerPosition = nullptr;
+}
 
 void TViewForm::DrawTerrain() {}

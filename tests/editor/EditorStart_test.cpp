@@ -9,9 +9,12 @@
 #include "driver/qDevice.h"
 #include "platform/audio/Output.h"
 #include "platform/os/FolderGuard.h"
+#include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite3D.h"
 #include "terrain/FixedText.h"
+#include "terrain/qTerrain.h"
+#include "tools/model/ModelShapes.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -56,8 +59,8 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-//! Each test runs the editor in a folder of its own holding the editor's pictures, with
-//! message boxes recorded as "caption: text" instead of shown.
+//! Each test runs the editor in a folder of its own holding the editor's pictures and a
+//! sky, with message boxes recorded as "caption: text" instead of shown.
 class EditorStartTest : public testing::Test
 {
 public:
@@ -67,6 +70,12 @@ public:
         std::filesystem::create_directories(folder / "EdData");
         std::string error;
         ASSERT_TRUE(WriteEdDataPictures(folder / "EdData", error)) << error;
+        // The sky every area reaches from its own folder: domes, and pictures of any kind.
+        std::filesystem::create_directories(folder / "sky");
+        for (const char* model : {"skydome.tesk", "starbox.tesk"})
+            ASSERT_TRUE(BoxFile().Save(folder / ("sky/" + std::string(model))));
+        for (const char* picture : {"Sun.tga", "Moon.tga", "clouds.tga", "sky1.tga"})
+            std::filesystem::copy_file(folder / "EdData/circle.tga", folder / ("sky/" + std::string(picture)));
         ASSERT_EQ(chdir(folder.path.c_str()), 0);
         SetMessageBoxHook([this](const std::string& text, const std::string& caption)
                           { shown.push_back(caption + ": " + text); });
@@ -79,10 +88,24 @@ public:
         audio::SetOutputPolicy(audio::OutputPolicy::DeviceOrSilent);
     }
 
-    //! An area file of a small flat map with a name and a home view.
-    void WriteArea(const std::string& name)
+    static ModelFile BoxFile()
+    {
+        ModelFile file;
+        file.visuals.push_back(BoxModel("Box", Vector3(2, 3, 2), ModelMaterial{}));
+        return file;
+    }
+
+    //! An area file in EdData of a small flat map with a name, a home view and three boxes
+    //! placed; tilesDir names its tile folder.
+    void WriteArea(const std::string& name, const char* tilesDir = "./")
     {
         AreaFile area;
+        SetFixedText(area.tilesDir, tilesDir);
+        ASSERT_TRUE(BoxFile().Save(folder / "EdData/box.tesk"));
+        char library[kAreaTextSize] = "Props";
+        area.AddEntry("box.tesk", "Box", library);
+        for (float x : {-8.0f, 0.0f, 8.0f})
+            area.AddInstance(0, x, 40.0f, 4.0f, 0, 0, 0, 1, 1);
         area.width = area.height = 32;
         area.heightMap.assign(32 * 32 * 3, 40);
         area.colorMap.assign(32 * 32, 0);
@@ -133,6 +156,16 @@ TEST_F(EditorStartTest, WithoutConfigurationItOpensTheDefaultMapAndWritesTheFile
     EXPECT_EQ(camera->GetNearClip(), 1.0f);
     EXPECT_EQ(ViewForm->pitch, 0.25f);
     EXPECT_EQ(ViewForm->yaw, 1.5f);
+    // The terrain was built from the map under the scene's root, with the map's objects.
+    qTerrain* terrain = ViewForm->terrain;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->GetParent(), ViewForm->rootFrame);
+    EXPECT_EQ(terrain->width, 32);
+    EXPECT_EQ(qTerrain::EditorMode, 1);
+    int objects = 0;
+    for (qTerrainObject* object = terrain->objects; object != nullptr; object = object->next)
+        ++objects;
+    EXPECT_EQ(objects, 3);
     ASSERT_NE(ViewForm->brushSprite, nullptr);
     ASSERT_NE(ViewForm->vertexSprite, nullptr);
     EXPECT_EQ(ViewForm->brushSprite->billboard, 0);
@@ -188,6 +221,9 @@ TEST_F(EditorStartTest, AStartMapThatDoesNotLoadGivesTheEmptyWorld)
         EXPECT_TRUE(std::all_of(world.heightMap.begin(), world.heightMap.end(), [](uint8_t v) { return v == 128; }));
         EXPECT_TRUE(std::all_of(world.waterMap.begin(), world.waterMap.end(), [](uint16_t v) { return v == 0; }));
         EXPECT_STREQ(world.folder, "EdData/");
+        ASSERT_NE(ViewForm->terrain, nullptr);
+        EXPECT_EQ(ViewForm->terrain->width, 128);
+        EXPECT_EQ(ViewForm->terrain->tileCount, 1);
         EXPECT_EQ(ViewForm->camera->position.y, 130.0f);
         EXPECT_EQ(ViewForm->camera->position.x, 0.0001f);
         EXPECT_EQ(ViewForm->size(), QSize(512, 384));
@@ -214,31 +250,43 @@ TEST_F(EditorStartTest, AFailedStartShowsItsErrorAndEndsCleanly)
         const char* name;
         std::function<void(EditorStartTest&)> prepare;
         const char* driver;
-        std::string message; // the box's caption and text begin so
+        std::vector<std::string> boxes; // each box's caption and text begin so
     };
     const std::string missingDriver = folder / "no-driver.so";
+    const std::string emptyWorld = "Error loading map: Can't load map file, creating empty world";
     const Case cases[] = {
-        {"driver missing", [](EditorStartTest&) {}, missingDriver.c_str(), "Error: Error loading " + missingDriver},
-        {"device refuses", [](EditorStartTest&) {}, TESK_FAILING_DRIVER, "Error: No rendering device fits this window"},
-        {"no sound output", [](EditorStartTest&) { audio::SetOutputPolicy(audio::OutputPolicy::RefuseAll); }, kDriver,
-         "Error: ERROR: SoundSystem::Create"},
+        {"driver missing", [](EditorStartTest&) {}, missingDriver.c_str(), {"Error: Error loading " + missingDriver}},
+        {"device refuses",
+         [](EditorStartTest&) {},
+         TESK_FAILING_DRIVER,
+         {"Error: No rendering device fits this window"}},
+        {"no sound output",
+         [](EditorStartTest&) { audio::SetOutputPolicy(audio::OutputPolicy::RefuseAll); },
+         kDriver,
+         {"Error: ERROR: SoundSystem::Create"}},
+        // The map reads but its terrain does not build: one box, and no empty world after it.
+        {"terrain does not build",
+         [](EditorStartTest& test) { test.WriteArea("EdData/area.mpb", "nowhere/"); },
+         kDriver,
+         {"Error: No terrain textures loaded"}},
         {"cursor picture missing",
-         [](EditorStartTest& test) { std::filesystem::remove(test.folder / "EdData/circleb.tga"); }, kDriver,
-         "Error: "},
+         [](EditorStartTest& test) { std::filesystem::remove(test.folder / "EdData/circleb.tga"); },
+         kDriver,
+         {emptyWorld, "Error: "}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         shown.clear();
         std::filesystem::remove(folder / "Quelm.cfg");
+        std::filesystem::remove(folder / "EdData/area.mpb");
         c.prepare(*this);
         Start(c.driver);
         EXPECT_TRUE(editor->Terminated());
         EXPECT_EQ(editor->Run(), 0);
-        // The failure is the only box: the empty world's notice comes before the sprites.
-        std::erase(shown, "Error loading map: Can't load map file, creating empty world");
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+        ASSERT_EQ(shown.size(), c.boxes.size()) << shown.front();
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].rfind(c.boxes[i], 0), 0u) << shown[i];
         editor.reset();
         audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
         // Ending still writes the configuration.
