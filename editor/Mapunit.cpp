@@ -37,12 +37,6 @@ void ShowWindow(QWidget* form)
     form->show();
 }
 
-//! Hides the wait window and gives it back its usual text.
-void HideWaitWindow()
-{
-    WaitForm->hide();
-    WaitForm->Text->setText("Please Wait...");
-}
 } // namespace
 
 TMainForm::TMainForm()
@@ -117,9 +111,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::LoadMap(const std::string& path, bool textImport)
 {
-    WaitForm->Text->setText("Loading Map...");
-    ShowWindow(WaitForm);
-    WaitForm->repaint();
+    WaitForm->ShowWaiting("Loading Map...");
 
     FreeTileGroups();
     ViewForm->ClearVertexSelection();
@@ -131,7 +123,7 @@ bool TMainForm::LoadMap(const std::string& path, bool textImport)
         document.Reset(false);
         if (!document.ReadMapText(path.c_str()))
         {
-            HideWaitWindow();
+            WaitForm->HideWaiting();
             return false;
         }
         SetFixedText(document.fileName, currentMap);
@@ -141,7 +133,7 @@ bool TMainForm::LoadMap(const std::string& path, bool textImport)
         document.Reset(true);
         if (!document.Load(path.c_str()))
         {
-            HideWaitWindow();
+            WaitForm->HideWaiting();
             return false;
         }
     }
@@ -152,7 +144,7 @@ bool TMainForm::LoadMap(const std::string& path, bool textImport)
     }
     catch (const TeskError& error)
     {
-        HideWaitWindow();
+        WaitForm->HideWaiting();
         ShowMessageBox(this, error.what(), "Error");
         Application->Terminate();
         return false;
@@ -182,7 +174,7 @@ bool TMainForm::LoadMap(const std::string& path, bool textImport)
     ViewForm->editMode = 0;
     GlobalForm->TabControl1Change();
 
-    HideWaitWindow();
+    WaitForm->HideWaiting();
     ConfigForm->config.SetStartMap(currentMap);
     ViewForm->viewChanged = 1;
     return true;

@@ -40,19 +40,6 @@ constexpr int kEmptyWorldSize = 128;
 constexpr const char* kEmptyWorldMap = "EdData/area.mpb";
 constexpr int kBrushBlendPreset = 13;
 
-//! Shows the wait window with its text painted at once.
-void ShowWaitWindow(const char* text)
-{
-    WaitForm->Text->setText(text);
-    WaitForm->show();
-    WaitForm->repaint();
-}
-
-void HideWaitWindow()
-{
-    WaitForm->hide();
-    WaitForm->Text->setText("Please Wait...");
-}
 } // namespace
 
 TViewForm::TViewForm()
@@ -76,7 +63,7 @@ TViewForm::~TViewForm()
 
 void TViewForm::Fail(const char* text)
 {
-    HideWaitWindow();
+    WaitForm->HideWaiting();
     ShowMessageBox(MainForm, text ? text : "", "Error");
     Application->Terminate();
 }
@@ -137,7 +124,7 @@ void TViewForm::FormCreate()
     soundSystem->Open3DProvider(ChooseSoundProvider(names, [this]() { return soundSystem->GetBest3DProvider(); }));
     soundSystem->SetMasterVolume(100);
 
-    ShowWaitWindow("Loading Map...");
+    WaitForm->ShowWaiting("Loading Map...");
 
     rootFrame = new qFrame();
     previewVisual.SetParent(rootFrame);
@@ -181,9 +168,10 @@ void TViewForm::FormCreate()
     }
 
     AttachTerrain();
-    HideWaitWindow();
+    WaitForm->HideWaiting();
     RestoreViewSwitches();
     Application->SetOnIdle([this](bool& done) { IdleTick(done); });
+    started = true;
 }
 
 void TViewForm::LoadCursorSprites()
@@ -262,6 +250,7 @@ void TViewForm::RestoreViewSwitches()
 
 void TViewForm::FormDestroy()
 {
+    started = false;
     if (Application)
         Application->SetOnIdle(nullptr);
     // The mesh belongs to the object library.
@@ -322,8 +311,8 @@ void TViewForm::paintEvent(QPaintEvent*)
 
 void TViewForm::FormPaint()
 {
-    // Paints before the engine has started, or after it ended, draw nothing.
-    if (!camera || !device || Application->Terminated())
+    // Frames begin once the engine has started, and end with the editor.
+    if (!started || Application->Terminated())
         return;
     ApplyConfiguredSize();
     RenderFrame();

@@ -106,6 +106,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    //! Set once the engine has started; frames are drawn only then.
+    bool started = false;
+
     //! Shows the text in a box titled "Error" and ends the editor.
     void Fail(const char* text);
     //! Sets the client area to the configured view size.

@@ -18,3 +18,16 @@ TWaitForm::TWaitForm() : QDialog(MainForm, Qt::Dialog | Qt::FramelessWindowHint 
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
+
+void TWaitForm::ShowWaiting(const char* text)
+{
+    Text->setText(text);
+    show();
+    repaint();
+}
+
+void TWaitForm::HideWaiting()
+{
+    hide();
+    Text->setText("Please Wait...");
+}

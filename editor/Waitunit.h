@@ -10,6 +10,11 @@ class TWaitForm : public QDialog
 public:
     TWaitForm();
 
+    //! Shows the window with the text, painted at once.
+    void ShowWaiting(const char* text);
+    //! Hides the window and puts back its usual text.
+    void HideWaiting();
+
     QLabel* Text = nullptr;
 };
 
