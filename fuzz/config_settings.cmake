@@ -1,0 +1,1 @@
+tesk_fuzz(NAME config_settings VARIANT config DEPENDS core LIBS wenconf_logic)
