@@ -4,7 +4,7 @@ BUILD_RELEASE ?= build/release
 BUILD_FUZZ    ?= build/fuzz
 JOBS          ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz release clean
+.PHONY: deps run demo test bench fuzz release clean
 
 deps:
 	scripts/install-deps
@@ -15,6 +15,11 @@ release: deps
 
 run: release
 	scripts/run-demo $(BUILD_RELEASE)
+
+demo: deps
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target make-demo-data
+	$(BUILD_RELEASE)/bin/make-demo-data $(BUILD_RELEASE)/demo
 
 test: deps
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESK_SANITIZE=ON

@@ -1,0 +1,258 @@
+#include "DemoData.h"
+
+#include "DemoArea.h"
+#include "DemoModels.h"
+#include "DemoSounds.h"
+#include "DemoTiles.h"
+#include "LightmapWriter.h"
+#include "ObjectPictures.h"
+#include "ParticleFileWriter.h"
+#include "SkyPictures.h"
+#include "TilePictures.h"
+
+#include "EdDataPictures.h"
+#include "EditorConfig.h"
+#include "core/FileIO.h"
+#include "tools/zip/ZipWriter.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+//! Thrown by the steps below; WriteDemoData turns it into its error text.
+struct WriteFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class DataWriter
+{
+public:
+    explicit DataWriter(fs::path root_) : root(std::move(root_)) {}
+
+    void Run()
+    {
+        Area();
+        Tiles();
+        Sky();
+        Water();
+        Textures();
+        Models();
+        Particles();
+        Sounds();
+        Settings();
+    }
+
+private:
+    fs::path Folder(const char* name) const
+    {
+        const fs::path folder = root / name;
+        std::error_code failed;
+        fs::create_directories(folder, failed);
+        if (failed)
+            throw WriteFailure("Can't create " + folder.string() + ": " + failed.message());
+        return folder;
+    }
+
+    static void Bytes(const fs::path& path, const void* data, size_t size)
+    {
+        TeskError error;
+        if (!ReplaceFile(path.string().c_str(), data, size, error))
+            throw WriteFailure(error.what());
+    }
+    static void Bytes(const fs::path& path, const std::vector<uint8_t>& data) { Bytes(path, data.data(), data.size()); }
+    static void Text(const fs::path& path, const std::string& text) { Bytes(path, text.data(), text.size()); }
+
+    static void Save(const Picture& picture, const fs::path& path, bool alpha)
+    {
+        std::string error;
+        if (!picture.SaveTga(path.string(), alpha, error))
+            throw WriteFailure(error);
+    }
+
+    void Area()
+    {
+        const fs::path folder = Folder(DemoLayout::kAreaFolder);
+        const DemoTerrain terrain;
+        AreaFile area;
+        BuildDemoArea(terrain, area);
+        if (!area.Save((folder / DemoLayout::kAreaFile).string().c_str()))
+            throw WriteFailure(area.LastError().what());
+        Bytes(folder / DemoLayout::kLightmapFile, DemoLightmap(terrain));
+        std::string error;
+        if (!WriteEdDataPictures(folder.string(), error))
+            throw WriteFailure(error);
+    }
+
+    void Tiles()
+    {
+        const fs::path folder = Folder(DemoLayout::kAreaFolder) / DemoLayout::kTilesFolder;
+        fs::create_directories(folder);
+        for (int tile = 0; tile < DemoTiles::kCount; ++tile)
+            Save(TilePicture(static_cast<uint16_t>(tile)), folder / (std::to_string(tile) + ".tga"), false);
+
+        // Detail radius, then per group: first tile, last tile, spacing and scales, library.
+        Text(folder / "DetailObj.def", "60\n"
+                                       "0\n1\n8 0.8 1.2\nDetail\n"
+                                       "17\n17\n14 0.8 1.3\nDetail\n"
+                                       "19\n19\n6 0.7 1.1\nFlowers\n");
+
+        const DemoTiles::TransitionSlots group = DemoTiles::GrassToSandGroup();
+        std::string groups = std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]) + "\n";
+        for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
+        {
+            for (int slot = 0; slot < DemoTiles::kSlots; ++slot)
+                groups += (slot ? " " : "") + std::to_string(group[slot][entry]);
+            groups += "\n";
+        }
+        Text(folder / "trans.trg", groups);
+    }
+
+    void Sky()
+    {
+        const fs::path folder = Folder(DemoLayout::kSkyFolder);
+        if (!SkyDomeModel().Save((folder / "skydome.tesk").string()) ||
+            !StarBoxModel().Save((folder / "starbox.tesk").string()))
+            throw WriteFailure("Can't write the sky models in " + folder.string());
+        for (int section = 0; section < 5; ++section)
+            Save(SkyPicture(section), folder / ("sky" + std::to_string(section + 1) + ".tga"), false);
+        Save(CloudsPicture(), folder / "clouds.tga", true);
+        Save(SunPicture(), folder / "Sun.tga", true);
+        Save(MoonPicture(), folder / "Moon.tga", true);
+        Save(StarsPicture(), folder / "stars.tga", false);
+    }
+
+    void Water()
+    {
+        const fs::path folder = Folder(DemoLayout::kWaterFolder);
+        Save(WaterPicture(0), folder / "water-00.tga", true);
+        Save(WaterPicture(1), folder / "water-01.tga", false);
+        Save(EnvironmentMapPicture(), folder / "envmap.tga", false);
+    }
+
+    void Textures()
+    {
+        const fs::path folder = Folder(DemoLayout::kSharedTextures);
+        for (const NamedPicture& texture : ModelTexturePictures())
+            Save(texture.picture, folder / texture.name, texture.alpha);
+        Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kEffectsFolder) / DemoTextures::kBlobShadow, true);
+    }
+
+    void Models()
+    {
+        // Archived models go into the archive standing for their first folder.
+        ZipWriter archive;
+        std::string archiveFolder;
+        for (const DemoModelFile& file : DemoModels())
+        {
+            const fs::path path = root / file.path;
+            if (file.archived)
+            {
+                const fs::path relative(file.path);
+                archiveFolder = relative.begin()->string();
+                const std::vector<uint8_t> bytes = file.model.Bytes();
+                archive.Add(relative.lexically_relative(archiveFolder).generic_string(),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                continue;
+            }
+            fs::create_directories(path.parent_path());
+            if (!file.model.Save(path.string()))
+                throw WriteFailure("Can't write " + path.string());
+        }
+        if (!archiveFolder.empty() && !archive.Save((root / (archiveFolder + ".za")).string()))
+            throw WriteFailure("Can't write the archive " + archiveFolder + ".za");
+        const fs::path bridge = root / kBridgePath;
+        fs::create_directories(bridge.parent_path());
+        if (!BridgeOctree().Save(bridge.string()))
+            throw WriteFailure("Can't write " + bridge.string());
+    }
+
+    void Particles()
+    {
+        const fs::path folder = Folder(DemoLayout::kParticleFolder);
+        Save(SoftSpot(0xFFFFB050, 1.0f), folder / DemoTextures::kFire, true);
+        Save(SoftSpot(0xFFB0B0B0, 0.8f), folder / DemoTextures::kSmoke, true);
+
+        ParticleFileSettings fire;
+        fire.texture = DemoTextures::kFire;
+        fire.emissionRate = 40;
+        fire.floor = false;
+        fire.gravityStart = -0.08f;
+        fire.gravityEnd = -0.12f;
+        fire.gravityVariance = 0.02f;
+        fire.sizeStart = 1.6f;
+        fire.sizeEnd = 0.3f;
+        fire.sizeVariance = 0.4f;
+        fire.alphaStart = 0.9f;
+        fire.alphaEnd = 0;
+        fire.colourStart[0] = 1.0f, fire.colourStart[1] = 0.75f, fire.colourStart[2] = 0.3f;
+        fire.colourEnd[0] = 0.9f, fire.colourEnd[1] = 0.25f, fire.colourEnd[2] = 0.05f;
+        fire.speed = 2;
+        fire.speedVariance = 1;
+        fire.life = 1.0f;
+        fire.lifeVariance = 0.3f;
+        fire.spread = 25;
+        fire.maximumParticles = 80;
+        Text(folder / "campfire.par", fire.Text());
+
+        ParticleFileSettings smoke;
+        smoke.texture = DemoTextures::kSmoke;
+        smoke.emissionRate = 6;
+        smoke.floor = false;
+        smoke.gravityStart = -0.05f;
+        smoke.gravityEnd = -0.05f;
+        smoke.sizeStart = 1.5f;
+        smoke.sizeEnd = 6;
+        smoke.alphaStart = 0.45f;
+        smoke.alphaEnd = 0;
+        smoke.colourStart[0] = smoke.colourStart[1] = smoke.colourStart[2] = 0.6f;
+        smoke.colourEnd[0] = smoke.colourEnd[1] = smoke.colourEnd[2] = 0.8f;
+        smoke.speed = 2;
+        smoke.speedVariance = 0.5f;
+        smoke.life = 5;
+        smoke.lifeVariance = 1;
+        smoke.spread = 15;
+        smoke.alphaBlend = true;
+        smoke.maximumParticles = 60;
+        Text(folder / "smoke.par", smoke.Text());
+    }
+
+    void Sounds()
+    {
+        const fs::path folder = Folder(DemoLayout::kSoundFolder);
+        for (const DemoSound& sound : DemoSounds())
+            Bytes(folder / sound.name, WavFile(sound.samples));
+    }
+
+    void Settings()
+    {
+        Text(Folder(DemoLayout::kGameDataFolder) / "atv.txt", "All-terrain vehicle\n");
+        Text(Folder(DemoLayout::kMilesFolder) / "prov.rnk",
+             "OpenAL Soft HRTF\nOpenAL Soft 3D\nMiles Fast 2D Positional Audio\n");
+        EditorConfig config;
+        config.SetStartMap(std::string(DemoLayout::kAreaFolder) + "\\" + DemoLayout::kAreaFile);
+        if (!config.Save(EditorConfig::PathIn(root.string())))
+            throw WriteFailure("Can't write the editor configuration in " + root.string());
+    }
+
+    fs::path root;
+};
+} // namespace
+
+bool WriteDemoData(const std::string& root, std::string& error)
+{
+    try
+    {
+        DataWriter(root).Run();
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+        return false;
+    }
+}
