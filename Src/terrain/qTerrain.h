@@ -7,6 +7,8 @@
 #include "qFrame/qFrame.h"
 #include "render/qMesh.h"
 #include "terrain/DetailRecord.h"
+#include "terrain/LightmapFile.h"
+#include "terrain/PatchTextureCache.h"
 #include "terrain/TerrainObjectHooks.h"
 #include "terrain/TerrainRayHit.h"
 #include "terrain/TerrainVertex.h"
@@ -79,8 +81,13 @@ public:
     //! Map size in samples.
     int32_t width = 0;
     int32_t height = 0;
-    //! The lightmap's vertex colours.
+    //! The lightmap's vertex colours; null while the terrain has no lightmap.
     uint8_t* vertexShade = nullptr;
+    //! The open lightmap file with its vertex colours and patch table (closed: no lightmap).
+    LightmapFile lightmap;
+    //! The patch textures made from it.
+    PatchTextureCache lightmapTextures{LightmapFile::kTextureByteBudget};
+    using ShadowTexture = ::ShadowTexture;
     //! 3 bytes per sample, row stride width × 3; the height is byte 0.
     uint8_t* heightMap = nullptr;
     //! One tile number per sample, row stride width.
@@ -273,8 +280,12 @@ public:
     void UnloadLightmaps();
     //! The lightmap texture of a patch, or null.
     qBitmap* GetPatchLightmap(int32_t patchIndex);
-    //! The one colour of a patch without lightmap texture.
+    //! The one colour of a patch without lightmap texture, in the word the patch drawing
+    //! reads: red in bits 16..23, blue in 8..15, green in 0..7; white without lightmap.
     void GetPatchColor(ARGB* out, int32_t patchIndex);
+    //! The lightmap's colour at the point (0xFFRRGGBB): the vertex's of its grid cell, or
+    //! with interpolate blended from the cell's four corners; 0xFFFFFFFF without lightmap.
+    void GetLightmapColor(const Vector3& point, ARGB* out, bool interpolate) const;
 
 private:
     //! Reports progress through the callback when one is set.
