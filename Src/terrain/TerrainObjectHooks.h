@@ -1,7 +1,11 @@
 #pragma once
 
+#include "driver/DriverApi.h"
+
 class qTerrain;
+class qTerrainLight;
 class qTerrainObject;
+struct qMaterial;
 struct AreaInstance;
 
 //! What the terrain needs done to its placed objects that only the module defining them
@@ -17,4 +21,22 @@ struct TerrainObjectHooks
     void (*destroy)(qTerrainObject* object) = nullptr;
     //! Releases the object and property pools once no object is left.
     void (*freePools)() = nullptr;
+
+    // What the terrain asks of an object's properties each frame. While one is missing the
+    // terrain acts as if no object had such a property.
+
+    //! Runs the object's property hooks of one kind: kPropUpdate, kPropNearUpdate,
+    //! kPropPreRender or kPropPostRender.
+    void (*runProps)(qTerrainObject* object, int kind, float frameTime) = nullptr;
+    //! The registration of the object's LIGHT light, or null.
+    qTerrainLight* (*light)(const qTerrainObject* object) = nullptr;
+    //! The colour the object's INDOORSHADE property sampled; false without that property.
+    bool (*indoorShade)(const qTerrainObject* object, ARGB* colour) = nullptr;
+    //! Whether the object carries IGNORESHADOW.
+    bool (*ignoresShadow)(const qTerrainObject* object) = nullptr;
+    //! Whether the object has a shadow volume to draw this frame (built, within range).
+    bool (*hasShadowVolume)(const qTerrainObject* object) = nullptr;
+    //! Draws the object's shadow volume with the material, under the world matrix and
+    //! stencil states the terrain has set.
+    void (*drawShadowVolume)(qTerrainObject* object, qMaterial* material) = nullptr;
 };

@@ -270,6 +270,13 @@ public:
     //! Height of the highest object surface under the point; kNoHit when there is none.
     float TraceObjects(const Vector3& point, TerrainRayHit* hit, RayFilter filter);
 
+    // ---- lights ----
+
+    //! Registers a LIGHT light, switched off until a frame counts it among the nearest.
+    qTerrainLight* AddLight(qLight* light, int32_t value);
+    //! Forgets the light's registration; nothing when it has none.
+    void RemoveLight(qLight* light);
+
     // ---- detail objects and lightmaps ----
 
     //! Adds the detail objects of one cell to this frame's detail buffers.
