@@ -535,9 +535,10 @@ private:
         for (size_t i = 0; i + 1 < line.size(); ++i)
             for (int k = 0; k < 3; ++k)
             {
+                // The river rises at the map's edge; its first sound stands a little inside.
                 const float t = static_cast<float>(k) / 3.0f;
                 const Vector3 p = AtMap(line[i].first + (line[i + 1].first - line[i].first) * t,
-                                        line[i].second + (line[i + 1].second - line[i].second) * t);
+                                        std::max(0.02f, line[i].second + (line[i + 1].second - line[i].second) * t));
                 PlaceOnGround("StreamSound", p.x, p.z, 0);
             }
         for (int i = 0; i < 24; ++i)
