@@ -1,11 +1,11 @@
 #include "DemoDataFixture.h"
 
 #include "DemoArea.h"
+#include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoTerrain.h"
 #include "DemoTiles.h"
 #include "EditorConfig.h"
-#include "LightmapWriter.h"
 #include "core/TextUtils.h"
 #include "pack/PackFile.h"
 #include "platform/renderer/pixels/PictureFile.h"

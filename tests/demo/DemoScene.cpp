@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 DemoScene::DemoScene(int width, int height) : harness(width, height) {}
 
@@ -141,4 +142,26 @@ std::string DemoScene::LogText() const
         text += lines.str();
     }
     return text;
+}
+
+qTerrainObject* DemoScene::FindObject(const std::string& name, int nth) const
+{
+    std::vector<const AreaEntry*> entries;
+    for (const AreaEntry* entry = area.entries; entry; entry = entry->next)
+        entries.push_back(entry);
+    for (qTerrainObject* object = terrain->objects; object; object = object->next)
+    {
+        const int16_t index = object->instance->entry;
+        if (index >= 0 && static_cast<size_t>(index) < entries.size() &&
+            name == entries[static_cast<size_t>(index)]->name && nth-- == 0)
+            return object;
+    }
+    return nullptr;
+}
+
+void DemoScene::Step(float seconds)
+{
+    Device()->BeginScene(1);
+    rootFrame->UpdateTree(seconds);
+    Device()->EndScene();
 }

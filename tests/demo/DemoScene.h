@@ -16,6 +16,7 @@
 class qCamera;
 class qFrame;
 class qTerrain;
+class qTerrainObject;
 class SoundSystem;
 
 class DemoScene
@@ -40,6 +41,13 @@ public:
 
     //! Puts the camera at the viewpoint, turned as the editor turns it from yaw and pitch.
     void SetView(const DemoViewpoint& view);
+
+    //! The nth placed object (in the terrain's list) of the library entry named name, or null.
+    qTerrainObject* FindObject(const std::string& name, int nth = 0) const;
+
+    //! One frame without drawing: the device's frame begins and ends around the update of
+    //! the frame tree (the terrain's wind, update list and near updates) by seconds.
+    void Step(float seconds);
 
     //! Every line the driver's debug log holds so far (it is opened in whatever folder is
     //! current at the first line, the data root or the area's folder).

@@ -1,10 +1,10 @@
 #include "DemoData.h"
 
 #include "DemoArea.h"
+#include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
-#include "LightmapWriter.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
 #include "SkyPictures.h"

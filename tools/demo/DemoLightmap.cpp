@@ -1,7 +1,6 @@
-#include "LightmapWriter.h"
+#include "DemoLightmap.h"
 
-#include "core/BinaryWriter.h"
-#include "platform/renderer/pixels/PixelImage.h"
+#include "tools/lightmap/LightmapWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,59 +79,26 @@ private:
 std::vector<uint8_t> DemoLightmap(const DemoTerrain& terrain)
 {
     const Shading shading(terrain);
-    BinaryWriter out;
-    out.I32(kSize);
-    out.I32(kSize);
-    out.I32(kPatches);
-    out.I32(kPatches);
-    out.I32(kLightmapTexSize);
-    out.Zeros(8);
+    LightmapWriter lightmap(kSize, kSize, kPatches, kPatches, kLightmapTexSize);
+    auto grey = [](uint32_t light) { return light << 16 | light << 8 | light; };
     for (int32_t row = 0; row < kSize; ++row)
         for (int32_t column = 0; column < kSize; ++column)
-        {
-            const uint8_t light = shading.At(static_cast<float>(column), static_cast<float>(row));
-            out.U8(light);
-            out.U8(light);
-            out.U8(light);
-        }
+            lightmap.SetVertex(column, row, grey(shading.At(static_cast<float>(column), static_cast<float>(row))));
 
-    struct TableEntry
-    {
-        int32_t offset;
-        uint32_t colour;
-    };
-    std::vector<TableEntry> table;
+    // Two texels a cell; a patch lit evenly throughout is kept as its one colour.
     const float texelsPerCell = static_cast<float>(kLightmapTexSize) / DemoTerrain::kPatchCells;
+    std::vector<uint32_t> texels(static_cast<size_t>(kLightmapTexSize) * kLightmapTexSize);
     for (int32_t pr = 0; pr < kPatches; ++pr)
         for (int32_t pc = 0; pc < kPatches; ++pc)
         {
-            std::vector<uint32_t> texels;
-            texels.reserve(kLightmapTexSize * kLightmapTexSize);
             for (int32_t ty = 0; ty < kLightmapTexSize; ++ty)
                 for (int32_t tx = 0; tx < kLightmapTexSize; ++tx)
                 {
                     const float column = pc * DemoTerrain::kPatchCells + (tx + 0.5f) / texelsPerCell;
                     const float row = pr * DemoTerrain::kPatchCells + (ty + 0.5f) / texelsPerCell;
-                    const uint32_t light = shading.At(column, row);
-                    texels.push_back(0xFF000000u | light << 16 | light << 8 | light);
+                    texels[static_cast<size_t>(ty) * kLightmapTexSize + tx] = grey(shading.At(column, row));
                 }
-            if (std::all_of(texels.begin(), texels.end(), [&](uint32_t t) { return t == texels[0]; }))
-            {
-                // The three bytes are equal, so the table's byte order shows the same grey.
-                table.push_back({-1, texels[0]});
-                continue;
-            }
-            PixelImage image;
-            image.Allocate(kLightmapTexSize, kLightmapTexSize, PixelLayout::B8G8R8);
-            image.WriteArgb(0, 0, kLightmapTexSize, kLightmapTexSize, texels.data());
-            image.ConvertTo(PixelLayout::Bc1);
-            table.push_back({static_cast<int32_t>(out.Data().size()), 0});
-            out.Bytes(image.Data(), image.Size());
+            lightmap.SetTexels(pr * kPatches + pc, texels);
         }
-    for (const TableEntry& entry : table)
-    {
-        out.I32(entry.offset);
-        out.U32(entry.colour);
-    }
-    return out.Data();
+    return lightmap.Bytes();
 }
