@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BoundingBox.h"
+#include "core/Matrix3.h"
 #include "core/Vector3.h"
 #include "core/qList.h"
 #include "driver/qDevice.h"
@@ -223,7 +224,8 @@ public:
     static void SetWind(const Vector3& direction, float strength);
     //! Advances the sway phase and the blend towards the target wind by the frame time.
     static void StepWind(float timeStep);
-    //! The per-frame update: the wind step, then the frame's own update.
+    //! The per-frame update: the wind step, the objects (UpdateObjects), then the frame's
+    //! own update.
     const Matrix4* Update(float timeStep) override;
 
     // ---- grid ----
@@ -269,6 +271,75 @@ public:
     float TraceGround(const Vector3& point, TerrainRayHit* hit, RayFilter filter);
     //! Height of the highest object surface under the point; kNoHit when there is none.
     float TraceObjects(const Vector3& point, TerrainRayHit* hit, RayFilter filter);
+    //! The nearer of the ground and the highest object surface under the point (blended
+    //! tiles and ground above the point do not count); kNoHit when there is neither.
+    float GetFloorHeight(const Vector3& point, TerrainRayHit* hit = nullptr, RayFilter filter = nullptr);
+    //! The baked light at the point: the lightmap's colour where the ground is the nearest
+    //! surface below, an octree object's lightmap texel or an indoor object's shade above
+    //! it; false when none of them answers.
+    bool GetShadeAt(const Vector3& point, ARGB* out);
+    //! Places an instance of library entry index into the document and onto the terrain;
+    //! null (and no instance) when it is refused.
+    qTerrainObject* PlaceObject(int32_t index, const Vector3& position, const Matrix3& rotation, float scale);
+    //! Unbins, unlinks and destroys the object with its instance; its entry in this frame's
+    //! visible list becomes empty. Safe from the object's own hooks.
+    void RemoveObject(qTerrainObject* object);
+
+    // ---- heights, tiles, normals and water ----
+
+    //! The height byte of sample (column, row), or -1 outside the map.
+    int32_t GetHeight(int32_t column, int32_t row) const;
+    //! Writes the byte into the sample; nothing outside the map.
+    void SetHeight(int32_t column, int32_t row, uint8_t value);
+    //! The tile number of the sample (sign-extended), or -1 outside the map.
+    int32_t GetTile(int32_t column, int32_t row) const;
+    //! Stores the tile number and rebuilds the tile lists of the patch holding the cell;
+    //! nothing outside the map.
+    void SetTile(int32_t column, int32_t row, uint16_t tile);
+    //! Sets the water level of the patch holding the cell; nothing outside the map.
+    void SetWaterLevel(int32_t column, int32_t row, uint8_t level);
+    //! Unit normal of the ground at sample (column, row), read at the nearest sample for
+    //! points off the map.
+    Vector3 GetNormal(int32_t column, int32_t row) const;
+    //! Ground height under x, z from the four samples around it; off the map the edge
+    //! cell's plane goes on. kNoHit without a height map.
+    float GetHeightAt(const Vector3& point, TerrainRayHit* hit = nullptr) const;
+    //! Water surface of the patch under the point, with the waves.
+    float GetWaterHeight(const Vector3& point) const;
+
+    // ---- picks (only what the last visible set holds) ----
+
+    //! Nearest hit of the ray with the visible patches.
+    void PickTerrainRay(const RayHit& ray, TerrainRayHit* out, RayFilter filter = nullptr);
+    //! Nearest hit of the ray with the visible objects (hidden ones only while showHidden).
+    void PickObjectRay(const RayHit& ray, TerrainRayHit* out, const qTerrainObject* excluded = nullptr,
+                       RayFilter filter = nullptr);
+    //! The nearer of the two; an object as near as the ground wins.
+    void PickRay(const RayHit& ray, TerrainRayHit* out, const qTerrainObject* excluded = nullptr,
+                 RayFilter filter = nullptr);
+    // The same through the camera's ray under pixel (x, y).
+    void PickTerrain(int32_t x, int32_t y, TerrainRayHit* out, RayFilter filter = nullptr);
+    void PickObject(int32_t x, int32_t y, TerrainRayHit* out, const qTerrainObject* excluded = nullptr,
+                    RayFilter filter = nullptr);
+    void Pick(int32_t x, int32_t y, TerrainRayHit* out, const qTerrainObject* excluded = nullptr,
+              RayFilter filter = nullptr);
+
+    // ---- each frame ----
+
+    //! What Update does after the wind: near updates and the nearest lights around the
+    //! camera, the update list, the waves.
+    void UpdateObjects(float timeStep);
+    //! Culls the patches around the camera, draws the sky and the visible patches nearest
+    //! first and collects their objects.
+    void BuildVisibleSet();
+    //! Draws one patch (unless the camera's patch does not see it) and collects its objects.
+    void DrawPatch(int32_t column, int32_t row, int32_t cameraColumn, int32_t cameraRow, bool clipping);
+    //! Appends the object to this frame's visible list; a full list takes no more.
+    void AddVisibleObject(qTerrainObject* object);
+    //! Draws the visible objects with their drawing hooks and light tint.
+    void RenderObjects();
+    //! Draws the detail objects, the water of the visible patches and the shadow volumes.
+    void RenderTerrain();
 
     // ---- lights ----
 
@@ -295,6 +366,14 @@ public:
     void GetLightmapColor(const Vector3& point, ARGB* out, bool interpolate) const;
 
 private:
+    //! The stencil pass that darkens what the visible objects' shadow volumes cover.
+    void RenderShadowVolumes();
+    //! The next node of the update list while Update walks it, so that an object removed
+    //! by its own hook does not end the walk.
+    qListNode<qTerrainObject>* updateCursor = nullptr;
+    //! A full visible list is reported once per visible set.
+    uint8_t visibleOverflowLogged = 0;
+
     //! Reports progress through the callback when one is set.
     void Report(int percent, const char* text) const;
     //! The game's report of item done of count within an unload step from first to first + 5.

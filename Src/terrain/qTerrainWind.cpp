@@ -45,5 +45,6 @@ void qTerrain::StepWind(float timeStep)
 const Matrix4* qTerrain::Update(float timeStep)
 {
     StepWind(timeStep);
+    UpdateObjects(timeStep);
     return qFrame::Update(timeStep);
 }
