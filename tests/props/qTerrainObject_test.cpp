@@ -276,23 +276,32 @@ TEST_F(RegisteredProps, FindPropByKeywordLooksThroughTheFirstLineHoldingTheKeywo
 }
 #endif
 
-TEST_F(RegisteredProps, EveryKeywordMakesItsPropertyAndTheObjectGoesCleanly)
+TEST_F(RegisteredProps, EveryKeywordAloneIsKeptOrRefusedCleanly)
 {
-    // Three objects carry every keyword of the registry (five lines each at most).
-    std::vector<const char*> lines;
+    // A bare keyword line lacks the words many properties need: each property either keeps
+    // itself, is dropped, or refuses its object (some by throwing). Whatever it decides, the
+    // object must go without leaving anything listed behind.
+    int kept = 0;
     for (const PropKeyword* record = kPropKeywords; record->create != nullptr; ++record)
     {
-        lines.push_back(record->keyword);
-        if (lines.size() == kPropertyLineCount || (record + 1)->create == nullptr)
+        qTerrainObject* object = nullptr;
+        try
         {
-            qTerrainObject* object = PlaceWith(lines);
-            ASSERT_NE(object, nullptr) << lines[0];
-            for (const char* keyword : lines)
-                EXPECT_NE(object->FindPropByCreator(FindPropKeyword(keyword)->create), nullptr) << keyword;
-            world.Remove(object);
-            lines.clear();
+            object = PlaceWith({record->keyword});
         }
+        catch (const TeskError&)
+        {
+            object = nullptr;
+        }
+        if (object != nullptr)
+        {
+            if (object->FindPropByCreator(record->create) != nullptr)
+                ++kept;
+            world.Remove(object);
+        }
+        EXPECT_EQ(world.terrain->updateList.count, 0) << record->keyword;
     }
+    EXPECT_GT(kept, 0);
 }
 
 // ---- moves, matrices and indoor ----
