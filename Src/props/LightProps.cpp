@@ -97,33 +97,6 @@ bool OpaqueOnly(RenderPrimitive* primitive, float, float, float, uint16_t*, uint
     const qMaterial* material = primitive != nullptr ? primitive->material : nullptr;
     return material != nullptr && material->srcBlend == 2 && material->dstBlend == 1;
 }
-
-// What halos and indoor shade ask of the terrain: its picks and its shade samples. The
-// terrain's queries are landing apart from these properties; until a query is there, these
-// answer as a terrain without it would (nothing in the way, no shade).
-
-//! The distance along the ray to the first opaque surface of the terrain or its objects
-//! other than the excluded one; kNoHit for none.
-template <class Terrain> float OpaqueDistance(Terrain& terrain, const RayHit& ray, const qTerrainObject* excluded)
-{
-    if constexpr (requires(TerrainRayHit * hit) { terrain.PickRay(ray, hit, excluded, &OpaqueOnly); })
-    {
-        TerrainRayHit hit;
-        terrain.PickRay(ray, &hit, excluded, &OpaqueOnly);
-        return hit.distance;
-    }
-    else
-        return kNoHit;
-}
-
-//! The baked light at the point; false when the terrain has none there.
-template <class Terrain> bool ShadeAt(Terrain& terrain, const Vector3& point, ARGB* out)
-{
-    if constexpr (requires { terrain.GetShadeAt(point, out); })
-        return terrain.GetShadeAt(point, out);
-    else
-        return false;
-}
 } // namespace
 
 // ---- FlickerLight ----
@@ -394,13 +367,16 @@ int IndoorShadeProp::Init(qTerrainObject* object, char* line)
 
 void IndoorShadeProp::Sample(qTerrainObject* object)
 {
-    if (!started)
+    // The first sample is taken wherever the object stands, also where the sample position
+    // starts out (the origin); later ones only once it has moved.
+    const bool first = !started;
+    if (first)
     {
         object->UpdateIndoor();
         started = true;
     }
     const Vector3 at = InstancePosition(*object->instance);
-    if (!object->indoor || at == samplePosition)
+    if (!object->indoor || (!first && at == samplePosition))
         return;
     samplePosition = at;
     shade = 0xFFFFFFFF;
@@ -409,7 +385,7 @@ void IndoorShadeProp::Sample(qTerrainObject* object)
     // Hidden for the sample, so that the object does not shade itself.
     const uint8_t hidden = object->hidden;
     object->hidden = 1;
-    ShadeAt(*qTerrainObject::terrain, at + Vector3(0.0f, 2.0f, 0.0f), &shade);
+    qTerrainObject::terrain->GetShadeAt(at + Vector3(0.0f, 2.0f, 0.0f), &shade);
     object->hidden = hidden;
 }
 
@@ -530,8 +506,9 @@ bool GlowProp::SeenFromCamera(qTerrainObject* object) const
     RayHit ray;
     ray.origin = eye;
     ray.direction = direction;
-    const float hit = OpaqueDistance(*qTerrainObject::terrain, ray, object);
-    return !(hit * hit < squared && hit != 0.0f);
+    TerrainRayHit hit;
+    qTerrainObject::terrain->PickRay(ray, &hit, object, &OpaqueOnly);
+    return !(hit.distance * hit.distance < squared && hit.distance != 0.0f);
 }
 
 void GlowProp::Detach(qTerrainObject* object)

@@ -351,6 +351,40 @@ TEST_F(LightProps, RemovingObjectsTakesTheirLightsAndUpdateEntriesAway)
     EXPECT_EQ(world.terrain->updateList.count, 0);
 }
 
+TEST_F(LightProps, TheTerrainSwitchesOnOnlyTheLightsNearestTheCameraThatTheDeviceAllows)
+{
+    world.terrain->maxNearestLights = 2;
+    std::vector<const RecordingLight*> lights;
+    for (float x : {40.0f, 5.0f, 30.0f, 10.0f, 20.0f})
+    {
+        qTerrainObject* object = PlaceWith({"LIGHT 10 1 1 1"}, x, 0.0f);
+        ASSERT_NE(object, nullptr);
+        lights.push_back(Recorded(LampOf(object)->light));
+    }
+    struct Case
+    {
+        float cameraX;
+        bool on[5]; //!< the lights at 40, 5, 30, 10 and 20
+    };
+    const Case cases[] = {{0.0f, {false, true, false, true, false}},
+                          {45.0f, {true, false, true, false, false}},
+                          {20.0f, {false, false, false, false, true}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "camera at " << c.cameraX);
+        CameraAt(c.cameraX, 0.0f, 0.0f);
+        world.terrain->Update(0.016f);
+        // From 20 the lights at 10 and 30 are equally near: only the nearest is sure.
+        for (size_t i = 0; i < lights.size(); ++i)
+        {
+            if (c.cameraX != 20.0f || i == 4)
+            {
+                EXPECT_EQ(lights[i]->enabled, c.on[i]) << "light " << i;
+            }
+        }
+    }
+}
+
 // ---- GLOW ----
 
 TEST_F(LightProps, AHaloLoadsAdditiveInScreenModeAtItsPlace)
@@ -496,6 +530,42 @@ TEST_F(LightProps, APictureThatFailsAfterEarlierPropertiesLeavesNothingOfThem)
     }
 }
 
+TEST_F(LightProps, AHaloBehindSomethingOpaqueFadesOutAndGlassHidesNothing)
+{
+    // The halo 30 units ahead of the camera, at its height.
+    qTerrainObject* object = PlaceGlow(0.0f, 30.0f, "GLOW halo.tga 0 1 0");
+    ASSERT_NE(object, nullptr);
+    const GlowProp* glow = Prop<GlowProp>(object);
+    qTerrainObject* wall = PlaceBox({}, 5.0f, 0.0f, 15.0f);
+    qMaterial* glass = NamedMaterial("Glass");
+    glass->SetBlendPreset(13);
+    std::vector<MeshPart> parts;
+    parts.push_back(Box({-5, 0, -1}, {5, 10, 1}, glass));
+    qTerrainObject* pane = Place(MeshEntry(MakeMesh(device, std::move(parts)), {}), 0.0f, 0.0f, 20.0f);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(pane, nullptr);
+    CameraAt(0.0f, 1.0f, 0.0f);
+    device.frameTime = 100;
+
+    // Only what the last visible set holds can be in the way.
+    world.terrain->visibleObjects[0] = pane;
+    world.terrain->visibleObjectCount = 1;
+    Draw(object, 0.1f);
+    EXPECT_FLOAT_EQ(glow->halo->opacity, 1.0f);
+    world.terrain->visibleObjects[1] = wall;
+    world.terrain->visibleObjectCount = 2;
+    ScreenDraws();
+    for (float opacity : {200.0f / 300.0f, 100.0f / 300.0f})
+    {
+        Draw(object, 0.1f);
+        EXPECT_EQ(ScreenDraws(), 1);
+        EXPECT_FLOAT_EQ(glow->halo->opacity, opacity);
+    }
+    Draw(object, 0.1f);
+    EXPECT_EQ(ScreenDraws(), 0);
+    world.terrain->visibleObjectCount = 0;
+}
+
 // ---- INDOORSHADE, IGNORESHADOW ----
 
 TEST_F(LightProps, IndoorShadeMakesItsIndoorTestOnceAndStaysWhiteOutdoors)
@@ -530,6 +600,32 @@ TEST_F(LightProps, IndoorShadeSamplesUnderTheRoofWithTheObjectHidden)
     object->SetPosition(1.0f, 0.0f, 1.0f);
     Draw(object, 0.016f);
     EXPECT_FLOAT_EQ(indoor->samplePosition.x, 1.0f);
+}
+
+TEST_F(LightProps, IndoorShadeTakesTheShadeOfTheIndoorObjectAboveItWhenItMoves)
+{
+    // A roof that is itself indoors with a shade of its own.
+    qTerrainObject* roof = Place(Entry({"INDOORSHADE"}, 4.0f, 1.5f));
+    ASSERT_NE(roof, nullptr);
+    roof->indoor = 1;
+    Prop<IndoorShadeProp>(roof)->shade = 0xFF336699;
+    // At the origin, where the sample position starts: the first sample is taken all the same.
+    qTerrainObject* object = PlaceWith({"INDOORSHADE"});
+    ASSERT_NE(object, nullptr);
+    Draw(object, 0.016f);
+    ARGB shade = 0;
+    IndoorShadeProp::ShadeOf(object, &shade);
+    EXPECT_EQ(Hex(shade), "FF336699");
+
+    // Sampled again only once the object has moved.
+    Prop<IndoorShadeProp>(roof)->shade = 0xFF112233;
+    Draw(object, 0.016f);
+    IndoorShadeProp::ShadeOf(object, &shade);
+    EXPECT_EQ(Hex(shade), "FF336699");
+    object->SetPosition(0.5f, 0.0f, 0.5f);
+    Draw(object, 0.016f);
+    IndoorShadeProp::ShadeOf(object, &shade);
+    EXPECT_EQ(Hex(shade), "FF112233");
 }
 
 TEST_F(LightProps, IgnoreShadowIsKeptToBeFound)

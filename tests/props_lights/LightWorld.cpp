@@ -1,9 +1,54 @@
 #include "props_lights/LightWorld.h"
 
+#include "props/LightProps.h"
+#include "props/ShadowProps.h"
+
+namespace
+{
+void RunProps(qTerrainObject* object, int kind, float frameTime)
+{
+    switch (kind)
+    {
+    case kPropUpdate:
+        object->UpdateProps(frameTime);
+        break;
+    case kPropNearUpdate:
+        object->NearUpdateProps(frameTime);
+        break;
+    case kPropPreRender:
+        object->PreRenderProps(frameTime);
+        break;
+    case kPropPostRender:
+        object->PostRenderProps(frameTime);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
 void LightWorld::SetUp()
 {
     PropWorld::SetUp();
     world.terrain->maxNearestLights = device.maxLights - 1;
+    TerrainObjectHooks& hooks = qTerrain::objectHooks;
+    hooks.runProps = RunProps;
+    hooks.light = LightProp::TerrainLightOf;
+    hooks.indoorShade = IndoorShadeProp::ShadeOf;
+    hooks.ignoresShadow = IgnoreShadowProp::Carries;
+    hooks.hasShadowVolume = DynShadowProp::HasShadowVolume;
+    hooks.drawShadowVolume = DynShadowProp::DrawShadowVolume;
+}
+
+void LightWorld::TearDown()
+{
+    TerrainObjectHooks& hooks = qTerrain::objectHooks;
+    hooks.runProps = nullptr;
+    hooks.light = nullptr;
+    hooks.indoorShade = nullptr;
+    hooks.ignoresShadow = nullptr;
+    hooks.hasShadowVolume = nullptr;
+    hooks.drawShadowVolume = nullptr;
+    PropWorld::TearDown();
 }
 
 int16_t LightWorld::MeshEntry(std::unique_ptr<qMesh> mesh, std::vector<const char*> lines, const char* name)

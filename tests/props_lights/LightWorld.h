@@ -13,7 +13,10 @@
 class LightWorld : public PropWorld
 {
 protected:
+    //! Also hands the terrain what it asks of these properties (as the hosts' start-up
+    //! does), and takes it back afterwards.
     void SetUp() override;
+    void TearDown() override;
 
     //! A library entry whose model is the mesh, with the lines and the entry name.
     int16_t MeshEntry(std::unique_ptr<qMesh> mesh, std::vector<const char*> lines, const char* name = "Shape");

@@ -135,6 +135,50 @@ TEST_F(ShadowProps, DetachLeavesNothingBuilt)
 #endif
 }
 
+TEST_F(ShadowProps, TheTerrainsPassCountsEachVisibleVolumeTwiceAndDarkensTheScreenOnce)
+{
+    qTerrainObject* shadowed = PlaceBox({"DYNSHADOW"});
+    qTerrainObject* hidden = PlaceBox({"DYNSHADOW"}, 1.0f, 10.0f, 0.0f);
+    qTerrainObject* plain = PlaceBox({});
+    ASSERT_NE(shadowed, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    Draw(shadowed, 0.016f);
+    Draw(hidden, 0.016f);
+    hidden->hidden = 1;
+    qTerrain& terrain = *world.terrain;
+    terrain.visibleObjects[0] = shadowed;
+    terrain.visibleObjects[1] = hidden;
+    terrain.visibleObjects[2] = plain;
+    terrain.visibleObjectCount = 3;
+
+    const size_t mark = device.draws.size();
+    terrain.RenderTerrain();
+    EXPECT_EQ(terrain.shadowVolumeCount, 1);
+    const std::vector<DrawnArrays> draws = DrawsSince(mark);
+#if defined(TESK_BUILD_GAME)
+    const size_t callsPerCount = 2; // the sides and the far cap
+#else
+    const size_t callsPerCount = 1;
+#endif
+    ASSERT_EQ(draws.size(), 2 * callsPerCount + 1);
+    for (size_t k = 0; k < 2 * callsPerCount; k += callsPerCount)
+    {
+        EXPECT_EQ(draws[k].vertexCount, ShadowOf(shadowed)->volumeVertexCount);
+        EXPECT_EQ(draws[k].indices.size(), static_cast<size_t>(ShadowOf(shadowed)->volumeIndexCount));
+    }
+    EXPECT_GE(draws.back().format.offsets[VertexFormat::kTransformedPosition], 0) << "the darkening quad";
+
+    // Out of range, nothing is counted and nothing darkened.
+    terrain.visibleObjectCount = 1;
+    ShadowOf(shadowed)->range = 1.0f;
+    CameraAt(20.0f, 0.0f, 0.0f);
+    Draw(shadowed, 0.016f);
+    const size_t after = device.draws.size();
+    terrain.RenderTerrain();
+    EXPECT_EQ(device.draws.size(), after);
+    terrain.visibleObjectCount = 0;
+}
+
 // ---- the editor's volume: silhouette edges drawn out from the sun ----
 
 #if !defined(TESK_BUILD_GAME)
