@@ -5,6 +5,7 @@
 #include "model/qVisual.h"
 #include "platform/os/FolderGuard.h"
 #include "platform/os/Path.h"
+#include "props/PropFields.h"
 #include "props/PropLineWords.h"
 #include "props/VisibilityProps.h"
 #include "props/qTerrainObject.h"
@@ -26,11 +27,6 @@
 
 namespace
 {
-bool KeywordIs(const PropLineWords& words, const char* keyword)
-{
-    return words.Word(0) != nullptr && strcasecmp(words.Word(0), keyword) == 0;
-}
-
 Vector3 InstancePosition(const AreaInstance& instance)
 {
     return {instance.x, instance.y, instance.z};
@@ -157,7 +153,7 @@ bool FlickerLight::Make(qDevice* device, const PropLineWords& words, const AreaI
 int32_t FlickerLight::DrawPeriod(bool first) const
 {
     // Worked out wide, so that no pair of periods overflows.
-    int64_t span = static_cast<int64_t>(maxPeriod) - minPeriod;
+    const int64_t span = static_cast<int64_t>(maxPeriod) - minPeriod;
     if (span == 0)
         return first ? 0 : maxPeriod;
     const int64_t drawn = Rand() % span;
@@ -179,7 +175,7 @@ bool FlickerLight::Advance(qDevice* device)
     const uint32_t now = device->GetTime();
     // The clock is read as a difference, so a wrap of the millisecond counter does no harm.
     const int32_t t = static_cast<int32_t>(now - static_cast<uint32_t>(periodStart));
-    if (t < periodLength)
+    if (t < periodLength && periodLength > 0)
     {
         const float f = static_cast<float>(t) / static_cast<float>(periodLength);
         ARGB colour = 0xFF000000u;
