@@ -8,6 +8,8 @@
 constexpr int32_t kMaterialTwoSided = 1;
 //! Material flag: alpha-tested (the alpharef effect sets it).
 constexpr int32_t kMaterialAlphaTest = 2;
+//! Material flag: cull the other side (the shadow pass's first draw of a volume).
+constexpr int32_t kMaterialCullReversed = 4;
 
 //! How a primitive is drawn: textures, colour, blend factors, texture operation, lighting
 //! and flags. The driver reads the fields directly. Blend factors and texture operations
@@ -27,7 +29,7 @@ struct TESK_DRIVER_API qMaterial
     int32_t dstBlend = 1;
     int32_t texOp = 4;
     int32_t lighting = 2; //!< 2 lit, 0 unlit (the geometry carries its final colour)
-    int32_t flags = 0;    //!< kMaterialTwoSided, kMaterialAlphaTest
+    int32_t flags = 0;    //!< kMaterialTwoSided, kMaterialAlphaTest, kMaterialCullReversed
 #if defined(TESK_DRIVER_1_31)
     int32_t reserved = 0; //!< only initialised and copied
 #endif

@@ -1,7 +1,9 @@
 #include "props/qTerrainObject.h"
 
 #include "core/RayHit.h"
+#include "props/LightProps.h"
 #include "props/PropKeywords.h"
+#include "props/ShadowProps.h"
 #include "terrain/qTerrainPatch.h"
 
 #include <algorithm>
@@ -128,11 +130,43 @@ void FreePoolsForTerrain()
 }
 } // namespace
 
+namespace
+{
+// The terrain names the hook kind by its result bit; each maps to one dispatcher.
+void RunPropsForTerrain(qTerrainObject* object, int kind, float frameTime)
+{
+    switch (kind)
+    {
+    case kPropUpdate:
+        object->UpdateProps(frameTime);
+        break;
+    case kPropNearUpdate:
+        object->NearUpdateProps(frameTime);
+        break;
+    case kPropPreRender:
+        object->PreRenderProps(frameTime);
+        break;
+    case kPropPostRender:
+        object->PostRenderProps(frameTime);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
 void qTerrainObject::InstallTerrainHooks()
 {
-    qTerrain::objectHooks.create = CreateForTerrain;
-    qTerrain::objectHooks.destroy = DestroyForTerrain;
-    qTerrain::objectHooks.freePools = FreePoolsForTerrain;
+    TerrainObjectHooks& hooks = qTerrain::objectHooks;
+    hooks.create = CreateForTerrain;
+    hooks.destroy = DestroyForTerrain;
+    hooks.freePools = FreePoolsForTerrain;
+    hooks.runProps = RunPropsForTerrain;
+    hooks.light = LightProp::TerrainLightOf;
+    hooks.indoorShade = IndoorShadeProp::ShadeOf;
+    hooks.ignoresShadow = IgnoreShadowProp::Carries;
+    hooks.hasShadowVolume = DynShadowProp::HasShadowVolume;
+    hooks.drawShadowVolume = DynShadowProp::DrawShadowVolume;
 }
 
 qTerrainObject::qTerrainObject()

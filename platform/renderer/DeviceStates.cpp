@@ -40,6 +40,7 @@ void GlDevice::MakeDrawState(DrawState* state, const qMaterial* material, bool p
     state->dstBlend = alphaBlend_ ? m.dstBlend : 1;
     state->textureOp = m.texOp;
     state->cull = (m.flags & kMaterialTwoSided) == 0;
+    state->cullReversed = (m.flags & kMaterialCullReversed) != 0;
     state->alphaTest = (m.flags & kMaterialAlphaTest) != 0;
     state->textures[0] = material ? material->texture : stageTextures_[0];
     state->textures[1] = material ? material->texture2 : stageTextures_[1];

@@ -39,7 +39,8 @@ struct DrawState
     int32_t dstBlend = 1;
     bool depthTest = true;
     bool depthWrite = true;
-    bool cull = true; // cull triangles wound counter-clockwise on screen
+    bool cull = true;          // cull triangles wound counter-clockwise on screen
+    bool cullReversed = false; // cull the clockwise ones instead
     int32_t fillMode = 3;
 
     // Shading. With a second texture, stage 0 modulates and stage 1 applies the operation.

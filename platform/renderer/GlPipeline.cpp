@@ -104,7 +104,7 @@ void GlPipeline::Destroy()
 
 void GlPipeline::Invalidate()
 {
-    blend_ = depthTest_ = depthWrite_ = cull_ = fillMode_ = stencil_ = -1;
+    blend_ = depthTest_ = depthWrite_ = cull_ = cullReversed_ = fillMode_ = stencil_ = -1;
     for (int i = 0; i < 3; ++i)
         stencilFunc_[i] = stencilOps_[i] = -1;
     stencilWriteMask_ = -1;
@@ -184,6 +184,11 @@ void GlPipeline::Apply(const DrawState& state)
     {
         Switch(GL_CULL_FACE, cull);
         cull_ = cull;
+    }
+    if (cullReversed_ != static_cast<int>(state.cullReversed))
+    {
+        glCullFace(state.cullReversed ? GL_FRONT : GL_BACK);
+        cullReversed_ = state.cullReversed;
     }
     if (fillMode_ != state.fillMode)
     {

@@ -34,6 +34,7 @@ private:
     int depthTest_ = -1;
     int depthWrite_ = -1;
     int cull_ = -1;
+    int cullReversed_ = -1;
     int fillMode_ = -1;
     int stencil_ = -1;
     int stencilFunc_[3] = {-1, -1, -1}; // function, reference, mask

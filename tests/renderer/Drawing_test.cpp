@@ -150,6 +150,21 @@ TEST_F(RendererDrawing, BackFacesAreCulledUnlessTheMaterialIsTwoSided)
     TestDraw::WorldQuad(device, -1, -1, 1, 1, 10, 0xFF0000FF, &twoSided);
     Frame drawn = harness.Present();
     EXPECT_EQ(drawn.At(32, 24), 0x0000FFu);
+
+    // The reversed-culling flag keeps the back face and drops the front one.
+    device->BeginScene(1);
+    qMaterial reversed;
+    reversed.flags = kMaterialCullReversed;
+    TestDraw::WorldQuad(device, -1, -1, 1, 1, 10, 0xFF0000FF, &reversed);
+    EXPECT_EQ(harness.Present().At(32, 24), 0x0000FFu);
+
+    device->BeginScene(1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetWorldMatrix(identity);
+    TestDraw::WorldQuad(device, -1, -1, 1, 1, 10, 0xFF0000FF, &reversed);
+    EXPECT_EQ(harness.Present().Count(0x0000FF), 0);
+    TestDraw::WorldQuad(device, -1, -1, 1, 1, 10, 0xFF0000FF);
+    EXPECT_EQ(harness.Present().At(32, 24), 0x0000FFu) << "the next plain draw culls back faces again";
 }
 
 TEST_F(RendererDrawing, DepthStatesDecideWhichQuadShows)
