@@ -1,0 +1,138 @@
+// The terrain's frame on the demo area (256 by 256 samples, over 5,000 placed objects) on
+// the GL driver at 640 by 480, as a host draws it: the visible set from each of the demo's
+// viewpoints (sky and patches drawn, objects collected), and whole frames (the frame tree's
+// update, the visible set, the objects, detail objects, water and shadows).
+#include "DemoArea.h"
+#include "DemoData.h"
+#include "DemoScene.h"
+#include "DemoTerrain.h"
+
+#include "qFrame/qCamera.h"
+#include "qFrame/qFrame.h"
+#include "terrain/qTerrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The display (the one the program was started with, or an Xvfb of its own), a silent sound
+// output, the data set in a folder of its own and the area loaded from it, once for every
+// benchmark.
+class Stage
+{
+public:
+    Stage()
+    {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        if (!std::getenv("DISPLAY"))
+        {
+            displayFile = "/tmp/bench_terrain_render_" + std::to_string(getpid()) + ".display";
+            if (std::system((std::string(TESK_XVFB_START) + " " + displayFile + " >/dev/null").c_str()) == 0)
+            {
+                std::string number;
+                std::ifstream(displayFile) >> number;
+                setenv("DISPLAY", (":" + number).c_str(), 1);
+                ownDisplay = true;
+            }
+        }
+        char pattern[] = "/tmp/bench_terrain_render_XXXXXX";
+        if (!mkdtemp(pattern))
+        {
+            error = "no temporary folder";
+            return;
+        }
+        root = pattern;
+        if (!WriteDemoData(root.string(), error))
+            return;
+        scene = std::make_unique<DemoScene>(kWidth, kHeight);
+        if (!scene->Load(root))
+            error = scene->Error();
+        views = DemoViewpoints(DemoTerrain());
+    }
+    ~Stage()
+    {
+        scene.reset();
+        if (!root.empty())
+            std::filesystem::remove_all(root);
+        if (ownDisplay)
+            std::system((std::string(TESK_XVFB_STOP) + " " + displayFile).c_str());
+    }
+
+    //! Puts the camera at viewpoint k with the area's own view distance.
+    void View(size_t k)
+    {
+        scene->SetView(views[k % views.size()]);
+        scene->Camera()->SetFarClip(scene->Area().clip);
+        scene->RootFrame()->UpdateTree(0.0f);
+    }
+
+    std::unique_ptr<DemoScene> scene;
+    std::vector<DemoViewpoint> views;
+    std::string error;
+
+private:
+    std::filesystem::path root;
+    std::string displayFile;
+    bool ownDisplay = false;
+};
+
+Stage& Shared()
+{
+    static Stage stage;
+    return stage;
+}
+
+void BM_BuildVisibleSet(benchmark::State& state)
+{
+    Stage& stage = Shared();
+    if (!stage.error.empty())
+        return state.SkipWithError(stage.error.c_str());
+    stage.View(static_cast<size_t>(state.range(0)));
+    qDevice* device = stage.scene->Device();
+    qTerrain* terrain = stage.scene->Terrain();
+    for (auto _ : state)
+    {
+        device->BeginScene(1);
+        terrain->BuildVisibleSet();
+        device->EndScene();
+    }
+    state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
+    state.counters["patches"] = terrain->visiblePatchCount;
+    state.counters["objects"] = terrain->visibleObjectCount;
+}
+BENCHMARK(BM_BuildVisibleSet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_Frame(benchmark::State& state)
+{
+    Stage& stage = Shared();
+    if (!stage.error.empty())
+        return state.SkipWithError(stage.error.c_str());
+    stage.View(static_cast<size_t>(state.range(0)));
+    qDevice* device = stage.scene->Device();
+    qTerrain* terrain = stage.scene->Terrain();
+    for (auto _ : state)
+    {
+        device->BeginScene(1);
+        stage.scene->RootFrame()->UpdateTree(1.0f / 60.0f);
+        terrain->BuildVisibleSet();
+        terrain->RenderObjects();
+        terrain->RenderTerrain();
+        device->EndScene();
+    }
+    state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn_objects"] = terrain->drawnObjectCount;
+}
+BENCHMARK(BM_Frame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
