@@ -88,13 +88,17 @@ LightmapOpenResult LightmapFile::Open(const std::string& filePath, int32_t width
     if (!UsableTexSize(header.texSize))
         return Fail(Format("patch texture size %lld is not a multiple of 4 from 4 to 2000", header.texSize));
 
-    const int64_t colourBytes = static_cast<int64_t>(width) * height * 3;
+    // Each product of two counts fits 64 bits; it is compared with the room the file has
+    // before it is multiplied any further.
+    const int64_t vertexCount = static_cast<int64_t>(width) * height;
     const int64_t patchCount = static_cast<int64_t>(patchesX) * patchesZ;
+    const int64_t room = length - static_cast<int64_t>(kLightmapHeaderSize);
+    if (vertexCount > room / 3 || patchCount > (room - vertexCount * 3) / static_cast<int64_t>(kLightmapEntrySize))
+        return Fail(
+            Format("%lld bytes are too few for %lld vertex colours and %lld patches", length, vertexCount, patchCount));
+    const int64_t colourBytes = vertexCount * 3;
     const int64_t dataStart = static_cast<int64_t>(kLightmapHeaderSize) + colourBytes;
     const int64_t tableStart = length - patchCount * static_cast<int64_t>(kLightmapEntrySize);
-    if (tableStart < dataStart)
-        return Fail(Format("%lld bytes are too few for %lld vertex colours and %lld patches", length, colourBytes / 3,
-                           patchCount));
 
     vertexColours.resize(static_cast<size_t>(colourBytes));
     if (PackRead(vertexColours.data(), 1, vertexColours.size(), file) != vertexColours.size())
@@ -102,7 +106,10 @@ LightmapOpenResult LightmapFile::Open(const std::string& filePath, int32_t width
 
     std::vector<uint8_t> table(static_cast<size_t>(patchCount) * kLightmapEntrySize);
     if (!table.empty() && !ReadAt(tableStart, table.data(), table.size()))
-        return Fail(Format("the patch table at byte %lld can't be read", tableStart));
+        // Members of archives can be positioned in the game's build only.
+        return Fail(file->plainFile == nullptr
+                        ? Format("the patch table at byte %lld can't be reached inside its archive", tableStart)
+                        : Format("the patch table at byte %lld can't be read", tableStart));
     patchTable.resize(static_cast<size_t>(patchCount));
     const int64_t blockBytes = BlockBytes();
     for (size_t i = 0; i < patchTable.size(); ++i)

@@ -1,6 +1,9 @@
 // Lightmap files that are cut short or contradict themselves: the terrain goes without a
 // lightmap, says why in the driver's log, and reads nothing outside the file.
 #include "lightmap/LightmapFixture.h"
+#include "pack/PackArchive.h"
+#include "terrain/FixedText.h"
+#include "tools/zip/ZipWriter.h"
 
 #include <climits>
 #include <functional>
@@ -130,4 +133,34 @@ TEST_F(FileChecks, BlocksCutAwayAfterLoadingGiveNoTexture)
     terrain->GetPatchColor(&colour, 1);
     EXPECT_EQ(colour, 0xFFFFFFFFu);
     EXPECT_EQ(LiveBitmaps(), std::vector<std::string>{"shadowLoader"});
+}
+
+TEST_F(FileChecks, LightmapInsideAnArchiveIsReadWhereMembersCanBePositioned)
+{
+    LightmapWriter writer = Writer();
+    writer.SetVertex(3, 4, 0x123456);
+    writer.SetTexels(2, TwoColourTexels(16, 0x200000, 0x002000));
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    ZipWriter zip;
+    zip.Add("area.lmp", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(zip.Save((folder / "maps.zip").string()));
+    SetFixedText(area.fileName, (folder / "maps" / "area.mpb").string());
+    PackFreeArchives();
+    terrain->LoadLightmaps();
+
+#if defined(TESK_BUILD_GAME)
+    ASSERT_NE(terrain->vertexShade, nullptr);
+    EXPECT_EQ(terrain->lightmap.VertexColor(3, 4), 0xFF123456u);
+    qBitmap* texture = terrain->GetPatchLightmap(2);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(static_cast<RecordingBitmap*>(texture)->pixels, writer.Block(2));
+    EXPECT_TRUE(device.debugLines.empty());
+#else
+    EXPECT_EQ(terrain->vertexShade, nullptr);
+    ASSERT_EQ(device.debugLines.size(), 1u);
+    EXPECT_NE(device.debugLines[0].find("can't be reached inside its archive"), std::string::npos)
+        << device.debugLines[0];
+#endif
+    terrain->UnloadLightmaps();
+    PackFreeArchives();
 }
