@@ -48,4 +48,11 @@ void TViewForm::DeleteTerrain()
     SwayProxProp::ViewerPosition = nullptr;
 }
 
-void TViewForm::DrawTerrain() {}
+void TViewForm::DrawTerrain()
+{
+    // The sky and the patches draw while the visible set is built; objects, then what
+    // lies over the ground.
+    terrain->BuildVisibleSet();
+    terrain->RenderObjects();
+    terrain->RenderTerrain();
+}

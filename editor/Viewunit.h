@@ -119,7 +119,7 @@ private:
     void RestoreViewSwitches();
     //! Sets the property globals: sound system and viewer position.
     void SetPropertyGlobals();
-    //! Draws the terrain and its objects into the frame begun.
+    //! Draws the terrain, its sky and its objects into the frame begun.
     void DrawTerrain();
     //! The camera's rows from yaw and pitch.
     void OrientCamera();

@@ -12,11 +12,15 @@
 #include "terrain/qTerrain.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -67,8 +71,15 @@ TEST(EditorDemoTest, StartsOnTheDemoAreaWithItsObjects)
         EXPECT_EQ(device->GetScreenWidth(), ViewForm->width());
         EXPECT_EQ(device->GetScreenHeight(), ViewForm->height());
         int32_t frames = device->GetFrameCount();
-        QTest::qWait(300);
-        EXPECT_GT(device->GetFrameCount(), frames);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 2; }, 60000));
+        // What the view's own window shows is the area drawn, not one clear colour.
+        QImage shown = ViewForm->screen()->grabWindow(ViewForm->winId()).toImage();
+        ASSERT_EQ(shown.size(), ViewForm->size() * ViewForm->devicePixelRatio());
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); y += 8)
+            for (int x = 0; x < shown.width(); x += 8)
+                colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 100u);
         MainForm->FileExit();
     }
     EXPECT_EQ(folder.Read("Quelm.cfg").substr(0, 24), "640\n480\nEdData\\area.mpb\n");

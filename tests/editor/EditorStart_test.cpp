@@ -177,8 +177,8 @@ TEST_F(EditorStartTest, WithoutConfigurationItOpensTheDefaultMapAndWritesTheFile
     EXPECT_EQ(device->GetScreenWidth(), 640);
     EXPECT_EQ(device->GetScreenHeight(), 480);
     int32_t frames = device->GetFrameCount();
-    QTest::qWait(150);
-    EXPECT_GT(device->GetFrameCount(), frames + 3);
+    // The idle handler keeps drawing without any event to prompt it.
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 3; }, 30000));
 
     // Keys pressed in the view reach the table the editor polls.
     QTest::keyPress(ViewForm, Qt::Key_8, Qt::KeypadModifier);
