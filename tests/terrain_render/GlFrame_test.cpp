@@ -5,12 +5,14 @@
 #include "DemoDataFixture.h"
 #include "DemoScene.h"
 
+#include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "terrain/AreaFile.h"
 #include "terrain/qTerrain.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -26,6 +28,14 @@ protected:
         const Vector3 lake = DemoLakeCentre();
         scene.SetView({"lake", Vector3(lake.x, lake.y + 25.0f, lake.z - 160.0f), 0.0f, 0.08f});
         scene.Camera()->SetFarClip(600.0f);
+        // Without the properties' own hooks (particles, flicker) frames that no time
+        // separates are alike, so a difference shows what the test changed.
+        runProps = qTerrain::objectHooks.runProps;
+        qTerrain::objectHooks.runProps = nullptr;
+    }
+    void TearDown() override
+    {
+        qTerrain::objectHooks.runProps = runProps;
     }
 
     Frame Draw(float seconds = 0.02f)
@@ -62,11 +72,14 @@ protected:
     static constexpr int kWidth = 160, kHeight = 120;
     DemoScene scene{kWidth, kHeight};
     qTerrain* terrain = nullptr;
+    void (*runProps)(qTerrainObject*, int, float) = nullptr;
 };
 
 TEST_F(GlFrameTest, TheAreaShowsSkyTerrainWaterAndObjects)
 {
-    // No time passes between these frames, so only the part left out can change them.
+    // No time passes between these frames (after a first one), so only the part left out
+    // can change them.
+    Draw(0.0f);
     const Frame all = Draw(0.0f);
     ASSERT_EQ(Changed(all, Draw(0.0f), 0, kHeight), 0);
     ASSERT_GT(terrain->visiblePatchCount, 0);
@@ -113,4 +126,102 @@ TEST_F(GlFrameTest, TheHorizonTakesTheFogColourOfTheTimeOfDay)
     }
 }
 
+// The shadow volume of the stencil test: a box around one object's origin, in its own
+// space, wound with its faces turned inwards as the shadow properties build theirs.
+const qTerrainObject* shadowCaster = nullptr;
+constexpr float kVolumeHalf = 4.0f;
+
+bool CastsShadow(const qTerrainObject* object)
+{
+    return object == shadowCaster;
+}
+
+void DrawBoxVolume(qTerrainObject* object, qMaterial* material)
+{
+    static MeshVertex vertices[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        vertices[i].position[0] = (i & 1) ? kVolumeHalf : -kVolumeHalf;
+        vertices[i].position[1] = (i & 2) ? kVolumeHalf : -kVolumeHalf;
+        vertices[i].position[2] = (i & 4) ? kVolumeHalf : -kVolumeHalf;
+    }
+    // Each face's triangles are ordered to face into the box.
+    static const uint16_t indices[36] = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                                         2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+    static constexpr VertexFormat kFormat = MeshVertexFormat();
+    qTerrain::device->DrawIndexed(kTriangleList, vertices, 8, &kFormat, indices, 36, material);
+}
+
+TEST_F(GlFrameTest, TheShadowPassDarkensOnlyWhatLiesInsideAVolume)
+{
+    ASSERT_TRUE(terrain->stencilShadows) << "the test display offers 8 stencil bits";
+    Draw(0.0f);
+    // The visible object nearest the camera whose box lies wholly on the screen.
+    qDevice* device = scene.Device();
+    device->SetWorldMatrix(IdentityMatrix4.m);
+    struct Box
+    {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    };
+    Box box;
+    float nearest = std::numeric_limits<float>::max();
+    for (int32_t i = 0; i < terrain->visibleObjectCount; ++i)
+    {
+        qTerrainObject* object = terrain->visibleObjects[i];
+        Matrix4 transform;
+        object->UpdateTransform(&transform);
+        Box b;
+        bool onScreen = true;
+        for (int k = 0; k < 8; ++k)
+        {
+            const Vector3 corner =
+                TransformPoint(Vector3((k & 1) ? kVolumeHalf : -kVolumeHalf, (k & 2) ? kVolumeHalf : -kVolumeHalf,
+                                       (k & 4) ? kVolumeHalf : -kVolumeHalf),
+                               transform);
+            float out[4];
+            const float p[3] = {corner.x, corner.y, corner.z};
+            device->ProjectPoint(out, p);
+            onScreen =
+                onScreen && out[3] > 0.0f && out[0] >= 0.0f && out[0] < kWidth && out[1] >= 0.0f && out[1] < kHeight;
+            b.x0 = std::min(b.x0, out[0]), b.x1 = std::max(b.x1, out[0]);
+            b.y0 = std::min(b.y0, out[1]), b.y1 = std::max(b.y1, out[1]);
+        }
+        const float depth =
+            Length(Vector3(transform.m[12], transform.m[13], transform.m[14]) - scene.Camera()->position);
+        if (onScreen && depth < nearest)
+        {
+            nearest = depth;
+            shadowCaster = object;
+            box = b;
+        }
+    }
+    ASSERT_NE(shadowCaster, nullptr);
+
+    qTerrain::objectHooks.hasShadowVolume = CastsShadow;
+    qTerrain::objectHooks.drawShadowVolume = DrawBoxVolume;
+    terrain->stencilShadows = 0;
+    const Frame lit = Draw(0.0f);
+    terrain->stencilShadows = 1;
+    const Frame shaded = Draw(0.0f);
+    qTerrain::objectHooks.hasShadowVolume = nullptr;
+    qTerrain::objectHooks.drawShadowVolume = nullptr;
+    shadowCaster = nullptr;
+    EXPECT_EQ(terrain->shadowVolumeCount, 1);
+
+    int darkened = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const uint32_t before = lit.At(x, y), after = shaded.At(x, y);
+            if (before == after)
+                continue;
+            ++darkened;
+            // Only pixels within the volume's outline, each multiplied by 0.6.
+            EXPECT_TRUE(x >= box.x0 - 1 && x <= box.x1 + 1 && y >= box.y0 - 1 && y <= box.y1 + 1) << x << ", " << y;
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>(after >> shift & 0xFF), 0.6 * (before >> shift & 0xFF), 2.0)
+                    << x << ", " << y;
+        }
+    EXPECT_GT(darkened, 0);
+}
 } // namespace
