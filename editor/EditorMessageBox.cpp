@@ -10,6 +10,12 @@ MessageBoxHook& Hook()
     return hook;
 }
 
+QuestionHook& Question()
+{
+    static QuestionHook hook;
+    return hook;
+}
+
 QString FromText(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -30,4 +36,18 @@ void ShowMessageBox(QWidget* parent, const std::string& text, const std::string&
 void SetMessageBoxHook(MessageBoxHook hook)
 {
     Hook() = std::move(hook);
+}
+
+bool AskYesNo(QWidget* parent, const std::string& text, const std::string& caption)
+{
+    if (Question())
+        return Question()(text, caption);
+    QMessageBox box(QMessageBox::Question, FromText(caption), FromText(text), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SetQuestionHook(QuestionHook hook)
+{
+    Question() = std::move(hook);
 }

@@ -13,3 +13,11 @@ void ShowMessageBox(QWidget* parent, const std::string& text, const std::string&
 //! function puts them back on the screen.
 using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+//! Asks a yes-or-no question in a modal box; true for Yes.
+bool AskYesNo(QWidget* parent, const std::string& text, const std::string& caption);
+
+//! Where questions go instead of the screen while set (tests answer them); an empty
+//! function puts them back on the screen.
+using QuestionHook = std::function<bool(const std::string& text, const std::string& caption)>;
+void SetQuestionHook(QuestionHook hook);

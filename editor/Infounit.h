@@ -2,11 +2,27 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
+class QLabel;
+
 //! The statistics panel beside the view: frame rate, polygons and object counts.
 class TInfoForm : public QWidget
 {
 public:
     TInfoForm();
+
+    //! Shows one frame's figures; polygons from kPolygonWarning and 3D sounds from
+    //! kSound3DWarning on show in red.
+    void ShowStatistics(int32_t fps, uint32_t polygons, int32_t alphaTriangles, int32_t objectsDrawn,
+                        int32_t objectsPlaced, int32_t sounds3D);
+
+    QLabel* FPSLabel = nullptr;
+    QLabel* PolyLabel = nullptr;
+    QLabel* AlphaTriLabel = nullptr;
+    QLabel* ObjLabel = nullptr;
+    QLabel* TObjLabel = nullptr;
+    QLabel* Sound3DLabel = nullptr;
 };
 
 extern TInfoForm* InfoForm;

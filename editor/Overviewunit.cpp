@@ -14,3 +14,5 @@ TMapForm::TMapForm()
 }
 
 void TMapForm::DrawOverview() {}
+
+void TMapForm::MoveMarker(float, float, float) {}

@@ -10,6 +10,8 @@ public:
 
     //! Redraws the overview picture from the terrain.
     void DrawOverview();
+    //! Moves the camera's marker to the fractions of the picture, pointing along yaw.
+    void MoveMarker(float fx, float fz, float yaw);
 };
 
 extern TMapForm* MapForm;

@@ -47,12 +47,3 @@ void TViewForm::DeleteTerrain()
     SoundProxProp::ViewerPosition = nullptr;
     SwayProxProp::ViewerPosition = nullptr;
 }
-
-void TViewForm::DrawTerrain()
-{
-    // The sky and the patches draw while the visible set is built; objects, then what
-    // lies over the ground.
-    terrain->BuildVisibleSet();
-    terrain->RenderObjects();
-    terrain->RenderTerrain();
-}

@@ -46,6 +46,9 @@ public:
     void IdleTick(bool& done);
     //! Renders one frame.
     void RenderFrame();
+    //! The mouse at (x, y) of the view for one frame or one press: the edit mode's handler,
+    //! then the right button's camera control.
+    void HandleMouse(int x, int y);
     //! Makes the map document an empty square world of size samples a side and lifts the
     //! camera above it; the caller then builds the terrain from it.
     void CreateEmptyWorld(int size);
@@ -119,10 +122,20 @@ private:
     void RestoreViewSwitches();
     //! Sets the property globals: sound system and viewer position.
     void SetPropertyGlobals();
-    //! Draws the terrain, its sky and its objects into the frame begun.
-    void DrawTerrain();
     //! The camera's rows from yaw and pitch.
     void OrientCamera();
+    //! The numpad keys move the camera along its rows.
+    void MoveByKeys();
+    //! The walking camera rests on the floor under it.
+    void FollowGround();
+    //! Fog on where the map's time of day has it and the View menu allows it.
+    void ApplyFog();
+    //! Puts the camera back inside the map and shows where it stands.
+    void ClampCamera();
+    //! The warnings of too many objects in view or in one patch.
+    void DrawWarnings();
+    //! The statistics, the water slider and the overview marker after the frame.
+    void ShowFrameResults();
 };
 
 extern TViewForm* ViewForm;
