@@ -444,12 +444,12 @@ TEST_F(DemoDataTest, EditorStartsInTheDataRoot)
 {
     EditorConfig config;
     config.Load(EditorConfig::PathIn(Root().string()));
-    EXPECT_STREQ(config.startMap, "EdData\\area.mpb");
+    EXPECT_STREQ(config.startMap, DemoLayout::kStartMap);
     std::string startMap = config.startMap;
     std::replace(startMap.begin(), startMap.end(), '\\', '/');
     EXPECT_TRUE(fs::exists(Root() / startMap));
-    EXPECT_TRUE(fs::exists(Root() / "EdData" / "circle.tga"));
-    EXPECT_TRUE(fs::exists(Root() / "EdData" / "circleb.tga"));
+    for (const char* picture : {"circle.tga", "circleb.tga", "0.tga"})
+        EXPECT_TRUE(fs::exists(Root() / DemoLayout::kEditorFolder / picture)) << picture;
 
     std::ifstream ranking(Root() / "Miles" / "prov.rnk");
     std::vector<std::string> providers;

@@ -110,8 +110,10 @@ void DemoScene::LoadArea()
     if (!area.Load(path.c_str()))
         throw area.LastError();
     terrain->Load(&area, Device(), camera);
-    if (area.start[1] != 0)
-        SetView({"home", {area.start[0], area.start[1], area.start[2]}, area.start[4], area.start[3]});
+    // As the editor's map load leaves the camera: at the home view, seeing as far as the
+    // area's clip distance.
+    camera->SetFarClip(area.clip);
+    SetView({"home", {area.start[0], area.start[1], area.start[2]}, area.start[4], area.start[3]});
 }
 
 void DemoScene::Reload()
@@ -164,4 +166,12 @@ void DemoScene::Step(float seconds)
     Device()->BeginScene(1);
     rootFrame->UpdateTree(seconds);
     Device()->EndScene();
+}
+
+std::string DemoScene::SoundLogText() const
+{
+    std::ifstream in(root / "sound.log");
+    std::stringstream lines;
+    lines << in.rdbuf();
+    return lines.str();
 }

@@ -49,9 +49,20 @@ public:
     //! the frame tree (the terrain's wind, update list and near updates) by seconds.
     void Step(float seconds);
 
+    //! One frame as the editor's view draws it, up to the end of the scene: fog by the
+    //! section's fog start, the frame tree updated by seconds, the sound listener at the
+    //! camera, then the visible set with the sky and the patches, the objects and the rest
+    //! of the terrain (detail objects, water, shadows).
+    void Draw(float seconds);
+    //! Draw, then the frame as it reached the window.
+    Frame Render(float seconds);
+
     //! Every line the driver's debug log holds so far (it is opened in whatever folder is
     //! current at the first line, the data root or the area's folder).
     std::string LogText() const;
+
+    //! What the sound system has written to its log so far.
+    std::string SoundLogText() const;
 
     qDevice* Device() const { return harness.Device(); }
     DriverHarness& Harness() { return harness; }

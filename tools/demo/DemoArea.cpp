@@ -174,6 +174,10 @@ public:
 
     void Build()
     {
+        // The views the demo is looked at from stay free of trees in front of the camera.
+        for (const DemoViewpoint& view : DemoViewpoints(terrain))
+            clearings.push_back(
+                {view.position.x + std::sin(view.yaw) * 40, view.position.z + std::cos(view.yaw) * 40, 70});
         Settings();
         Maps();
         Library();
@@ -680,13 +684,13 @@ private:
 void BuildDemoArea(const DemoTerrain& terrain, AreaFile& area)
 {
     AreaBuilder(terrain, area).Build();
-    const Vector3 lake = DemoLakeCentre();
-    const Vector3 home{lake.x + 40, terrain.GroundAt(lake.x + 40, lake.z - 380) + 30, lake.z - 380};
-    area.start[0] = home.x;
-    area.start[1] = home.y;
-    area.start[2] = home.z;
-    area.start[3] = 0.12f; // pitch: a little below the horizon
-    area.start[4] = 0.0f;  // yaw: looking north over the lake
+    // The home view is the first viewpoint: position, then pitch and yaw.
+    const DemoViewpoint home = DemoViewpoints(terrain).front();
+    area.start[0] = home.position.x;
+    area.start[1] = home.position.y;
+    area.start[2] = home.position.z;
+    area.start[3] = home.pitch;
+    area.start[4] = home.yaw;
 }
 
 Vector3 DemoLakeCentre()

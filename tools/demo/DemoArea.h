@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
-// The demo area as the area document holds it, and the names of the data set's folders as
-// the area sees them from its own folder.
+// The demo area as the area document holds it, and the data set's folders under its root,
+// where the editor starts: its configuration, the sound provider ranking, and the area's
+// folder "EdData" (the editor's start map, beside the editor's own pictures), with the
+// folders its files name relative to it ("../sky/", "../SharedTex/", ...) beside it.
 namespace DemoLayout
 {
-inline constexpr const char* kAreaFolder = "EdData"; //!< the area's folder, under the data root
+inline constexpr const char* kAreaFolder = "EdData";
 inline constexpr const char* kAreaFile = "area.mpb";
 inline constexpr const char* kLightmapFile = "area.lmp";
+//! The area as the editor's configuration names it for start-up.
+inline constexpr const char* kStartMap = "EdData\\area.mpb";
 inline constexpr const char* kTilesFolder = "Tiles"; //!< inside the area's folder
-inline constexpr const char* kSkyFolder = "sky";     //!< beside the area's folder
+inline constexpr const char* kEditorFolder = "EdData";
+inline constexpr const char* kSkyFolder = "sky";
 inline constexpr const char* kSharedTextures = "SharedTex";
 inline constexpr const char* kWaterFolder = "Water";
 inline constexpr const char* kSoundFolder = "Sound";

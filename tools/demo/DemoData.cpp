@@ -84,7 +84,7 @@ private:
             throw WriteFailure(area.LastError().what());
         Bytes(folder / DemoLayout::kLightmapFile, DemoLightmap(terrain));
         std::string error;
-        if (!WriteEdDataPictures(folder.string(), error))
+        if (!WriteEdDataPictures(Folder(DemoLayout::kEditorFolder).string(), error))
             throw WriteFailure(error);
     }
 
@@ -234,7 +234,7 @@ private:
         Text(Folder(DemoLayout::kMilesFolder) / "prov.rnk",
              "OpenAL Soft HRTF\nOpenAL Soft 3D\nMiles Fast 2D Positional Audio\n");
         EditorConfig config;
-        config.SetStartMap(std::string(DemoLayout::kAreaFolder) + "\\" + DemoLayout::kAreaFile);
+        config.SetStartMap(DemoLayout::kStartMap);
         if (!config.Save(EditorConfig::PathIn(root.string())))
             throw WriteFailure("Can't write the editor configuration in " + root.string());
     }

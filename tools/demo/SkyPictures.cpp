@@ -27,16 +27,22 @@ Picture SkyPicture(int section)
         uint32_t zenith, horizon;
     };
     static const Colours kSections[] = {
-        {0xFF2F6FC8, 0xFFAACBEA}, // Day
-        {0xFF02040C, 0xFF0C1428}, // Night
-        {0xFF34417A, 0xFFF0A060}, // DawnDusk
-        {0xFF6E7884, 0xFFB8BEC4}, // DayWeather
-        {0xFF050608, 0xFF1A1C22}, // NightWeather
+        {0xFF1E56B4, 0xFF7FAEE0}, // Day
+        {0xFF000208, 0xFF0A1638}, // Night
+        {0xFF2A2F6A, 0xFFE8904A}, // DawnDusk
+        {0xFF5A646E, 0xFF9AA2AA}, // DayWeather
+        {0xFF020304, 0xFF24262E}, // NightWeather
     };
     const Colours colours = kSections[section];
     Picture picture(kSkySize, kSkySize);
-    picture.Fill([&](float u, float v)
-                 { return MixColour(colours.zenith, colours.horizon, SmoothStep(0.0f, 0.45f, Radius(u, v))); });
+    picture.Fill(
+        [&](float u, float v)
+        {
+            // The zenith's colour reaches well down the dome; the horizon's is a band
+            // just above the skyline, a little apart from the fog's colour.
+            const float t = std::fmin(Radius(u, v) / 0.45f, 1.0f);
+            return MixColour(colours.zenith, colours.horizon, t * t * t);
+        });
     return picture;
 }
 
@@ -102,14 +108,16 @@ Picture WaterPicture(int layer)
             [](float u, float v)
             {
                 const float n = TilingFractal(u * 4, v * 4, 4, 3, 930);
-                return WithAlpha(MixColour(0xFF1E4E78, 0xFF2C6A8C, n * 0.5f + 0.5f), 0.78f);
+                return WithAlpha(MixColour(0xFF1A4670, 0xFF245C80, n * 0.5f + 0.5f), 0.8f);
             });
     else
         picture.Fill(
             [](float u, float v)
             {
                 const float ripple = std::fabs(TilingFractal(u * 8, v * 8, 8, 2, 940));
-                return MixColour(0xFF182430, 0xFF080C10, SmoothStep(0.0f, 0.3f, ripple));
+                // Added over the first layer, and the water is never lit: kept dark, so the
+                // lake does not glow at night.
+                return MixColour(0xFF0C141C, 0xFF04060A, SmoothStep(0.0f, 0.3f, ripple));
             });
     return picture;
 }
@@ -118,6 +126,6 @@ Picture EnvironmentMapPicture()
 {
     Picture picture(64, 64);
     picture.Fill([](float u, float v)
-                 { return MixColour(0xFF40587A, 0xFF283850, SmoothStep(0.0f, 0.5f, Radius(u, v))); });
+                 { return MixColour(0xFF1C2838, 0xFF0C1420, SmoothStep(0.0f, 0.5f, Radius(u, v))); });
     return picture;
 }
