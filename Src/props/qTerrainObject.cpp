@@ -10,8 +10,6 @@
 #include <cstring>
 #include <new>
 
-qTerrain* qTerrainObject::terrain = nullptr;
-
 // ---- the object pool: blocks of 100 records chained through a link in front of each,
 // free records threaded through their first word ----
 

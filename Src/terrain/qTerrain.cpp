@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+// The objects' class-wide terrain pointer lives here: the terrain's inline object code
+// reads it, and the terrain library must not need the property library to link.
+qTerrain* qTerrainObject::terrain = nullptr;
+
 uint8_t qTerrain::EditorMode = 0;
 qDevice* qTerrain::device = nullptr;
 float qTerrain::randomTable[qTerrain::kRandomTableSize];
