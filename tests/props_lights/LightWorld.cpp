@@ -3,51 +3,15 @@
 #include "props/LightProps.h"
 #include "props/ShadowProps.h"
 
-namespace
-{
-void RunProps(qTerrainObject* object, int kind, float frameTime)
-{
-    switch (kind)
-    {
-    case kPropUpdate:
-        object->UpdateProps(frameTime);
-        break;
-    case kPropNearUpdate:
-        object->NearUpdateProps(frameTime);
-        break;
-    case kPropPreRender:
-        object->PreRenderProps(frameTime);
-        break;
-    case kPropPostRender:
-        object->PostRenderProps(frameTime);
-        break;
-    default:
-        break;
-    }
-}
-} // namespace
 void LightWorld::SetUp()
 {
     PropWorld::SetUp();
+    // The world installed every object hook; the terrain lights as many as the device allows.
     world.terrain->maxNearestLights = device.maxLights - 1;
-    TerrainObjectHooks& hooks = qTerrain::objectHooks;
-    hooks.runProps = RunProps;
-    hooks.light = LightProp::TerrainLightOf;
-    hooks.indoorShade = IndoorShadeProp::ShadeOf;
-    hooks.ignoresShadow = IgnoreShadowProp::Carries;
-    hooks.hasShadowVolume = DynShadowProp::HasShadowVolume;
-    hooks.drawShadowVolume = DynShadowProp::DrawShadowVolume;
 }
 
 void LightWorld::TearDown()
 {
-    TerrainObjectHooks& hooks = qTerrain::objectHooks;
-    hooks.runProps = nullptr;
-    hooks.light = nullptr;
-    hooks.indoorShade = nullptr;
-    hooks.ignoresShadow = nullptr;
-    hooks.hasShadowVolume = nullptr;
-    hooks.drawShadowVolume = nullptr;
     PropWorld::TearDown();
 }
 
