@@ -97,3 +97,17 @@ TEST_F(DemoSceneTest, WaterCoversTheLake)
     EXPECT_GT(mean[2], mean[0]) << "the lake's middle is not blue";
     EXPECT_GT(ChangedShare(water, dry, height * 2 / 5, height * 3 / 5), 0.8f);
 }
+
+TEST_F(DemoSceneTest, FramesAddNothingToTheLog)
+{
+    const std::string afterLoad = scene.LogText();
+    for (const DemoViewpoint& view : DemoViewpoints(DemoTerrain()))
+    {
+        scene.SetView(view);
+        scene.Render(0.02f);
+        scene.Render(0.02f);
+    }
+    const std::string log = scene.LogText();
+    ASSERT_GE(log.size(), afterLoad.size());
+    EXPECT_EQ(log.substr(afterLoad.size()), "");
+}
