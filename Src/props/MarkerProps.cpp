@@ -47,40 +47,6 @@ int EntryName(const qTerrainObject* object, const char** name)
     return static_cast<int>(strnlen(*name, kAreaTextSize));
 }
 
-//! Takes the object off the terrain: out of its patches, the visible list, the object list
-//! and the area document, and destroys it with its properties.
-void RemoveFromTerrain(qTerrainObject* object)
-{
-    qTerrain* terrain = qTerrainObject::terrain;
-    if (terrain == nullptr || qTerrain::objectHooks.destroy == nullptr)
-        return;
-    int32_t column, row;
-    terrain->WorldToGrid(object->instance->x, object->instance->z, &column, &row);
-    const int32_t patchColumn = column / qTerrainPatch::kCells, patchRow = row / qTerrainPatch::kCells;
-    const int32_t reach = terrain->GetObjectRadius(object, nullptr);
-    for (int32_t r = patchRow - reach; r <= patchRow + reach; ++r)
-        for (int32_t c = patchColumn - reach; c <= patchColumn + reach; ++c)
-            if (qTerrainPatch* patch = terrain->PatchAt(c, r))
-                patch->RemoveObj(object);
-
-    const int32_t listed = std::min<int32_t>(terrain->visibleObjectCount, terrain->visibleObjects.size());
-    for (int32_t k = 0; k < listed; ++k)
-        if (terrain->visibleObjects[k] == object)
-            terrain->visibleObjects[k] = nullptr;
-    object->visible = 0;
-
-    if (object->prev != nullptr)
-        object->prev->next = object->next;
-    else if (terrain->objects == object)
-        terrain->objects = object->next;
-    if (object->next != nullptr)
-        object->next->prev = object->prev;
-
-    AreaInstance* instance = object->instance;
-    qTerrain::objectHooks.destroy(object);
-    if (terrain->areaFile != nullptr)
-        terrain->areaFile->RemoveInstance(instance);
-}
 } // namespace
 
 // ---- WAYPOINT ----
@@ -274,8 +240,8 @@ void SpoorProp::PROP_HOOK(Update)(qTerrainObject* object, float frameTime)
 {
     remaining -= TimeStep;
     // The removal destroys this property: nothing of it may be touched afterwards.
-    if (remaining < 0)
-        RemoveFromTerrain(object);
+    if (remaining < 0 && qTerrainObject::terrain != nullptr)
+        qTerrainObject::terrain->RemoveObject(object);
 }
 
 // ---- TRUCKSTOP ----
