@@ -156,13 +156,9 @@ std::vector<float> Wind()
 std::vector<float> Splash()
 {
     std::vector<float> s = Silence(0.8f);
-    DemoRandom random(91);
-    float state = 0;
+    AddNoise(s, 0.7f, 0.4f, 91);
     for (size_t i = 0; i < s.size(); ++i)
-    {
-        state += (random.Range(-1, 1) - state) * 0.4f;
-        s[i] = state * 0.7f * std::exp(-Time(i) * 6.0f);
-    }
+        s[i] *= std::exp(-Time(i) * 6.0f);
     SoftEnds(s);
     return s;
 }
