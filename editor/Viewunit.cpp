@@ -14,6 +14,7 @@
 #include "ViewSwitches.h"
 #include "Waitunit.h"
 
+#include "core/RayHit.h"
 #include "core/TeskError.h"
 #include "driver/qDevice.h"
 #include "model/TeskFile.h"
@@ -440,6 +441,11 @@ bool IsSolidFloor(RenderPrimitive* primitive, float, float, float, uint16_t*, ui
 void TViewForm::FollowGround()
 {
     float floor = terrain->GetFloorHeight(camera->position, nullptr, IsSolidFloor);
+    // The floor search ignores ground above the eye; a camera moved into a rise within one
+    // frame would otherwise fall through the map.
+    float ground = terrain->TraceGround(camera->position, nullptr, nullptr);
+    if (ground < kNoHit && ground > camera->position.y)
+        floor = ground;
     camera->position.y = WalkingHeight(camera->position.y, floor, frameTime);
 }
 
