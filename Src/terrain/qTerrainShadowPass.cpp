@@ -76,6 +76,10 @@ void qTerrain::RenderShadowVolumes()
     shade.red = shade.green = shade.blue = 0.6f;
     shade.alpha = 1.0f;
     shade.material.SetBlendPreset(4); // multiplies what lies under it by its colour
+    // The screen-sized quad must leave the depth buffer alone, or whatever is drawn after
+    // the pass (the game's water) would lie behind it.
+    device->SetDepthWrite(false);
     shade.Draw(device);
+    device->SetDepthWrite(true);
     device->SetStencilEnable(false);
 }

@@ -168,6 +168,11 @@ TEST_F(DrawingTest, TheShadowPassCountsEachVolumeTwiceAndDarkensOnlyWhenOneWasDr
     EXPECT_LT(increment, decrement);
     EXPECT_LT(decrement, test);
     EXPECT_LT(test, LogIndex("SetStencilPass(1)"));
+    // The darkening quad leaves depth alone, so what is drawn after the pass is not hidden.
+    const size_t depthOff = LogIndex("SetDepthWrite(false)", test);
+    const size_t shadeDraw = LogIndex("Draw", test);
+    EXPECT_LT(depthOff, shadeDraw);
+    EXPECT_LT(shadeDraw, LogIndex("SetDepthWrite(true)", shadeDraw));
     const DrawnArrays* quad = ShadeQuad();
     ASSERT_NE(quad, nullptr);
     for (int k = 0; k < 4; ++k)
