@@ -255,20 +255,20 @@ private:
     void Library()
     {
         int16_t index = 0;
-        for (const EntrySpec& spec : LibrarySpecs())
+        for (const EntrySpec& entrySpec : LibrarySpecs())
         {
             char library[kAreaTextSize];
-            SetFixedText(library, spec.library);
-            AreaEntry* entry = area.AddEntry(spec.model, spec.name, library);
-            if (entry == nullptr || spec.props.size() > static_cast<size_t>(kPropertyLineCount))
-                throw std::runtime_error(std::string("library entry not added: ") + spec.name);
-            for (size_t line = 0; line < spec.props.size(); ++line)
+            SetFixedText(library, entrySpec.library);
+            AreaEntry* entry = area.AddEntry(entrySpec.model, entrySpec.name, library);
+            if (entry == nullptr || entrySpec.props.size() > static_cast<size_t>(kPropertyLineCount))
+                throw std::runtime_error(std::string("library entry not added: ") + entrySpec.name);
+            for (size_t line = 0; line < entrySpec.props.size(); ++line)
             {
-                if (spec.props[line].size() >= static_cast<size_t>(kPropertyLineSize))
-                    throw std::runtime_error("property line too long: " + spec.props[line]);
-                SetFixedText(entry->props[line], spec.props[line]);
+                if (entrySpec.props[line].size() >= static_cast<size_t>(kPropertyLineSize))
+                    throw std::runtime_error("property line too long: " + entrySpec.props[line]);
+                SetFixedText(entry->props[line], entrySpec.props[line]);
             }
-            entries[spec.name] = index++;
+            entries[entrySpec.name] = index++;
         }
     }
 
