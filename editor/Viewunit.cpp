@@ -386,6 +386,21 @@ void TViewForm::RenderFrame()
 
 void TViewForm::HandleMouse(int x, int y)
 {
+    if (editMode == 0 && leftHeld)
+    {
+        // The press point stays the origin: the farther above it, the faster forward.
+        float step = static_cast<float>(lastMouseY - y) * frameTime * 2.0f;
+        if (MainForm->keyState.Poll(vk::kShift) & AsyncKeyState::kDown)
+            step *= 5.0f;
+        const Matrix3& rows = camera->orientation;
+        camera->position.x += rows.at(2, 0) * step;
+        camera->position.y += rows.at(2, 1) * step;
+        camera->position.z += rows.at(2, 2) * step;
+        if (!MainForm->TopRButton->isChecked())
+            yaw += static_cast<float>(x - lastMouseX) * 0.02f;
+        lastMouseX = x;
+        viewChanged = 1;
+    }
     if (!rightHeld)
         return;
     if (MainForm->TopRButton->isChecked())

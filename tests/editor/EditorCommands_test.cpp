@@ -176,6 +176,33 @@ TEST_F(EditorCommandsTest, JumpToRisesAboveTheTerrain)
     MainForm->WalkRButton->click();
 }
 
+TEST_F(EditorCommandsTest, MouseDragsFlyAndLook)
+{
+    MainForm->FlyRButton->click();
+    ViewForm->pitch = 0.0f;
+    ViewForm->yaw = 0.0f;
+    WaitFrames(1);
+    // Left drag in Move mode: forward by the distance above the press point, turning by x.
+    ViewForm->editMode = 0;
+    ViewForm->frameTime = 0.5f;
+    Vector3 start = ViewForm->camera->position;
+    ViewForm->FormMouseDown(Qt::LeftButton, Qt::NoModifier, 100, 100);
+    ViewForm->HandleMouse(110, 90);
+    ViewForm->HandleMouse(110, 90);
+    ViewForm->FormMouseUp(Qt::LeftButton, Qt::NoModifier, 110, 90);
+    EXPECT_NEAR(ViewForm->camera->position.z - start.z, 20.0f, 1.0f);
+    EXPECT_NEAR(ViewForm->yaw, 0.2f, 1e-4f);
+
+    // Right drag: mouse look from the last position, 0.02 a pixel.
+    ViewForm->FormMouseDown(Qt::RightButton, Qt::NoModifier, 50, 50);
+    ViewForm->HandleMouse(60, 40);
+    ViewForm->HandleMouse(60, 40);
+    ViewForm->FormMouseUp(Qt::RightButton, Qt::NoModifier, 60, 40);
+    EXPECT_NEAR(ViewForm->yaw, 0.4f, 1e-4f);
+    EXPECT_NEAR(ViewForm->pitch, -0.2f, 1e-4f);
+    MainForm->WalkRButton->click();
+}
+
 TEST_F(EditorCommandsTest, SaveRefusesTheEditorsOwnDataAndSaveAsNumbersBackups)
 {
     ASSERT_EQ(MainForm->currentMap, "EdData\\area.mpb");
