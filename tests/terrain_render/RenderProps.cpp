@@ -149,27 +149,6 @@ const PropKeyword kRenderKeywords[] = {
     {"", nullptr},
 };
 
-void RunProps(qTerrainObject* object, int kind, float frameTime)
-{
-    switch (kind)
-    {
-    case kPropUpdate:
-        object->UpdateProps(frameTime);
-        break;
-    case kPropNearUpdate:
-        object->NearUpdateProps(frameTime);
-        break;
-    case kPropPreRender:
-        object->PreRenderProps(frameTime);
-        break;
-    case kPropPostRender:
-        object->PostRenderProps(frameTime);
-        break;
-    default:
-        break;
-    }
-}
-
 bool IndoorShade(const qTerrainObject* object, ARGB* colour)
 {
     const auto* shade = static_cast<const ShadeProp*>(object->FindPropByCreator(&ShadeProp::Create));
@@ -217,8 +196,9 @@ qTerrainLight* LampOf(const qTerrainObject* object)
 void InstallRenderProps()
 {
     UsePropKeywords(kRenderKeywords);
+    // The property module's own dispatch, with this file's stand-ins for what properties answer.
+    qTerrainObject::InstallTerrainHooks();
     TerrainObjectHooks& hooks = qTerrain::objectHooks;
-    hooks.runProps = RunProps;
     hooks.light = LampOf;
     hooks.indoorShade = IndoorShade;
     hooks.ignoresShadow = IgnoresShadow;
