@@ -54,7 +54,7 @@ int ParticleProp::Init(qTerrainObject* object, char* line)
     return kPropPostRender;
 }
 
-void ParticleProp::PostRender(qTerrainObject* object, float frameTime)
+void ParticleProp::PROP_HOOK(PostRender)(qTerrainObject* object, float frameTime)
 {
     if (system == nullptr)
         return;

@@ -3,6 +3,7 @@
 // The particle property: an emitter carried by a placed object.
 
 #include "model/qParticleSystem.h"
+#include "props/PropHook.h"
 #include "props/qTerrainProp.h"
 
 #include <memory>
@@ -18,16 +19,7 @@ public:
 
     static qTerrainProp* Create();
     int Init(qTerrainObject* object, char* line) override;
-#if defined(TESK_BUILD_GAME)
-    //! The game's one hook runs in the post-render role.
-    void Hook(qTerrainObject* object, float frameTime) override
-    {
-        PostRender(object, frameTime);
-    }
-    void PostRender(qTerrainObject* object, float frameTime);
-#else
-    void PostRender(qTerrainObject* object, float frameTime) override;
-#endif
+    void PROP_HOOK(PostRender)(qTerrainObject* object, float frameTime) override;
     void Detach(qTerrainObject* object) override;
     int Flags() override
     {

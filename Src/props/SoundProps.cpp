@@ -136,7 +136,7 @@ int SoundLoopProp::Init(qTerrainObject* object, char* line)
     return kPropUpdate;
 }
 
-void SoundLoopProp::Update(qTerrainObject* object, float frameTime)
+void SoundLoopProp::PROP_HOOK(Update)(qTerrainObject* object, float frameTime)
 {
     if (sound == nullptr)
         return;
@@ -200,7 +200,7 @@ int SoundRandProp::Init(qTerrainObject* object, char* line)
     return kPropUpdate;
 }
 
-void SoundRandProp::Update(qTerrainObject* object, float frameTime)
+void SoundRandProp::PROP_HOOK(Update)(qTerrainObject* object, float frameTime)
 {
     if (sound == nullptr)
         return;
@@ -274,7 +274,7 @@ int SoundProxProp::Init(qTerrainObject* owner, char* line)
     return kPropNearUpdate;
 }
 
-void SoundProxProp::NearUpdate(qTerrainObject* owner, float frameTime)
+void SoundProxProp::PROP_HOOK(NearUpdate)(qTerrainObject* owner, float frameTime)
 {
     if (ViewerPosition == nullptr || sound == nullptr)
         return;

@@ -4,6 +4,7 @@
 // random pauses (SOUNDRAND) and a loop that plays while the viewer moves close to the object
 // (SOUNDPROX). Each owns one Sound3D on the sound system the host hands to PropSoundSystem.
 
+#include "props/PropHook.h"
 #include "props/qTerrainProp.h"
 #include "sound/Sound3D.h"
 
@@ -36,16 +37,7 @@ public:
 
     static qTerrainProp* Create();
     int Init(qTerrainObject* object, char* line) override;
-#if defined(TESK_BUILD_GAME)
-    //! The game's one hook runs in the update role.
-    void Hook(qTerrainObject* object, float frameTime) override
-    {
-        Update(object, frameTime);
-    }
-    void Update(qTerrainObject* object, float frameTime);
-#else
-    void Update(qTerrainObject* object, float frameTime) override;
-#endif
+    void PROP_HOOK(Update)(qTerrainObject* object, float frameTime) override;
     void Detach(qTerrainObject* object) override;
     int Flags() override
     {
@@ -79,16 +71,7 @@ public:
 
     static qTerrainProp* Create();
     int Init(qTerrainObject* object, char* line) override;
-#if defined(TESK_BUILD_GAME)
-    //! The game's one hook runs in the update role.
-    void Hook(qTerrainObject* object, float frameTime) override
-    {
-        Update(object, frameTime);
-    }
-    void Update(qTerrainObject* object, float frameTime);
-#else
-    void Update(qTerrainObject* object, float frameTime) override;
-#endif
+    void PROP_HOOK(Update)(qTerrainObject* object, float frameTime) override;
     void Detach(qTerrainObject* object) override;
     int Flags() override
     {
@@ -128,16 +111,7 @@ public:
 
     static qTerrainProp* Create();
     int Init(qTerrainObject* owner, char* line) override;
-#if defined(TESK_BUILD_GAME)
-    //! The game's one hook runs in the near-update role.
-    void Hook(qTerrainObject* owner, float frameTime) override
-    {
-        NearUpdate(owner, frameTime);
-    }
-    void NearUpdate(qTerrainObject* owner, float frameTime);
-#else
-    void NearUpdate(qTerrainObject* owner, float frameTime) override;
-#endif
+    void PROP_HOOK(NearUpdate)(qTerrainObject* owner, float frameTime) override;
     void Detach(qTerrainObject* owner) override;
     int Flags() override
     {
