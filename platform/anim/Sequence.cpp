@@ -200,8 +200,7 @@ void Sequence::Blend(double now)
     total.assign(count, Sum{});
     remaining.assign(count, 1.0f);
 
-    std::vector<const Control*> order;
-    order.reserve(controls.size());
+    order.clear();
     for (const Entry& entry : controls)
         order.push_back(&entry.control);
     std::stable_sort(order.begin(), order.end(),

@@ -101,6 +101,7 @@ private:
         Vec3 translation, scale;
         Quat rotation{0, 0, 0, 0};
     };
+    std::vector<const Control*> order;
     std::vector<Sum> level, total;
     std::vector<float> remaining;
     std::vector<int> touched;
