@@ -2,6 +2,7 @@
 
 #include "platform/anim/FileAccess.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -54,6 +55,45 @@ bool KeepPictureEncoded(tinygltf::Image* image, const int index, std::string* er
     return true;
 }
 
+//! glTF documents nest a few levels deep; the parser walks nested values recursively, so a
+//! document nested deeper than this is refused before it is parsed.
+constexpr int kMaxJsonDepth = 64;
+
+//! Whether the JSON chunk of a glTF binary nests arrays and objects at most kMaxJsonDepth
+//! deep. A file whose chunk cannot be found passes: the parser refuses it.
+bool ShallowEnough(const uint8_t* bytes, size_t size)
+{
+    if (size < 20)
+        return true;
+    const size_t length = static_cast<size_t>(bytes[12]) | static_cast<size_t>(bytes[13]) << 8 |
+                          static_cast<size_t>(bytes[14]) << 16 | static_cast<size_t>(bytes[15]) << 24;
+    const uint8_t* text = bytes + 20;
+    const size_t end = std::min(length, size - 20);
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < end; ++i)
+    {
+        const uint8_t c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > kMaxJsonDepth)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
 size_t ComponentSize(int type)
 {
     switch (type)
@@ -97,6 +137,11 @@ bool ParseGltf(const uint8_t* bytes, size_t size, tinygltf::Model& model, std::s
     if (size > kMaxFileSize)
     {
         error = "the file is too large";
+        return false;
+    }
+    if (!ShallowEnough(bytes, size))
+    {
+        error = "the document nests more than " + std::to_string(kMaxJsonDepth) + " levels deep";
         return false;
     }
     tinygltf::TinyGLTF loader;

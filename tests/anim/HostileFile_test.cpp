@@ -263,7 +263,7 @@ TEST(AnimHostileFile, FilesThatAreNotWholeGlbFilesAreRefused)
     }
 }
 
-TEST(AnimHostileFile, NothingOutsideTheFileIsRead)
+TEST(AnimHostileFile, NothingOutsideTheFileIsReadAndNothingTooDeep)
 {
     // A buffer kept in another file is an error; a picture kept in another file is only named.
     const std::vector<uint8_t> buffer =
@@ -271,6 +271,12 @@ TEST(AnimHostileFile, NothingOutsideTheFileIsRead)
     std::string error;
     EXPECT_FALSE(anim::Model::FromBytes(buffer.data(), buffer.size(), error));
     EXPECT_NE(error.find("../secret.bin"), std::string::npos) << error;
+
+    // Nesting deep enough to exhaust a recursive parser's stack.
+    const std::vector<uint8_t> deep = GlbOfJson(R"({"asset":{"version":"2.0"},"nodes":[{"extras":)" +
+                                                std::string(100000, '[') + std::string(100000, ']') + "}]}");
+    EXPECT_FALSE(anim::Model::FromBytes(deep.data(), deep.size(), error));
+    EXPECT_EQ(error, "the document nests more than 64 levels deep");
 
     const std::vector<uint8_t> picture =
         GlbOfJson(R"({"asset":{"version":"2.0"},"images":[{"uri":"/etc/passwd"}],"nodes":[{"name":"Bip01"}]})");
