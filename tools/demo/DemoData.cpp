@@ -13,6 +13,7 @@
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
 #include "core/FileIO.h"
+#include "tools/anim/CharacterFamilies.h"
 #include "tools/zip/ZipWriter.h"
 
 #include <filesystem>
@@ -42,6 +43,7 @@ public:
         Water();
         Textures();
         Models();
+        Characters();
         Particles();
         Sounds();
         Settings();
@@ -169,6 +171,23 @@ private:
         fs::create_directories(bridge.parent_path());
         if (!BridgeOctree().Save(bridge.string()))
             throw WriteFailure("Can't write " + bridge.string());
+    }
+
+    //! One animated character of each family: the game's two stored enemy models and a
+    //! first-person rifle.
+    void Characters()
+    {
+        const std::pair<const char*, Character> characters[] = {
+            {"Models/Infantry_base.glb", BipedCharacter()},
+            {"Models/Shepard/Shepard_base.glb", FourLeggedCharacter()},
+            {"GameData/Weapons/Rifle/NoScope/Base.glb", HandsWithGunCharacter()},
+        };
+        for (const auto& [path, character] : characters)
+        {
+            const fs::path file = root / path;
+            fs::create_directories(file.parent_path());
+            Bytes(file, WriteCharacter(character));
+        }
     }
 
     void Particles()
