@@ -1,7 +1,7 @@
 #include "game_platform/CollisionWorld.h"
 
 #include "core/Matrix3.h"
-#include "game/platform/Collision.h"
+#include "game_platform/CollisionWalk.h"
 #include "model/qVisual.h"
 
 #include <cmath>
@@ -80,13 +80,7 @@ qTerrainObject* CollisionWorld::Place(int16_t entry, const Vector3& at, float ya
 
 Vector3 CollisionWorld::Walk(const Vector3& from, const Vector3& motion, const Vector3& radii)
 {
-    Collision::SetFlags(0, 0);
-    Collision::SetRadius(radii.x, radii.y, radii.z);
-    Collision::SetMotion(from, IdentityMatrix3, motion);
-    Vector3 end;
-    Matrix3 orientation;
-    Collision::Move(&end, &orientation);
-    return end;
+    return CollisionWalk(from, motion, radii);
 }
 
 void ExpectPoint(const Vector3& actual, const Vector3& expected, float tolerance)
