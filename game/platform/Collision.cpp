@@ -237,22 +237,25 @@ int32_t TriangleCount()
 
 void Move(Vector3* position, Matrix3* orientation)
 {
-    if (!Usable())
+    Vector3 end = state.position;
+    if (Usable())
     {
-        state.triangleCount = 0;
-        *position = state.position;
+        SetEllipsoid(state.radii);
+        SetSweep(state.position, state.velocity);
+        if (!state.skipGathering && qTerrainPatch::terrain != nullptr)
+        {
+            GatherTerrain(*qTerrainPatch::terrain);
+            GatherObjects(*qTerrainPatch::terrain);
+        }
+        end = CollideAndSlide();
+        if (!Finite(end))
+            end = state.position;
+    }
+    // A move gathers afresh every time.
+    state.triangleCount = 0;
+    if (position != nullptr)
+        *position = end;
+    if (orientation != nullptr)
         *orientation = state.orientation;
-        return;
-    }
-    SetEllipsoid(state.radii);
-    SetSweep(state.position, state.velocity);
-    if (!state.skipGathering && qTerrainPatch::terrain != nullptr)
-    {
-        GatherTerrain(*qTerrainPatch::terrain);
-        GatherObjects(*qTerrainPatch::terrain);
-    }
-    const Vector3 end = CollideAndSlide();
-    *position = Finite(end) ? end : state.position;
-    *orientation = state.orientation;
 }
 } // namespace Collision
