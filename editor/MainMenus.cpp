@@ -29,7 +29,8 @@ QAction* AddCheckItem(QMenu* menu, const char* caption, TMainForm* form, void (T
 
 void TMainForm::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
+    MainMenu = menuBar();
+    QMenu* file = MainMenu->addMenu("&File");
     New1 = AddItem(file, "New", this, &TMainForm::New1Click);
     Open1 = AddItem(file, "&Open...", this, &TMainForm::FileOpen, "Open an existing file");
     SaveAs1 = AddItem(file, "Save As...", this, &TMainForm::SaveAs1Click);
@@ -50,13 +51,13 @@ void TMainForm::CreateMenus()
     Configuration1 = AddItem(file, "Configuration", this, &TMainForm::Configuration1Click);
     Exit1 = AddItem(file, "E&xit", this, &TMainForm::FileExit, "Exit this application");
 
-    QMenu* tools = menuBar()->addMenu("Tools");
+    QMenu* tools = MainMenu->addMenu("Tools");
     GenerateShadows1 = AddItem(tools, "Generate Shadows", this, &TMainForm::GenerateShadows1Click);
     Screenshot1 = AddItem(tools, "Screenshot", this, &TMainForm::Screenshot1Click);
     GlobalSettings1 = AddItem(tools, "Global Settings", this, &TMainForm::GlobalSettings1Click);
     WorldInformation1 = AddItem(tools, "World Information", this, &TMainForm::WorldInformation1Click);
 
-    QMenu* view = menuBar()->addMenu("View");
+    QMenu* view = MainMenu->addMenu("View");
     HideFog1 = AddCheckItem(view, "Hide Fog", this, &TMainForm::HideFog1Click);
     HideWater1 = AddCheckItem(view, "Hide Water", this, &TMainForm::HideWater1Click);
     QMenu* terrain = view->addMenu("Terrain");
@@ -81,7 +82,7 @@ void TMainForm::CreateMenus()
     HideSkyImage1 = AddCheckItem(sky, "Hide Sky Image", this, &TMainForm::HideSkyImage1Click);
     HideStars1 = AddCheckItem(sky, "Hide Stars", this, &TMainForm::HideStars1Click);
 
-    QMenu* help = menuBar()->addMenu("&Help");
+    QMenu* help = MainMenu->addMenu("&Help");
     About1 = AddItem(help, "&About...", this, &TMainForm::HelpAbout, "Show program information");
 }
 

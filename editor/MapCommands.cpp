@@ -34,8 +34,6 @@
 
 namespace
 {
-constexpr const char* kMapFilter = "Map Files (*.mpb)";
-constexpr const char* kPictureFilter = "TGA Image Files (*.tga);;BMP Image Files (*.bmp)";
 constexpr float kHomeAboveGround = 6.0f;
 
 //! Whether the text map at path reads into a copy of the document's maps, which the
@@ -146,7 +144,7 @@ bool TMainForm::BuildLoadedMap(const std::string& path, bool replaced)
 
 void TMainForm::FileOpen()
 {
-    std::string path = RunFileDialog(this, FileDialogKind::Open, kMapFilter);
+    std::string path = RunFileDialog(this, FileDialogKind::Open, kMapFilesFilter);
     if (!path.empty() && !LoadMap(path, false) && !Application->Terminated())
         ShowMessageBox(this, loadError, "Error");
 }
@@ -176,7 +174,7 @@ void TMainForm::FileSave()
 
 std::string TMainForm::ChooseMapToWrite()
 {
-    std::string chosen = RunFileDialog(this, FileDialogKind::Save, kMapFilter);
+    std::string chosen = RunFileDialog(this, FileDialogKind::Save, kMapFilesFilter);
     if (chosen.empty())
         return {};
     chosen = WithMapExtension(chosen);
@@ -243,7 +241,7 @@ void TMainForm::Screenshot1Click()
 
 void TMainForm::ToolButton9Click()
 {
-    std::string name = RunFileDialog(this, FileDialogKind::Save, kPictureFilter);
+    std::string name = RunFileDialog(this, FileDialogKind::Save, kPictureFilesFilter);
     if (name.empty())
         return;
     std::string extension = SplitPath(name).extension;

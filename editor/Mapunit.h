@@ -18,6 +18,7 @@ class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -213,6 +214,7 @@ public:
     float savedYaw = 0.0f;
 
     // Menus.
+    QMenuBar* MainMenu = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction *New1 = nullptr, *Open1 = nullptr, *SaveAs1 = nullptr, *Save1 = nullptr, *Reload1 = nullptr;
     QAction *ImportDBFromMap1 = nullptr, *MergeObjects1 = nullptr, *Import1 = nullptr, *TileTGA2 = nullptr,

@@ -446,6 +446,32 @@ TEST_F(EditorStartTest, AHandlerThatThrowsIsShownAndTheEditorGoesOn)
     RunAndExit(50);
 }
 
+TEST_F(EditorStartTest, NoFrameIsDrawnBehindAMessageBox)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    WaitFrames(2);
+    qDevice* device = ViewForm->device;
+    int32_t during = -1, before = -1;
+    // The box stands open a while, its events running as a box's loop runs them.
+    SetMessageBoxHook(
+        [&](const std::string& text, const std::string& caption)
+        {
+            shown.push_back(caption + ": " + text);
+            before = device->GetFrameCount();
+            ViewForm->repaint();
+            QTest::qWait(300);
+            during = device->GetFrameCount();
+        });
+    MainForm->FileSave();
+    EXPECT_EQ(shown, std::vector<std::string>{"Error: You must save under a new filename"});
+    EXPECT_EQ(during, before);
+    // Closed, the frames go on.
+    WaitFrames(2);
+    RunAndExit(50);
+}
+
 TEST_F(EditorStartTest, AMouseButtonReleasedOverTheMainWindowReachesTheView)
 {
     WriteArea("EdData/area.mpb");
