@@ -288,6 +288,53 @@ TEST_F(Effects, EachMaterialGetsItsOwnEffectOnceAndKeepsIt)
     EXPECT_TRUE(probeLog.releasedBeforeDestroyed);
 }
 
+TEST_F(Effects, AMaterialsEffectGoesWithTheMaterial)
+{
+    ASSERT_GE(device->RegisterEffect(ProbeFactory, "probe"), 0);
+    auto* doomed = new qMaterial;
+    UseEffect(*doomed, "probe", "");
+    qMaterial kept;
+    UseEffect(kept, "probe", "");
+    device->BeginScene(1);
+    RedQuad(doomed);
+    RedQuad(&kept);
+    harness.Present();
+    ASSERT_EQ(probeLog.made, 2);
+
+    // A copy is a material of its own: it has no effect until it is drawn, and its end
+    // takes nothing from the original.
+    {
+        qMaterial copy(kept);
+        qMaterial assigned;
+        assigned = kept;
+    }
+    EXPECT_EQ(probeLog.destroyed, 0);
+
+    delete doomed;
+    EXPECT_EQ(probeLog.releases, 1);
+    EXPECT_EQ(probeLog.destroyed, 1);
+    EXPECT_TRUE(probeLog.releasedBeforeDestroyed);
+
+    // The one kept still has its effect; another material, perhaps where the first one
+    // lay, gets a new one.
+    auto* next = new qMaterial;
+    UseEffect(*next, "probe", "");
+    device->BeginScene(1);
+    RedQuad(&kept);
+    RedQuad(next);
+    Frame frame = harness.Present();
+    EXPECT_EQ(frame.At(32, 24), 0x00FF00u);
+    EXPECT_EQ(probeLog.made, 3);
+    EXPECT_EQ(probeLog.inits, 3);
+    delete next;
+    EXPECT_EQ(probeLog.destroyed, 2);
+
+    // A material that outlives the device is left alone when it goes.
+    device->Shutdown();
+    EXPECT_EQ(probeLog.destroyed, 3);
+    EXPECT_EQ(kept.watch.watcher, nullptr);
+}
+
 #if defined(TESK_DRIVER_1_31)
 TEST_F(Effects, TheFirstWordOfTheNameChoosesTheEffect)
 {
