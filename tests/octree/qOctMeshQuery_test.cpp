@@ -120,6 +120,76 @@ std::unique_ptr<qCamera> Camera(RecordingDevice& device, bool lookAway)
     return camera;
 }
 
+//! 150 faces that all lie at one point, each a fan over the same 428 vertex records.
+OctFile FacesAtOnePoint(const Vector3& point)
+{
+    OctFile file;
+    file.materials = {"stone"};
+    OctWriterVertex corner;
+    corner.position = point * kOctUnitsPerEngineUnit;
+    file.vertices.assign(430, corner);
+    OctWriterFace face;
+    face.vertexCount = 428;
+    face.lightmap = -1;
+    file.faces.assign(150, face);
+    return file;
+}
+
+TEST_F(OctreeTest, FacesAtOnePointBuildInBoundedWorkAndLoseNoFace)
+{
+    const struct
+    {
+        const char* what;
+        Vector3 point;
+    } cases[] = {
+        // On the root's top face, exactly: a chain of nodes runs down to the node budget,
+        // and every node beside it is tested against all 150 faces.
+        {"chain", {0.3f, 1.0f, 0.45f}},
+        // On the top face of a node whose children's tests round the point away.
+        {"rounded away", {0.3f, 0.7f, 0.45f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto mesh = Load(Write(FacesAtOnePoint(c.point)));
+        mesh->BuildOctree();
+        ASSERT_NE(mesh->root, nullptr);
+        // The node budget bounds the visits: at most 99 inner nodes of 8 children an octant.
+        EXPECT_LE(mesh->buildVisits, 8 * (1 + 8 * (qOctMesh::kNodeBudget - 1)));
+        // A node off the point rules each face out by its box, the node at the point takes
+        // it at its first triangle: no fan is walked through.
+        EXPECT_LE(mesh->buildWork, 2 * 150 * mesh->buildVisits);
+        std::set<int32_t> inLeaves;
+        Walk(mesh->root,
+             [&](const OctNode* node)
+             {
+                 if (node->leaf)
+                     inLeaves.insert(node->primitives.begin(), node->primitives.end());
+                 else if (node != mesh->root)
+                     EXPECT_TRUE(std::any_of(std::begin(node->children), std::end(node->children),
+                                             [](const OctNode* child) { return child != nullptr; }));
+             });
+        EXPECT_EQ(inLeaves.size(), 150u);
+    }
+}
+
+TEST_F(OctreeTest, BuildPastItsBudgetLeavesNoOctreeAndStillDrawsAndHits)
+{
+    auto mesh = Load(Write(TwoSquares()));
+    mesh->buildWorkBudget = 3; // less than the first octant's tests
+    mesh->BuildOctree();
+    EXPECT_EQ(mesh->root, nullptr);
+    EXPECT_LE(mesh->buildWork, 4);
+
+    auto camera = Camera(device, false);
+    device.log.Clear();
+    mesh->Render(&device);
+    EXPECT_EQ(device.log.Count("DrawPrimitive"), 2);
+    RayHit ray = Ray({0.5f, 0.5f, -5}, {0, 0, 1});
+    ASSERT_TRUE(mesh->RayIntersect(&ray, nullptr));
+    EXPECT_NEAR(ray.hitPoint.z, 2.0f, 1e-5f);
+}
+
 TEST_F(OctreeTest, DrawingVisitsTheTreeWhileClippingAndDrawsEachFaceOncePerFrame)
 {
     OctFile file = TwoSquares();
