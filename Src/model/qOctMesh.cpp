@@ -117,6 +117,17 @@ BoundingBox Octant(const BoundingBox& box, int i)
     return out;
 }
 
+//! Whether the box halves into smaller boxes on every axis: past the float's resolution
+//! a child would be its parent again, or a box of no width, and splitting gains nothing.
+bool Halves(const BoundingBox& box)
+{
+    const Vector3 mid = (box.min + box.max) * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(box.min[axis] < mid[axis] && mid[axis] < box.max[axis]))
+            return false;
+    return true;
+}
+
 void DrawOne(qDevice* device, RenderPrimitive* primitive)
 {
     device->DrawPrimitive(primitive);
@@ -493,7 +504,8 @@ bool qOctMesh::Subdivide(OctNode* node, const std::vector<int32_t>& parentList, 
         return false;
 
     ++nodeCounter;
-    if (static_cast<int32_t>(node->primitives.size()) <= kLeafPrimitives || nodeCounter >= kNodeBudget)
+    if (static_cast<int32_t>(node->primitives.size()) <= kLeafPrimitives || nodeCounter >= kNodeBudget ||
+        !Halves(node->box))
     {
         node->leaf = 1;
         return true;
