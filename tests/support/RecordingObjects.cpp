@@ -105,6 +105,9 @@ int32_t RecordingBitmap::Load(const char* path, int32_t newFormat, int32_t newFl
     flags = newFlags;
     hasAlpha = it->second.hasAlpha || FormatHasAlpha(format);
     Allocate();
+    auto stored = device.filePixels.find(it->first);
+    if (stored != device.filePixels.end() && format == it->second.format && stored->second.size() == pixels.size())
+        pixels = stored->second;
     return 0;
 }
 
