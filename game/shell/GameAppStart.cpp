@@ -243,6 +243,9 @@ void GameApp::Shutdown()
     soundSystem = nullptr;
     if (device != nullptr)
     {
+        // The full-screen window is the driver's: its wrapper goes before the window does.
+        if (!windowed)
+            host.CloseWindow();
         device->Shutdown();
         try
         {
