@@ -21,7 +21,8 @@ std::vector<std::string> SplitLines(std::string_view text)
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // CR LF ends, and any stray CR before them, are no part of a value.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.emplace_back(line.substr(0, kLineMax));
         start = next;
