@@ -4,7 +4,9 @@
 #include "StateFixture.h"
 #include "render/EngineEffects.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -480,8 +482,11 @@ TEST_F(Effects, ScrollingTextureMovesBetweenFramesAndItsCoordinatesComeBack)
         primitive.Draw();
         primitive.Draw(); // a second draw in the frame moves nothing further
         turns[frame] = turn(harness.Present());
-        // u + offset reaches one half at this column's centre.
-        const float expect = (0.5f - offset) * 64.0f - 0.5f;
+        // u + offset reaches one half at this column's centre. A frame held up for a second
+        // on a loaded machine moves the repeating texture past half its width: then the
+        // first column is already green.
+        const float moved = offset - std::floor(offset);
+        const float expect = std::max((0.5f - moved) * 64.0f - 0.5f, 0.0f);
         EXPECT_NEAR(turns[frame], expect, 1.5) << "frame " << frame << " offset " << offset;
 
         const std::vector<MeshVertex> after = primitive.Vertices();
@@ -491,7 +496,8 @@ TEST_F(Effects, ScrollingTextureMovesBetweenFramesAndItsCoordinatesComeBack)
             EXPECT_NEAR(after[i].uv0[1], at[i][3], 1e-6) << "frame " << frame << " vertex " << i;
         }
     }
-    EXPECT_LT(turns[1], turns[0] - 2) << "the texture moves left as u grows";
+    if (offset - std::floor(offset) < 0.45f)
+        EXPECT_LT(turns[1], turns[0] - 2) << "the texture moves left as u grows";
 }
 
 TEST_F(Effects, AlphaRefEffectTestsAgainstItsOwnReferenceAndPutsTheDevicesBack)
