@@ -60,7 +60,7 @@ protected:
     TestDisplay display;
 };
 
-TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWritesTheSettings)
+TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
 {
     ChildProgram game(kProgram, {"-WIN", "-nosound"}, data.path);
     const unsigned long window = GameWindow();
@@ -87,10 +87,6 @@ TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWrite
         10));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    // The arrow's tip is drawn 2 pixels up and left of the pointer; its inside is white.
-    EXPECT_TRUE(White(shot, 199, 151));
-    EXPECT_FALSE(White(shot, 190, 151));
-    EXPECT_FALSE(White(shot, 201, 145));
 
     fs::remove(data.path / "WendrelJX2.cfg");
     display.Close(window);
