@@ -1,9 +1,12 @@
 #include "game/shell/GameApp.h"
 
+#include "game/platform/Sound2D.h"
 #include "game/shell/GameHost.h"
 #include "game/shell/Screen.h"
 #include "game/shell/Widget.h"
+#include "platform/audio/Output.h"
 #include "render/qSprite.h"
+#include "sound/SoundSystem.h"
 
 GameApp* gGameApp = nullptr;
 
@@ -25,6 +28,9 @@ GameApp::~GameApp()
 int32_t GameApp::Update()
 {
     frameSeconds = static_cast<float>(device->GetFrameTime()) * 0.001f;
+    // End-of-sample notices arrive here, on the game's thread, once a frame.
+    if (soundSystem != nullptr && soundSystem->digitalDriver != nullptr)
+        soundSystem->digitalDriver->Poll();
     if (currentScreen != nullptr)
         currentScreen->Update();
     return running;
@@ -154,10 +160,8 @@ void GameApp::OnMouseDown(int32_t button, int32_t x, int32_t y)
 {
     if (currentScreen == nullptr)
         return;
-    if (currentScreen->click && WidgetAt(x, y) != nullptr)
-    {
-        // The click sound plays here (volume 100, once).
-    }
+    if (currentScreen->click && WidgetAt(x, y) != nullptr && clickSound != nullptr)
+        clickSound->Play(100, 1);
     if (hintDialog == nullptr)
         currentScreen->MouseDown(button, x, y);
 }

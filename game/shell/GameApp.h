@@ -11,8 +11,11 @@
 class BitmapFont;
 class GameHost;
 class ImageButton;
+class InputSystem;
 class MessageDialog;
 class Screen;
+class Sound2D;
+class SoundStream;
 class SoundSystem;
 class TextLabel;
 class Widget;
@@ -59,9 +62,13 @@ public:
     int32_t desktopSize[2] = {0, 0};
     //! Duration of the last frame in seconds.
     float frameSeconds = 0;
+    //! "Sound/click.wav", played when a click lands on a widget.
+    Sound2D* clickSound = nullptr;
     //! "GameData/Menus/slider.tga", colour-keyed, for the options screens' sliders.
     qBitmap* sliderImage = nullptr;
     qDevice* device = nullptr;
+    //! The keyboard polls of the game's code.
+    InputSystem* input = nullptr;
     SoundSystem* soundSystem = nullptr;
     //! Receives Update, Draw and input; changed only by SetScreen.
     Screen* currentScreen = nullptr;
@@ -78,12 +85,15 @@ public:
     qBitmap* cursorImages[2] = {};
     //! Widgets on screen, newest at the head; owned.
     qList<Widget> widgets;
+    //! The looping menu music, or null.
+    SoundStream* music = nullptr;
     //! The image registry, newest at the head; the records are owned.
     qList<ImageRecord> images;
 
     //! Start-up; throws TeskError on failure.
     void Init(bool windowed, bool noSound);
-    //! Stores frameSeconds and runs the current screen's Update; returns running.
+    //! Stores frameSeconds, lets finished sounds hand over to what was queued behind them,
+    //! and runs the current screen's Update; returns running.
     int32_t Update();
     //! Draws one frame: screen, widgets oldest first, cursor.
     void Render();
@@ -127,6 +137,11 @@ public:
     void LoadFonts();
     void FreeFonts();
 
+    //! Starts menu music 0 to 2, endless, unless music is turned off or already plays.
+    void PlayMusic(int32_t number);
+    //! Stops and deletes the menu music.
+    void StopMusic();
+
     //! Writes a rectangle of the back buffer (-1 for the whole) to the next
     //! "Pictures/wendrel%d.bmp"; its name goes to outName (256 bytes) when given.
     void SaveScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, char* outName);
@@ -145,6 +160,7 @@ private:
     qBitmap* RequirePicture(const char* path, const char* message);
     void ReadSettings();
     void WriteSettings();
+    void CreateInputSystem();
     void CreateSoundSystem(bool noSound);
     void CloseHint();
 

@@ -3,6 +3,9 @@
 #include "core/FileIO.h"
 #include "core/TeskError.h"
 #include "game/hunt/HuntSession.h"
+#include "game/platform/InputSystem.h"
+#include "game/platform/Sound2D.h"
+#include "game/platform/SoundStream.h"
 #include "game/shell/CampaignWonScreen.h"
 #include "game/shell/ChallengeHubScreen.h"
 #include "game/shell/CpuClock.h"
@@ -38,6 +41,7 @@ namespace
 {
 const char* const kSettingsFile = "WendrelJX2.cfg";
 const char* const kSliderPicture = "GameData/Menus/slider.tga";
+const char* const kClickSound = "Sound/click.wav";
 constexpr ARGB kSliderColourKey = 0xFFFF00FF;
 //! The menus are laid out for this client size.
 constexpr int32_t kMenuWidth = 640, kMenuHeight = 480;
@@ -103,9 +107,11 @@ void GameApp::Init(bool windowedStart, bool noSound)
         settings.screenHeight = kMenuHeight;
     }
 
-    // The keyboard's InputSystem (Create with "input.cfg", then Activate) is made here.
+    CreateInputSystem();
     CreateSoundSystem(noSound);
-    // The click sound "Sound/click.wav" is made here.
+    // Without its file the game goes on silent there; sound.log says why.
+    clickSound = new Sound2D;
+    clickSound->Create(soundSystem, kClickSound);
 
     cursor = new qSprite;
 
@@ -147,6 +153,20 @@ void GameApp::Init(bool windowedStart, bool noSound)
     // up here; until it plays, the arrow it would hand over shows from the start.
     SetCursorImage(cursorImages[kArrowCursor]);
     SetScreen(gPlayMovie);
+}
+
+void GameApp::CreateInputSystem()
+{
+    input = new InputSystem;
+    try
+    {
+        input->Create(device->GetWindowHandle(), "input.cfg");
+        input->Activate(input->keyboardIndex);
+    }
+    catch (InputSystem* failed)
+    {
+        throw TeskError("%s", failed->errorText.c_str());
+    }
 }
 
 void GameApp::CreateSoundSystem(bool noSound)
@@ -207,7 +227,11 @@ void GameApp::Shutdown()
     // Widgets left on screen hold pictures of the device, which goes below.
     while (widgets.head != nullptr)
         RemoveWidget(widgets.head->item);
-    // The sounds are stopped and the music and the click sound deleted here.
+    if (soundSystem != nullptr)
+        soundSystem->StopAll();
+    StopMusic();
+    delete clickSound;
+    clickSound = nullptr;
     WriteSettings();
     FreeFonts();
     if (cursor != nullptr)
@@ -238,7 +262,8 @@ void GameApp::Shutdown()
     if (sliderImage != nullptr)
         sliderImage->Release();
     sliderImage = nullptr;
-    // The input system is deleted here.
+    delete input;
+    input = nullptr;
     delete soundSystem;
     soundSystem = nullptr;
     if (device != nullptr)

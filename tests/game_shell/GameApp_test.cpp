@@ -1,11 +1,14 @@
 #include "ShellFixture.h"
 
 #include "game/platform/BitmapFont.h"
+#include "game/platform/InputSystem.h"
+#include "game/platform/Sound2D.h"
 #include "game/shell/HallOfFameScreen.h"
 #include "game/shell/LodgeScreen.h"
 #include "game/shell/PlayMovie.h"
 #include "game/shell/Widget.h"
 #include "game/shell/WinMain.h"
+#include "platform/input/TestDevices.h"
 #include "render/qSprite.h"
 #include "sound/SoundSystem.h"
 
@@ -57,6 +60,11 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
     EXPECT_EQ(app.images.tail->item->slot, &gHallOfFameScreen->picture);
     EXPECT_EQ(app.cursor->material.texture, app.cursorImages[GameApp::kArrowCursor]);
+    // The keyboard polls go to the window, on the display's keyboard (listed after its pointer).
+    ASSERT_NE(app.input, nullptr);
+    EXPECT_EQ(app.input->window, 0x1234u);
+    EXPECT_EQ(app.input->keyboardIndex, 1);
+    EXPECT_EQ(app.input->mouseIndex, 0);
     EXPECT_EQ(app.cursor->material.srcBlend, 5);
     EXPECT_EQ(app.cursor->material.dstBlend, 6);
 }
@@ -83,6 +91,9 @@ TEST_F(ShellTest, ShutdownTearsDownInOrderAndWritesTheSettings)
     EXPECT_EQ(gHallOfFameScreen, nullptr);
     EXPECT_EQ(app.images.count, 0);
     EXPECT_EQ(app.device, nullptr);
+    EXPECT_EQ(app.input, nullptr);
+    EXPECT_EQ(app.soundSystem, nullptr);
+    EXPECT_EQ(app.clickSound, nullptr);
     EXPECT_EQ(host.calls.back(), "UnbindDriver");
     EXPECT_EQ(host.device.log.calls.back().name, "Shutdown");
     EXPECT_TRUE(AllBitmapsReleased());
@@ -138,6 +149,32 @@ TEST_F(ShellTest, SoundIsOffWithTheSwitchOrTheProviderNone)
         EXPECT_EQ(app.soundSystem->openProvider, c.openProvider);
         app.Shutdown();
     }
+}
+
+// Sound files that do not open leave the game silent, with the reason in "sound.log": no
+// click over a widget, and no music stream at all rather than one that never opened.
+TEST_F(ShellTest, MissingSoundFilesLeaveTheGameSilentNotBroken)
+{
+    ASSERT_TRUE(Start(true, false));
+    ASSERT_TRUE(app.soundSystem->enabled);
+    ASSERT_NE(app.clickSound, nullptr);
+    EXPECT_EQ(app.clickSound->file, nullptr);
+    for (int32_t number : {0, 1, 2, 3, -1})
+    {
+        app.PlayMusic(number);
+        EXPECT_EQ(app.music, nullptr) << number;
+    }
+    app.StopMusic();
+    const std::string log = folder.Read("sound.log");
+    EXPECT_NE(log.find("ERROR: Sound2D::Create - "), std::string::npos) << log;
+    EXPECT_NE(log.find(" (Sound/click.wav)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: SoundStream::Create - "), std::string::npos) << log;
+
+    app.SetScreen(&screen);
+    ASSERT_NE(app.AddButton(100, 100, "GameData/Menus/yes.tga", nullptr, nullptr), nullptr);
+    app.OnMouseDown(0, 105, 105);
+    EXPECT_EQ(screen.own.back(), "MouseDown 0 105 105");
+    app.Update();
 }
 
 TEST_F(ShellTest, FirstRunDetectionRunsOnlyForWidthMinusOneOnADeviceThatAllowsIt)
@@ -385,6 +422,8 @@ TEST_F(EntryTest, EveryStartFailureShutsDownShowsItsTextAndEndsWithZero)
         std::function<void()> arrange;
         std::string text;
     };
+    input::TestInput pointerOnly;
+    pointerOnly.Add(input::kMouseDevice, input::SystemDevice::Mouse);
     const Case cases[] = {
         {"driver", [&]() { host.bindError = "Error loading renderer-gl-1.281.so"; },
          "Error loading renderer-gl-1.281.so"},
@@ -397,10 +436,12 @@ TEST_F(EntryTest, EveryStartFailureShutsDownShowsItsTextAndEndsWithZero)
         {"cursor", [&]() { host.device.files.erase("GameData/ICursor.tga"); }, "Can't open GameData/ICursor.tga"},
         {"screen", [&]() { host.device.files.erase("GameData/Menus/JXWin/jxwin.tga"); },
          "Can't open GameData/Menus/JXWin/jxwin.tga"},
+        {"keyboard", [&]() { input::UseTestInput(&pointerOnly); }, "InputSystem::Create - No keyboard present"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        input::UseTestInput(nullptr);
         host.calls.clear();
         host.errorBoxes.clear();
         host.bindError.clear();
@@ -417,6 +458,7 @@ TEST_F(EntryTest, EveryStartFailureShutsDownShowsItsTextAndEndsWithZero)
         EXPECT_EQ(gPlayMovie, nullptr);
         EXPECT_EQ(Lines(folder.Read("WendrelJX2.cfg")).size(), 25u) << "the settings are written";
     }
+    input::UseTestInput(nullptr);
 }
 
 class ThrowingScreen : public RecordingScreen

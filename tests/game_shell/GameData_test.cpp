@@ -4,6 +4,7 @@
 #include "core/TeskError.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameSettings.h"
+#include "platform/audio/WavReader.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "support/RecordingDevice.h"
 
@@ -56,6 +57,10 @@ TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
         "GameData/Menus/okd.tga",
         "GameData/Menus/oko.tga",
         "Miles/prov.rnk",
+        "Sound/click.wav",
+        "Sound/menu1.mp3",
+        "Sound/menu2.mp3",
+        "Sound/troom.mp3",
     };
     for (const char* path : paths)
         EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
@@ -140,6 +145,24 @@ TEST_F(GameData, EachFontStripSplitsAtThresholdOneIntoItsGlyphs)
         for (char c : glyphs)
             EXPECT_GT(font.glyphs[static_cast<uint8_t>(c)].width, 0) << c;
         bitmap->Release();
+    }
+}
+
+// The click and the menu music are wave files (the music under the ".mp3" names the game
+// opens: the sound layer tells streams by content); the music lasts seconds, the click not.
+TEST_F(GameData, TheGamesSoundsAreWaveFiles)
+{
+    const std::pair<const char*, double> sounds[] = {
+        {"Sound/click.wav", 0.04}, {"Sound/menu1.mp3", 4.0}, {"Sound/menu2.mp3", 4.0}, {"Sound/troom.mp3", 4.8}};
+    for (const auto& [path, seconds] : sounds)
+    {
+        std::ifstream in(root / path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        audio::PcmData pcm;
+        std::string error;
+        ASSERT_TRUE(audio::ReadWav(bytes.data(), bytes.size(), pcm, error)) << path << ": " << error;
+        EXPECT_EQ(pcm.rate, 22050) << path;
+        EXPECT_NEAR(static_cast<double>(pcm.Frames()) / pcm.rate, seconds, 0.001) << path;
     }
 }
 } // namespace

@@ -199,6 +199,42 @@ void TestDisplay::Key(unsigned long window, unsigned long keysym) const
     XSync(d, False);
 }
 
+void TestDisplay::Press(unsigned long keysym, bool down) const
+{
+    Display* d = AsDisplay(display);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down ? True : False, 0);
+    XSync(d, False);
+}
+
+void TestDisplay::Focus(unsigned long window) const
+{
+    XSetInputFocus(AsDisplay(display), window, RevertToPointerRoot, CurrentTime);
+    XSync(AsDisplay(display), False);
+}
+
+unsigned long TestDisplay::OpenWindow(const std::string& title) const
+{
+    Display* d = AsDisplay(display);
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 700, 0, 200, 100, 0, 0, 0);
+    XStoreName(d, window, title.c_str());
+    XMapWindow(d, window);
+    XSync(d, False);
+    const bool shown = WaitUntil(
+        [&]()
+        {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
+        },
+        5);
+    return shown ? window : 0;
+}
+
+void TestDisplay::DestroyWindow(unsigned long window) const
+{
+    XDestroyWindow(AsDisplay(display), window);
+    XSync(AsDisplay(display), False);
+}
+
 void TestDisplay::Close(unsigned long window) const
 {
     Display* d = AsDisplay(display);

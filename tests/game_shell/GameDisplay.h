@@ -36,6 +36,12 @@ void PictureSize(const std::filesystem::path& file, int* width, int* height);
 //! Calls check every 20 ms until it holds or the seconds have passed; whether it held.
 bool WaitUntil(const std::function<bool()>& check, double seconds);
 
+class GameApp;
+class GameHost;
+//! Runs the application's frames, handing it the window's messages, until the check holds
+//! or the seconds have passed; whether it held.
+bool FramesUntil(GameApp& app, GameHost& host, const std::function<bool()>& check, double seconds);
+
 //! The test display, for looking at windows and acting as the user.
 class TestDisplay
 {
@@ -55,6 +61,13 @@ public:
     void Click() const;
     //! Presses and releases the key of an X keysym, in the window (focused first) when one is given.
     void Key(unsigned long window, unsigned long keysym) const;
+    //! Presses or releases the key of an X keysym in the focused window.
+    void Press(unsigned long keysym, bool down) const;
+    //! Gives the window the keyboard focus.
+    void Focus(unsigned long window) const;
+    //! A plain window of the title, mapped; 0 when it did not show.
+    unsigned long OpenWindow(const std::string& title) const;
+    void DestroyWindow(unsigned long window) const;
     //! Asks the window's owner to close it, as a window manager does.
     void Close(unsigned long window) const;
 

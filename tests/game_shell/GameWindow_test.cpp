@@ -2,10 +2,14 @@
 #include "GameDisplay.h"
 #include "ShellFixture.h"
 
+#include "game/platform/DirectInputErrorText.h"
+#include "game/platform/InputSystem.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/SdlGameHost.h"
 #include "game/shell/TextLabel.h"
+
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
@@ -89,20 +93,7 @@ protected:
         return events;
     }
 
-    bool FramesUntil(const std::function<bool()>& check)
-    {
-        return WaitUntil(
-            [&]()
-            {
-                WindowMessage message;
-                while (host.PeekMessage(message))
-                    app.WindowProc(message);
-                app.Update();
-                app.Render();
-                return check();
-            },
-            20);
-    }
+    bool FramesUntil(const std::function<bool()>& check) { return ::FramesUntil(app, host, check, 20); }
 
     //! The colour of a picture of the data at (x, y), as the window shows it.
     uint32_t DataColour(const char* picture, int x, int y)
@@ -188,5 +179,56 @@ TEST_F(GameWindow, SecondClickOfAPairArrivesAsTheDoubleClick)
     EXPECT_TRUE(FramesUntil([&]() { return Events().size() >= 4; }));
     EXPECT_EQ(Events(), (std::vector<std::string>{"second MouseDown 0 200 200", "second MouseUp 0 200 200",
                                                   "second DoubleClick 0 200 200", "second MouseUp 0 200 200"}));
+}
+
+// Keys pressed into the game window read down through the keyboard poll, by their scan
+// codes, and up once released; while another window has the focus every key reads up, and
+// with the focus back the poll takes the keyboard again and answers.
+TEST_F(GameWindow, HeldKeysReadDownThroughTheKeyboardPollWhileTheWindowHasTheFocus)
+{
+    ASSERT_NE(app.input, nullptr);
+    InputSystem& keyboard = *app.input;
+    display.Focus(window);
+    struct Case
+    {
+        unsigned long keysym;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {XK_a, 0x1E},        {XK_z, 0x2C},      {XK_Control_L, 29}, {XK_Control_R, 157}, {XK_Shift_L, 0x2A},
+        {XK_Shift_R, 0x36},  {XK_Up, 0xC8},     {XK_Down, 0xD0},    {XK_Left, 0xCB},     {XK_Right, 0xCD},
+        {XK_KP_Enter, 0x9C}, {XK_Delete, 0xD3}, {XK_Next, 0xD1},
+    };
+    for (const Case& c : cases)
+    {
+        display.Press(c.keysym, true);
+        EXPECT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(c.code) == 0x80; }, 5)) << c.code;
+        EXPECT_EQ(keyboard.GetKeyState(c.code == 0x1E ? 0x2C : 0x1E), 0) << c.code;
+        display.Press(c.keysym, false);
+        EXPECT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(c.code) == 0; }, 5)) << c.code;
+    }
+    EXPECT_EQ(keyboard.errorText, "");
+
+    display.Press(XK_a, true);
+    ASSERT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(0x1E) == 0x80; }, 5));
+    const unsigned long other = display.OpenWindow("other");
+    ASSERT_NE(other, 0ul);
+    display.Focus(other);
+    EXPECT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(0x1E) == 0; }, 5)) << "a held key reads up";
+    char lost[1024];
+    DirectInputErrorText(static_cast<int32_t>(0x8007001E), sizeof lost, lost);
+    EXPECT_EQ(keyboard.errorText, std::string("InputSystem::GetKeyState - dx error: ") + lost);
+    display.Press(XK_a, false);
+    display.Press(XK_z, true);
+    usleep(200000);
+    EXPECT_EQ(keyboard.GetKeyState(0x2C), 0) << "a key pressed into another window";
+    display.Press(XK_z, false);
+
+    display.Focus(window);
+    display.Press(XK_Control_R, true);
+    EXPECT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(157) == 0x80; }, 5));
+    display.Press(XK_Control_R, false);
+    EXPECT_TRUE(WaitUntil([&]() { return keyboard.GetKeyState(157) == 0; }, 5));
+    display.DestroyWindow(other);
 }
 } // namespace

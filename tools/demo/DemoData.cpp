@@ -248,6 +248,8 @@ private:
         const fs::path folder = Folder(DemoLayout::kSoundFolder);
         for (const DemoSound& sound : DemoSounds())
             Bytes(folder / sound.name, WavFile(sound.samples));
+        for (const DemoSound& sound : GameSounds())
+            Bytes(folder / sound.name, WavFile(sound.samples));
     }
 
     void Settings()
