@@ -9,24 +9,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <unistd.h>
 
 namespace
 {
-//! The file the input is written to: the player reads movies by path.
-const std::string& InputPath()
+//! The file the input is written to: the player reads movies by path. Removed at exit.
+char inputPath[] = "/tmp/movie_file-XXXXXX";
+
+const char* InputPath()
 {
-    static const std::string path = []()
+    static const bool made = []()
     {
-        char pattern[] = "/tmp/movie_file-XXXXXX";
-        const int file = mkstemp(pattern);
-        if (file >= 0)
-            close(file);
-        std::atexit([]() { std::remove(InputPath().c_str()); });
-        return std::string(pattern);
+        const int file = mkstemp(inputPath);
+        if (file < 0)
+            return false;
+        close(file);
+        std::atexit([]() { std::remove(inputPath); });
+        return true;
     }();
-    return path;
+    return made ? inputPath : nullptr;
 }
 
 struct Harness
@@ -41,7 +42,8 @@ struct Harness
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Harness harness;
-    FILE* file = std::fopen(InputPath().c_str(), "wb");
+    const char* path = InputPath();
+    FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
     if (file == nullptr)
         return 0;
     if (size > 0)
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
 
     AVIPlayer player;
-    if (player.Open(InputPath().c_str(), &harness.sounds, 0) != 0)
+    if (player.Open(path, &harness.sounds, 0) != 0)
         return 0;
     qBitmap* bitmaps[AVIPlayer::kMaxStreams] = {};
     for (int32_t stream = 0; stream < player.videoCount; ++stream)
