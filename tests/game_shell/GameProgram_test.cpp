@@ -105,7 +105,6 @@ TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWrite
     EXPECT_EQ(height, 480);
     // The arrow's tip is drawn 2 pixels up and left of the pointer; its inside is white.
     EXPECT_TRUE(White(shot, 199, 151));
-    fs::copy_file(shot, "/tmp/h39-shot.bmp", fs::copy_options::overwrite_existing);
     EXPECT_FALSE(White(shot, 190, 151));
     EXPECT_FALSE(White(shot, 201, 145));
 
