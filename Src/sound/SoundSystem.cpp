@@ -324,7 +324,9 @@ int SoundSystem::Reacquire()
     }
     LogLine("%s", "");
     LogLine("Digital handle reacquired");
-    Open3DProvider(openProvider);
+    // Nothing to reopen when no provider had been opened.
+    if (openProvider >= 0)
+        Open3DProvider(openProvider);
     return 0;
 }
 

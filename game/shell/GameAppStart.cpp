@@ -148,9 +148,12 @@ void GameApp::Init(bool windowedStart, bool noSound)
              gOutfitterScreen, gLoadGameScreen, gHighScoreScreen, gHallOfFameScreen, gCampaignWonScreen, gStatsScreen})
         screen->Load();
 
-    // The start-up chain (PlayMovie's "Logo" and "Intro", then PlayImage's
-    // "GameData/Menus/startup.tga" for 5000 ms with 1000 ms fades, then LodgeScreen) is set
-    // up here; until it plays, the arrow it would hand over shows from the start.
+    // The start-up chain: the logo and the intro, the start-up picture, then the lodge.
+    gPlayMovie->SetMovies("Logo", "Intro", "");
+    gPlayMovie->nextScreen = gPlayImage;
+    gPlayImage->Set("GameData/Menus/startup.tga", 5000, 1000);
+    gPlayImage->nextScreen = gLodgeScreen;
+    // Shown until a movie plays, and given back when the movies are done.
     SetCursorImage(cursorImages[kArrowCursor]);
     SetScreen(gPlayMovie);
 }

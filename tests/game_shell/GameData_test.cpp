@@ -2,11 +2,13 @@
 #include "GameDisplay.h"
 
 #include "core/TeskError.h"
+#include "game/platform/AVIPlayer.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameSettings.h"
 #include "platform/audio/WavReader.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "support/RecordingDevice.h"
+#include "tools/demo/DemoMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@ TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
         "GameData/Menus/JXHOF/HOF.tga",
         "GameData/Menus/JXWin/jxwin.tga",
         "GameData/Menus/Loading/LoadMenu.tga",
+        "GameData/Menus/startup.tga",
         "GameData/Menus/dialog.tga",
         "GameData/Menus/yes.tga",
         "GameData/Menus/yesd.tga",
@@ -64,7 +67,8 @@ TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
     };
     for (const char* path : paths)
         EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
-    for (const char* picture : {"GameData/Menus/JXHOF/HOF.tga", "GameData/Menus/Loading/LoadMenu.tga"})
+    for (const char* picture :
+         {"GameData/Menus/JXHOF/HOF.tga", "GameData/Menus/Loading/LoadMenu.tga", "GameData/Menus/startup.tga"})
     {
         int width = 0, height = 0;
         PictureSize(root / picture, &width, &height);
@@ -82,6 +86,53 @@ TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
     GameSettings again;
     again.Parse(settings.Text());
     EXPECT_EQ(again, settings);
+}
+
+TEST_F(GameData, TheStartUpMoviesAreThereAsThePlayerReadsThem)
+{
+    struct Movie
+    {
+        const char* path;
+        std::vector<uint32_t> colours;
+        int soundStreams;
+    };
+    const Movie movies[] = {
+        {"Movies/Transitions/Logo.avi", {std::begin(kLogoFrameColours), std::end(kLogoFrameColours)}, 0},
+        {"Movies/Transitions/Intro.avi", {std::begin(kIntroFrameColours), std::end(kIntroFrameColours)}, 1},
+    };
+    for (const Movie& movie : movies)
+    {
+        SCOPED_TRACE(movie.path);
+        const std::string path = (root / movie.path).string();
+        AVIPlayer player;
+        ASSERT_EQ(player.Open(path.c_str(), nullptr, 0), 0);
+        EXPECT_EQ(player.videoCount, 1);
+        ASSERT_EQ(player.audioCount, movie.soundStreams);
+        if (movie.soundStreams > 0)
+        {
+            EXPECT_EQ(player.audio[0].format.rate, 22050);
+            EXPECT_EQ(player.audio[0].format.length, 22050 * int64_t(movie.colours.size()) / kMovieFramesPerSecond);
+        }
+        // Frame by frame on the device clock, each frame's colour over the whole picture.
+        RecordingDevice device;
+        qBitmap* frame = nullptr;
+        device.CreateBitmap(&frame);
+        frame->Create("PlayMovie Frame", 640, 480, kFormatRGB24, 0);
+        ASSERT_EQ(player.Prepare(0, frame), 0);
+        for (uint32_t colour : movie.colours)
+        {
+            ASSERT_EQ(player.Update(0, &device, frame, false), 0);
+            const auto* pixels = static_cast<const uint8_t*>(frame->Lock(2));
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240}})
+            {
+                const uint8_t* p = pixels + y * frame->GetPitch() + x * 3;
+                EXPECT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], colour);
+            }
+            frame->Unlock();
+            device.time += 1000 / kMovieFramesPerSecond;
+        }
+        frame->Release();
+    }
 }
 
 TEST_F(GameData, EachFontStripSplitsAtThresholdOneIntoItsGlyphs)

@@ -1,9 +1,12 @@
 // The game program itself, from the build's folder, on a copy of the demo data.
 #include "GameDisplay.h"
 
+#include "tools/demo/DemoMovies.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,14 @@ std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 std::vector<std::string> Lines(const fs::path& file)
@@ -62,9 +73,14 @@ protected:
 
 TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
 {
+    // Without its movies the start goes straight to the picture, which a key skips.
+    fs::remove_all(data.path / "Movies");
     ChildProgram game(kProgram, {"-WIN", "-nosound"}, data.path);
     const unsigned long window = GameWindow();
     ASSERT_NE(window, 0ul) << game.Output();
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30)) << "the picture fades in";
+    display.Key(window, XK_Escape);
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == 0; }, 30)) << "the lodge";
     // Without a "Pictures" folder a shot is not kept, and that is no error; it still counts.
     display.Key(window, XK_F12);
     usleep(1000000);
@@ -95,6 +111,55 @@ TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
     ASSERT_EQ(settings.size(), 25u);
     EXPECT_EQ(settings[0], "OpenGL");
     EXPECT_EQ(settings[2], "640");
+}
+
+TEST_F(GameProgram, WithoutTheLogoTheIntroPlaysAKeySkipsItAClickSkipsThePictureAndTheLodgeFollows)
+{
+    fs::remove(data.path / "Movies/Transitions/Logo.avi");
+    fs::create_directory(data.path / "Pictures");
+    ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+    const unsigned long window = GameWindow();
+    ASSERT_NE(window, 0ul) << game.Output();
+    const std::string warning = "Warning: PlayMovie error opening Movies/Transitions/Logo.avi (AVIPLAYERR_NOSUCHFILE)";
+    ASSERT_TRUE(WaitUntil([&]() { return Count(ReadText(data.path / "renderer.log"), warning) == 1; }, 30))
+        << game.Output();
+    // The intro plays for four seconds, a colour a frame over the whole window; a key skips it.
+    auto introShows = [&]()
+    {
+        const uint32_t shown = display.Pixel(window, 320, 240);
+        return std::find(std::begin(kIntroFrameColours), std::end(kIntroFrameColours), shown) !=
+               std::end(kIntroFrameColours);
+    };
+    ASSERT_TRUE(WaitUntil(introShows, 30)) << std::hex << display.Pixel(window, 320, 240);
+    display.Key(window, XK_F12);
+    const fs::path intro = data.path / "Pictures/wendrel0.bmp";
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(intro); }, 30)) << game.Output();
+
+    // The start-up picture fades in until it shows as it is; a click skips it to the lodge.
+    const fs::path picture = data.path / "GameData/Menus/startup.tga";
+    const uint32_t centre = PicturePixel(picture, 320, 240) & 0xFFFFFF;
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == centre; }, 30))
+        << std::hex << display.Pixel(window, 320, 240) << " " << centre;
+    display.MovePointer(600, 40);
+    display.Click();
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != centre; }, 30));
+    display.Key(window, XK_F12);
+    const fs::path lodge = data.path / "Pictures/wendrel1.bmp";
+    int width = 0, height = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            PictureSize(lodge, &width, &height);
+            return width != 0;
+        },
+        30))
+        << game.Output();
+    for (const auto& [x, y] : {std::pair{320, 240}, std::pair{100, 400}, std::pair{320, 95}})
+        EXPECT_NE(PicturePixel(lodge, x, y) & 0xFFFFFF, PicturePixel(picture, x, y) & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(Count(ReadText(data.path / "renderer.log"), warning), 1u);
+    EXPECT_EQ(game.Wait(0), -1) << game.Output();
+    display.Close(window);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
 }
 
 TEST_F(GameProgram, WithoutASettingsFileTheToolBesideTheProgramRunsFirstThenDetection)

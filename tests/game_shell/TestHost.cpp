@@ -109,6 +109,7 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/JXHOF/HOF.tga", 640, 480},
     {"GameData/Menus/JXWin/jxwin.tga", 640, 480},
     {"GameData/Menus/Loading/LoadMenu.tga", 640, 480},
+    {"GameData/Menus/startup.tga", 640, 480},
     {"GameData/Menus/dialog.tga", 320, 200},
     {"GameData/Menus/yes.tga", 48, 24},
     {"GameData/Menus/yesd.tga", 48, 24},

@@ -46,7 +46,8 @@ public:
 };
 
 //! Makes every picture GameApp::Init loads loadable from the recording device: the slider,
-//! four font strips, the cursors and the never-shown screens' pictures, and the dialog's.
+//! four font strips, the cursors and the never-shown screens' pictures, the start-up picture,
+//! and the dialog's.
 void AddGamePictures(RecordingDevice& device);
 //! The picture paths AddGamePictures adds, the fonts first.
 std::vector<std::string> GamePicturePaths();

@@ -3,6 +3,7 @@
 #include "DemoArea.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
+#include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "GamePictures.h"
@@ -270,6 +271,12 @@ private:
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());
             Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoMovie& movie : DemoMovies())
+        {
+            const fs::path path = root / movie.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, movie.bytes);
         }
         // The settings a first run on the test display would detect, so the game starts
         // at once, without asking for the configuration tool.

@@ -155,6 +155,7 @@ std::vector<NamedPicture> GamePictures()
         for (int x = 299; x < 511; ++x)
             loading.Set(x, y, (y < 373 || y > 380 || x < 301 || x > 508) ? 0xFFC0B080 : 0xFF000000);
     pictures.push_back({"GameData/Menus/Loading/LoadMenu.tga", false, loading});
+    pictures.push_back({"GameData/Menus/startup.tga", false, Backdrop(0xFF3A5A30, 0xFF142010, "Huntplay", title)});
     pictures.push_back(
         {"GameData/Menus/JXHOF/HOF.tga", false, Backdrop(0xFF302010, 0xFF100800, "Hall of Fame", title)});
     pictures.push_back(

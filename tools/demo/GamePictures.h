@@ -15,6 +15,6 @@ inline constexpr const char* kGameFontGlyphs =
 Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const std::string& glyphs);
 
 //! The game's start-up and menu pictures under GameData: the four font strips, the cursors,
-//! the slider, the message box and its buttons, the loading picture and the pictures of the
-//! two screens no path enters. Paths relative to the data root.
+//! the slider, the message box and its buttons, the loading picture, the start-up picture and
+//! the pictures of the two screens no path enters. Paths relative to the data root.
 std::vector<NamedPicture> GamePictures();
