@@ -61,7 +61,7 @@ protected:
         return busy;
     }
 
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SilentPolicy policy;
     SoundSystem system;
 };
@@ -337,7 +337,7 @@ TEST_F(Sound2DTest, AStreamPlaysFromDiskAndFailsWithTheLayersText)
 
 TEST(Sound2D, DisabledSystemPlaysNothing)
 {
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     folder.Write("tone.wav", MakeWav(WavLayout{}));
     SoundSystem system;
     ASSERT_EQ(system.Create(0, kHandles, 22050, ".\\Miles"), 0);

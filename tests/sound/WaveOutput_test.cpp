@@ -54,7 +54,7 @@ class WaveOutput : public testing::Test
 public:
     static void SetUpTestSuite()
     {
-        folder = std::make_unique<ScratchFolder>();
+        folder = std::make_unique<CurrentScratchFolder>();
         mix = (folder->Path() / "mix.wav").string();
         std::string conf = folder->WriteText("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + mix + "\n");
         setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -101,11 +101,11 @@ protected:
         return true;
     }
 
-    static std::unique_ptr<ScratchFolder> folder;
+    static std::unique_ptr<CurrentScratchFolder> folder;
     static std::string mix;
 };
 
-std::unique_ptr<ScratchFolder> WaveOutput::folder;
+std::unique_ptr<CurrentScratchFolder> WaveOutput::folder;
 std::string WaveOutput::mix;
 
 TEST_F(WaveOutput, PlacedSoundIsLouderOnTheListenersSide)
