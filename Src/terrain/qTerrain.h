@@ -306,6 +306,19 @@ public:
     float GetHeightAt(const Vector3& point, TerrainRayHit* hit = nullptr) const;
     //! Water surface of the patch under the point, with the waves.
     float GetWaterHeight(const Vector3& point) const;
+#if defined(TESK_BUILD_GAME)
+    // What the game's collision gathers.
+
+    //! The tile material of cell (column, row), or null outside the map or past the tiles.
+    qMaterial* GetTileAt(int32_t column, int32_t row) const;
+    //! The two triangles of cell (column, row) in world coordinates, as its patch gives
+    //! them; false (nothing written) for a cell outside the patch grid.
+    bool GetCellTriangles(int32_t column, int32_t row, Vector3 first[3], Vector3 second[3]) const;
+    //! Adds at the head of out, once each, the objects of the patches around the point whose
+    //! model may come within radius of it: their bounding sphere and, in their own space,
+    //! their model's box reach the point's neighbourhood.
+    void GetObjectsNear(const Vector3& point, float radius, qList<qTerrainObject>* out) const;
+#endif
 
     // ---- picks (only what the last visible set holds) ----
 

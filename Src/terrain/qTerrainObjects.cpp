@@ -68,7 +68,7 @@ float qTerrain::TraceGround(const Vector3& point, TerrainRayHit* hit, RayFilter 
     if (patch == nullptr)
         return kNoHit;
     if (hit != nullptr)
-        *hit = TerrainRayHit{};
+        *hit = TerrainRayHit::Cleared();
     return patch->TraceDown(point.x, point.y, point.z, hit, filter);
 }
 
@@ -109,7 +109,7 @@ float qTerrain::TraceObjects(const Vector3& point, TerrainRayHit* hit, RayFilter
         return kNoHit;
     if (hit != nullptr)
     {
-        *hit = TerrainRayHit{};
+        *hit = TerrainRayHit::Cleared();
         hit->object = bestObject;
         hit->material = static_cast<qMaterial*>(best.hitObject);
         hit->normal = best.normal;
