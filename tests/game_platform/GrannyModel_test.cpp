@@ -7,8 +7,10 @@
 #include "GrannyFixtures.h"
 #include "core/TeskError.h"
 #include "game/platform/GrannyKit.h"
+#include "pack/PackFile.h"
 #include "qFrame/qCamera.h"
 #include "support/RecordingDevice.h"
+#include "tools/zip/ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,42 @@ TEST_F(GrannyModelTest, InstancesShareOneEntryAndOneFilePerClipYetPlayOnTheirOwn
     SCOPED_TRACE("calves");
     ExpectNearVector(Bone(a, "Bip01 L Calf"), swung);
     ExpectNearVector(Bone(b, "Bip01 L Calf"), calfAtRest);
+}
+
+TEST_F(GrannyModelTest, ModelsAndAnimationsLoadFromArchiveMembers)
+{
+    // The file layer finds "Animals/..." inside "Animals.zip" when no such folder exists.
+    ZipWriter archive;
+    for (const auto& [name, character] :
+         {std::pair{"Deer.glb", deer}, {"Anims/Run.glb", AnimationOnly(deer, RunClip())}})
+    {
+        const std::vector<uint8_t> bytes = WriteCharacter(character);
+        archive.Add(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    ASSERT_TRUE(archive.Save((folder.Root() / "Animals.zip").string()));
+    GrannyModel& model = Load(folder.Path("Animals/Deer.grn"));
+    EXPECT_EQ(model.GetBoneCount(), 22);
+    const int32_t run = model.OpenAnimation(folder.Path("Animals/Anims/Run.grn").c_str());
+    model.SetAnimationLoops(1, run);
+    EXPECT_NEAR(model.GetAnimationDuration(run), 0.6, 1e-6);
+}
+
+TEST_F(GrannyModelTest, NamesThatShareAHashAreTwoModels)
+{
+    // h x 31 + c: "az" and "b[" hash alike, and so do whole paths that differ only there.
+    const std::string first = folder.Write("az.grn", deer);
+    const std::string second = folder.Write("b[.grn", BipedCharacter());
+    ASSERT_EQ(PackNameHash(first.c_str()), PackNameHash(second.c_str()));
+    GrannyModel& a = Load(first);
+    GrannyModel& b = Load(second);
+    EXPECT_NE(a.GetModelEntry(), b.GetModelEntry());
+    EXPECT_EQ(a.GetBoneCount(), 22);
+    EXPECT_EQ(b.GetBoneCount(), 25);
+    EXPECT_NE(a.FindAnimation(0)->file, b.FindAnimation(0)->file);
+    a.SetAnimationLoops(1, 0);
+    b.SetAnimationLoops(1, 0);
+    EXPECT_NEAR(a.GetAnimationDuration(0), 1.2, 1e-6);
+    EXPECT_NEAR(b.GetAnimationDuration(0), 1.0, 1e-6);
 }
 
 TEST_F(GrannyModelTest, PlayingAnActiveIdChangesNothingAndStopWithoutFadeEndsAtOnce)
@@ -426,6 +464,32 @@ TEST_F(GrannyRayTest, AGroupWithoutAPartLetsTheRayOnToTheNextPart)
     EXPECT_EQ(model.hitPart, model.GetBoneIndex("Bip01 Spine1"));
     // The hit point is still the first group's.
     ExpectNearVector(ray.hitPoint, TransformPoint({0, spine2.y, spine2.z + 1.5f}, model.world), 1e-4f);
+}
+
+TEST_F(GrannyRayTest, ATallSkeletonIsHitUpToItsLastBone)
+{
+    // 100 links stacked upward, each a box of its own: the bounds take in every bone.
+    Character chain;
+    chain.materials = {{"plain", {1, 1, 1}, "", false, ""}};
+    chain.bones.push_back({"Bip01", -1, {0, 0, 0}});
+    for (int k = 1; k < 100; ++k)
+    {
+        CharacterBone link;
+        link.name = "Link " + std::to_string(k);
+        link.parent = k - 1;
+        link.offset = {0, k == 1 ? 0.0f : 1.0f, 0};
+        link.tip = {0, 1, 0};
+        link.thickness = 0.5f;
+        chain.bones.push_back(link);
+    }
+    GrannyModel& model = Load(folder.Write("Chain.grn", chain));
+    ASSERT_EQ(model.GetBoneCount(), 100);
+    RayHit ray;
+    ray.origin = {0, 98.5f, 10};
+    ray.direction = {0, 0, -1};
+    ASSERT_TRUE(model.RayIntersect(&ray));
+    EXPECT_EQ(model.hitPart, 99);
+    ExpectNearVector(ray.hitPoint, {0, 98.5f, 0.25f});
 }
 
 TEST_F(GrannyModelTest, BonesAreYUpAndFollowTheClip)
