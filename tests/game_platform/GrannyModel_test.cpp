@@ -159,7 +159,9 @@ TEST_F(GrannyModelTest, InstancesShareOneEntryAndOneFilePerClipYetPlayOnTheirOwn
 
 TEST_F(GrannyModelTest, ModelsAndAnimationsLoadFromArchiveMembers)
 {
-    // The file layer finds "Animals/..." inside "Animals.zip" when no such folder exists.
+    // With the game's archive extension the file layer finds "Animals/..." inside
+    // "Animals.za" when no such folder exists.
+    PackSetExtension(".za");
     ZipWriter archive;
     for (const auto& [name, character] :
          {std::pair{"Deer.glb", deer}, {"Anims/Run.glb", AnimationOnly(deer, RunClip())}})
@@ -167,7 +169,7 @@ TEST_F(GrannyModelTest, ModelsAndAnimationsLoadFromArchiveMembers)
         const std::vector<uint8_t> bytes = WriteCharacter(character);
         archive.Add(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    ASSERT_TRUE(archive.Save((folder.Root() / "Animals.zip").string()));
+    ASSERT_TRUE(archive.Save((folder.Root() / "Animals.za").string()));
     GrannyModel& model = Load(folder.Path("Animals/Deer.grn"));
     EXPECT_EQ(model.GetBoneCount(), 22);
     const int32_t run = model.OpenAnimation(folder.Path("Animals/Anims/Run.grn").c_str());
