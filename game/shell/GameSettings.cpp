@@ -30,6 +30,16 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+//! The line cut to a field's width; a value never ends in CR, which reading would take for a
+//! line end.
+std::string Field(const std::string& line, size_t width)
+{
+    std::string value = line.substr(0, width);
+    while (!value.empty() && value.back() == '\r')
+        value.pop_back();
+    return value;
+}
+
 //! The decimal number the line begins with (after blanks, with a sign), clamped to int32_t.
 int32_t LeadingNumber(const std::string& line)
 {
@@ -62,18 +72,18 @@ void GameSettings::Parse(std::string_view text)
 
     std::string first;
     if (line(first))
-        deviceName = LeadingNumber(first) == -1 ? "Unknown" : first.substr(0, kNameMax);
+        deviceName = LeadingNumber(first) == -1 ? "Unknown" : Field(first, kNameMax);
     for (int32_t* value : {&deviceIndex, &screenWidth, &screenHeight, &colorDepth, &graphicsDetail, &textureDetail,
                            &masterVolume, &terrainDetailing})
         number(*value);
     std::string hunter;
     if (line(hunter))
-        currentHunter = hunter.substr(0, kHunterMax);
+        currentHunter = Field(hunter, kHunterMax);
     for (int32_t* value : {&invertMouseY, &mipMapping, &viewDistance})
         number(*value);
     std::string provider;
     if (line(provider))
-        soundProvider = provider.substr(0, kNameMax);
+        soundProvider = Field(provider, kNameMax);
     for (int32_t* value : {&advancedSky, &spare16, &playerWalkSpeed, &trophyAutoClaim, &autoSightGuns, &spare20,
                            &disableMusic, &animalIndicator, &protectedSpecies, &autoFillQuickSlots, &distanceFog})
         number(*value);

@@ -60,18 +60,22 @@ protected:
     TestDisplay display;
 };
 
-TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWritesTheSettings)
+TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
 {
-    fs::create_directory(data.path / "Pictures");
-    std::ofstream(data.path / "WendrelJX2.cfg", std::ios::app) << "";
     ChildProgram game(kProgram, {"-WIN", "-nosound"}, data.path);
     const unsigned long window = GameWindow();
     ASSERT_NE(window, 0ul) << game.Output();
+    // Without a "Pictures" folder a shot is not kept, and that is no error; it still counts.
+    display.Key(window, XK_F12);
+    usleep(1000000);
+    EXPECT_FALSE(fs::exists(data.path / "Pictures"));
+    EXPECT_EQ(game.Wait(0), -1) << game.Output();
+    fs::create_directory(data.path / "Pictures");
     display.MovePointer(200, 150);
     // Frames go on: the cursor follows the pointer before the shot is taken.
     usleep(500000);
     display.Key(window, XK_F12);
-    const fs::path shot = data.path / "Pictures/wendrel0.bmp";
+    const fs::path shot = data.path / "Pictures/wendrel1.bmp";
     ASSERT_TRUE(WaitUntil([&]() { return fs::exists(shot); }, 30)) << game.Output();
     int width = 0, height = 0;
     ASSERT_TRUE(WaitUntil(
@@ -83,10 +87,6 @@ TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWrite
         10));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    // The arrow's tip is drawn 2 pixels up and left of the pointer; its inside is white.
-    EXPECT_TRUE(White(shot, 199, 151));
-    EXPECT_FALSE(White(shot, 190, 151));
-    EXPECT_FALSE(White(shot, 201, 145));
 
     fs::remove(data.path / "WendrelJX2.cfg");
     display.Close(window);

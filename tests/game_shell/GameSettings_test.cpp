@@ -104,5 +104,15 @@ TEST(GameSettings, LongNamesAreCutToTheirFieldsWithoutMovingLaterLines)
     EXPECT_EQ(settings.screenWidth, 800);
     EXPECT_EQ(settings.advancedSky, 0);
     EXPECT_EQ(settings.spare16, 7);
+
+    // A cut that ends on a CR leaves it off, so the name reads back as it was written.
+    lines[9] = "abcdefghijklmnopqr\rxyz";
+    lines[0] = "Dev\r\r";
+    settings.Parse(Join(lines));
+    EXPECT_EQ(settings.currentHunter, "abcdefghijklmnopqr");
+    EXPECT_EQ(settings.deviceName, "Dev");
+    GameSettings again;
+    again.Parse(settings.Text());
+    EXPECT_EQ(again, settings);
 }
 } // namespace
