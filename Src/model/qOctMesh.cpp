@@ -63,35 +63,9 @@ struct BitmapRelease
 };
 using BitmapHolder = std::unique_ptr<qBitmap, BitmapRelease>;
 
-//! One debug line in the colour, with fog off while it is drawn.
-void DrawLine(qDevice* device, const Vector3& from, const Vector3& to, ARGB color)
-{
-    MeshVertex ends[2];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        ends[0].position[axis] = from[axis];
-        ends[1].position[axis] = to[axis];
-    }
-    ends[0].diffuse = ends[1].diffuse = color;
-    static const uint16_t kIndices[2] = {0, 1};
-    static constexpr VertexFormat kFormat = MeshVertexFormat();
-    qMaterial material;
-    const bool fog = device->GetFogEnable();
-    device->SetFogEnable(false);
-    device->DrawIndexed(kLineList, ends, 2, &kFormat, kIndices, 2, &material);
-    device->SetFogEnable(fog);
-}
-
 void DrawBox(qDevice* device, const BoundingBox& box, ARGB color)
 {
-    const Vector3& lo = box.min;
-    const Vector3& hi = box.max;
-    const Vector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& edge : kEdges)
-        DrawLine(device, c[edge[0]], c[edge[1]], color);
+    DrawBoundsLines(device, box, color);
     device->SetMaterial(nullptr, 0);
 }
 
@@ -562,7 +536,7 @@ void qOctMesh::DrawFace(qDevice* device, int32_t k, bool draw)
         {
             const MeshVertex& v = lock.vertices[i];
             const Vector3 p = PositionOf(v);
-            DrawLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]), kInnerColor);
+            DrawDebugLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]), kInnerColor);
         }
     if (showFaceNormals && lock.vertexCount >= 3)
     {
@@ -571,8 +545,9 @@ void qOctMesh::DrawFace(qDevice* device, int32_t k, bool draw)
             centre += PositionOf(lock.vertices[i]);
         centre *= 1.0f / static_cast<float>(lock.vertexCount);
         const Vector3 v0 = PositionOf(lock.vertices[0]);
-        DrawLine(device, centre, centre + Cross(PositionOf(lock.vertices[1]) - v0, PositionOf(lock.vertices[2]) - v0),
-                 kInnerColor);
+        DrawDebugLine(device, centre,
+                      centre + Cross(PositionOf(lock.vertices[1]) - v0, PositionOf(lock.vertices[2]) - v0),
+                      kInnerColor);
     }
     device->SetMaterial(nullptr, 0);
 }
