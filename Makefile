@@ -4,7 +4,7 @@ BUILD_RELEASE ?= build/release
 BUILD_FUZZ    ?= build/fuzz
 JOBS          ?= $(shell nproc)
 
-.PHONY: deps run demo test bench fuzz release clean
+.PHONY: deps run run-game demo test bench fuzz release clean
 
 deps:
 	scripts/install-deps
@@ -15,6 +15,12 @@ release: deps
 
 run: release
 	scripts/run-demo $(BUILD_RELEASE)
+
+# The game, windowed, in the demo data root: only what it runs is built.
+run-game: deps
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target Huntplay make-demo-data
+	scripts/run-game $(BUILD_RELEASE)
 
 demo: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -5,6 +5,7 @@
 #include "DemoModels.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "GamePictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
 #include "SkyPictures.h"
@@ -13,6 +14,7 @@
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
 #include "core/FileIO.h"
+#include "game/shell/GameSettings.h"
 #include "tools/anim/CharacterFamilies.h"
 #include "tools/zip/ZipWriter.h"
 
@@ -47,6 +49,7 @@ public:
         Particles();
         Sounds();
         Settings();
+        Game();
     }
 
 private:
@@ -256,6 +259,25 @@ private:
         config.SetStartMap(DemoLayout::kStartMap);
         if (!config.Save(EditorConfig::PathIn(root.string())))
             throw WriteFailure("Can't write the editor configuration in " + root.string());
+    }
+
+    void Game()
+    {
+        for (const NamedPicture& picture : GamePictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        // The settings a first run on the test display would detect, so the game starts
+        // at once, without asking for the configuration tool.
+        GameSettings settings;
+        settings.deviceName = "OpenGL";
+        settings.deviceIndex = 0;
+        settings.screenWidth = 640;
+        settings.screenHeight = 480;
+        settings.colorDepth = 32;
+        Text(root / "WendrelJX2.cfg", settings.Text());
     }
 
     fs::path root;
