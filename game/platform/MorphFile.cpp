@@ -41,15 +41,6 @@ struct MaterialFree
 };
 using MaterialHolder = std::unique_ptr<qMaterial, MaterialFree>;
 
-//! count × size, held at SIZE_MAX where it would not fit.
-size_t Bytes(uint64_t count, size_t size)
-{
-    size_t total = 0;
-    if (count > SIZE_MAX || __builtin_mul_overflow(static_cast<size_t>(count), size, &total))
-        return SIZE_MAX;
-    return total;
-}
-
 class MorphFileReading
 {
 public:
@@ -64,14 +55,13 @@ public:
     {
         frameCount = Count("the frame count");
         vectorCount = Count("the vector count");
-        in.Need(Bytes(static_cast<uint64_t>(frameCount) * static_cast<uint64_t>(vectorCount), kVectorSize),
-                "the key frames");
+        Need(static_cast<uint64_t>(frameCount) * static_cast<uint64_t>(vectorCount), kVectorSize, "the key frames");
         keys.frames.resize(static_cast<size_t>(frameCount) * static_cast<size_t>(vectorCount));
         for (Vector3& v : keys.frames)
             v = ReadVector("the key frames");
 
         const int32_t animationCount = Count("the animation count");
-        in.Need(Bytes(static_cast<uint64_t>(animationCount), 4), "the animations");
+        Need(static_cast<uint64_t>(animationCount), 4, "the animations");
         keys.animations.resize(static_cast<size_t>(animationCount));
         for (int32_t a = 0; a < animationCount; ++a)
             ReadAnimation(keys.animations[static_cast<size_t>(a)], a, frameCount);
@@ -85,12 +75,12 @@ public:
         scale = ReadVector("the scale");
 
         const int32_t materialCount = Count("the material count");
-        in.Need(Bytes(static_cast<uint64_t>(materialCount), kMaterialSize), "the materials");
+        Need(static_cast<uint64_t>(materialCount), kMaterialSize, "the materials");
         for (int32_t m = 0; m < materialCount; ++m)
             ReadMaterial();
 
         const int32_t triangleCount = Count("the triangle count");
-        in.Need(Bytes(static_cast<uint64_t>(triangleCount), kTriangleSize), "the triangles");
+        Need(static_cast<uint64_t>(triangleCount), kTriangleSize, "the triangles");
         if (static_cast<int64_t>(triangleCount) * 3 != vectorCount)
             throw TeskError("Can't load %s: its key frames hold %d positions, but its %d triangles have %lld corners",
                             path, vectorCount, triangleCount, static_cast<long long>(triangleCount) * 3);
@@ -116,6 +106,14 @@ private:
         return count;
     }
 
+    //! Throws unless count records of size bytes remain.
+    void Need(uint64_t count, size_t size, const char* what) const
+    {
+        if (count > in.Remaining() / size)
+            throw TeskError("Can't load %s: the file ends inside %s (%llu of %zu bytes each at byte %zu, %zu left)",
+                            path, what, static_cast<unsigned long long>(count), size, in.Position(), in.Remaining());
+    }
+
     Vector3 ReadVector(const char* what)
     {
         Vector3 v;
@@ -139,7 +137,7 @@ private:
         const int32_t keyCount = Count("a key count");
         if (keyCount == 0)
             throw TeskError("Can't load %s: animation %d has no keys", path, index);
-        in.Need(Bytes(static_cast<uint64_t>(keyCount), kKeySize), "an animation's keys");
+        Need(static_cast<uint64_t>(keyCount), kKeySize, "an animation's keys");
         animation.keyCount = keyCount;
         animation.keys.resize(static_cast<size_t>(keyCount));
         animation.rates.resize(static_cast<size_t>(keyCount));
