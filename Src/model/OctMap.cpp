@@ -62,6 +62,7 @@ bool OctMap::Parse(const uint8_t* data, size_t size)
             *field = in.F32("vertex");
 
     faces.resize(static_cast<size_t>(counts[1]));
+    int64_t fanVertices = 0;
     for (size_t k = 0; k < faces.size(); ++k)
     {
         OctFace& f = faces[k];
@@ -77,6 +78,13 @@ bool OctMap::Parse(const uint8_t* data, size_t size)
         {
             failure = ": face " + std::to_string(k) + " uses vertices " + std::to_string(f.firstVertex) + " to " +
                       std::to_string(end - 1) + ", but the file has " + std::to_string(counts[0]);
+            return false;
+        }
+        fanVertices += f.vertexCount;
+        if (fanVertices > kMaxFanVertices)
+        {
+            failure = ": faces 0 to " + std::to_string(k) + " use more than " + std::to_string(kMaxFanVertices) +
+                      " vertices together";
             return false;
         }
     }

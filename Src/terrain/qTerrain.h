@@ -271,6 +271,16 @@ public:
     qTerrainObject* CreateObject(AreaInstance* instance);
     //! Radius of the object in patches plus 2; out gets its world radius.
     int32_t GetObjectRadius(const qTerrainObject* object, float* out) const;
+    //! A block of patch columns and rows, both ends included; empty when a last is below
+    //! its first.
+    struct PatchSpan
+    {
+        int32_t firstColumn = 0, lastColumn = -1;
+        int32_t firstRow = 0, lastRow = -1;
+    };
+    //! The patches within the object's reach (GetObjectRadius) of the patch under it, cut
+    //! to the grid; out gets its world radius. Binning, unbinning and removal all walk it.
+    PatchSpan PatchesAround(const qTerrainObject* object, float* out) const;
     //! Adds the object to every patch its circle overlaps; false when a patch is full.
     bool BinObject(qTerrainObject* object);
     //! Height of the ground under the point; kNoHit outside the map.
@@ -406,7 +416,8 @@ private:
     void MakeFlatHeightMap(int32_t columns, int32_t rows);
     //! Throws unless every map the terrain points at holds the samples its size asks for.
     void CheckMapSizes() const;
-    //! Throws unless every tile number of the colour map names a loaded tile.
+    //! Logs one warning when tile numbers of the colour map name no loaded tile; the
+    //! patches draw those cells without a texture.
     void CheckTileNumbers() const;
     //! Loads the tile pictures from 0 up to the first missing one; throws when there is
     //! none. With a text, reports progress growing from start by step per tile up to limit.

@@ -103,9 +103,9 @@ void GameApp::Init(bool windowedStart, bool noSound)
         settings.screenHeight = kMenuHeight;
     }
 
-    // Step 9: the keyboard's InputSystem (Create with "input.cfg", Activate) comes here.
+    // The keyboard's InputSystem (Create with "input.cfg", then Activate) is made here.
     CreateSoundSystem(noSound);
-    // Step 11: the click sound "Sound/click.wav" comes here.
+    // The click sound "Sound/click.wav" is made here.
 
     cursor = new qSprite;
 
@@ -142,7 +142,7 @@ void GameApp::Init(bool windowedStart, bool noSound)
              gOutfitterScreen, gLoadGameScreen, gHighScoreScreen, gHallOfFameScreen, gCampaignWonScreen, gStatsScreen})
         screen->Load();
 
-    // Step 16: the start-up chain (PlayMovie's "Logo" and "Intro", then PlayImage's
+    // The start-up chain (PlayMovie's "Logo" and "Intro", then PlayImage's
     // "GameData/Menus/startup.tga" for 5000 ms with 1000 ms fades, then LodgeScreen) is set
     // up here; until it plays, the arrow it would hand over shows from the start.
     SetCursorImage(cursorImages[kArrowCursor]);

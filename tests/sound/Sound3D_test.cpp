@@ -251,7 +251,9 @@ TEST(Sound3D, PlaysEndInRealTime)
     {
         ScratchFolder folder;
         WavLayout layout;
-        layout.frames = 1100; // 50 ms
+        // Long enough to read playing right after Play on a loaded machine, where the mixer
+        // may run a little ahead and the test may wait a while to ask.
+        layout.frames = 6615; // 300 ms
         folder.Write("tone.wav", MakeWav(layout));
         audio::SetOutputPolicy(policy);
         {
