@@ -68,7 +68,7 @@ public:
 
         if (in.F32("the version") != qMorph::kFileVersion)
             throw TeskError("Incorrect file version");
-        ReadText(name, "the name");
+        in.Text(name, kTextSize, "the name");
         for (float& value : orientation.m)
             value = in.F32("the orientation");
         position = ReadVector("the position");
@@ -123,15 +123,6 @@ private:
         return v;
     }
 
-    //! A 256-byte name, cut at its first zero (and to 255 characters when it has none).
-    void ReadText(char* out, const char* what)
-    {
-        const uint8_t* at = in.Take(kTextSize, what);
-        const size_t length = strnlen(reinterpret_cast<const char*>(at), kTextSize - 1);
-        std::memcpy(out, at, length);
-        out[length] = '\0';
-    }
-
     void ReadAnimation(MorphAnimation& animation, int32_t index, int32_t frameCount)
     {
         const int32_t keyCount = Count("a key count");
@@ -157,11 +148,11 @@ private:
     void ReadMaterial()
     {
         MaterialHolder material(new qMaterial);
-        ReadText(material->name, "a material's name");
+        in.Text(material->name, kTextSize, "a material's name");
         char first[kTextSize];
         char second[kTextSize];
-        ReadText(first, "a material's texture");
-        ReadText(second, "a material's second texture");
+        in.Text(first, kTextSize, "a material's texture");
+        in.Text(second, kTextSize, "a material's second texture");
         bool alpha = false;
         if (first[0] != '\0')
         {

@@ -92,7 +92,10 @@ inline MorphModel SlidingTriangle(const std::vector<float>& offsets, std::vector
     MorphModel model;
     model.base.name = "Slider";
     const int32_t material = model.base.AddMaterial(ModelMaterial{});
-    model.base.AddTriangle({{0, 0, 0}}, {{0, 1, 0}}, {{1, 0, 0}}, material);
+    ModelCorner corners[3];
+    corners[1].position = Vector3(0, 1, 0);
+    corners[2].position = Vector3(1, 0, 0);
+    model.base.AddTriangle(corners[0], corners[1], corners[2], material);
     for (float offset : offsets)
     {
         std::vector<Vector3> frame = model.Corners();
