@@ -5,26 +5,6 @@
 
 #include <cstring>
 
-namespace
-{
-//! The whole file through the file layer, read in pieces up to its end: the size an archive
-//! directory gives is outside input, so it decides no allocation.
-std::vector<uint8_t> ReadWholeFile(PackFile* file)
-{
-    std::vector<uint8_t> bytes;
-    constexpr size_t kPiece = 64 * 1024;
-    for (;;)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        const size_t got = PackRead(bytes.data() + at, 1, kPiece, file);
-        bytes.resize(at + got);
-        if (got < kPiece)
-            return bytes;
-    }
-}
-} // namespace
-
 OctMap::~OctMap()
 {
     Free();
@@ -47,7 +27,7 @@ bool OctMap::Load(const char* path)
     PackFile* file = PackOpen(path, "rb");
     if (file == nullptr)
         return false;
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> bytes = PackReadAll(file);
     PackClose(file);
     if (bytes.empty() || !Parse(bytes.data(), bytes.size()))
     {

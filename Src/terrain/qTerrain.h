@@ -217,6 +217,12 @@ public:
     //! Shows section 0 Day, 1 Night, 2 DawnDusk, 3 DayWeather or 4 NightWeather: ambient
     //! light, sun colour, fog, background and sky. Other values change nothing.
     void SetTimeOfDay(int32_t newSection);
+#if defined(TESK_BUILD_GAME)
+    //! Shows a mix of two sections: factor 0 shows from, 1 shows to. Light, fog and cloud
+    //! colours are interpolated; the sun and the moon fade by the pair of sections. Sections
+    //! outside 0..4 change nothing.
+    void BlendTimeOfDay(float factor, int32_t from, int32_t to);
+#endif
     //! Makes the two water materials from the document's water pictures; a picture that
     //! does not load is logged and leaves the water untextured.
     void LoadWaterTextures();

@@ -278,6 +278,8 @@ private:
             fs::create_directories(path.parent_path());
             Bytes(path, movie.bytes);
         }
+        // The soft dark disc every ground shadow of the game draws.
+        Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kGameDataFolder) / "shadow.tga", true);
         // The settings a first run on the test display would detect, so the game starts
         // at once, without asking for the configuration tool.
         GameSettings settings;
