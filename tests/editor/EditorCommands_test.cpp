@@ -766,6 +766,21 @@ TEST_F(EditorCommandsTest, ASkyChangeRebuildsTheSkyOnceOnClose)
     WaitFrames(2);
     MainForm->HideStars1->trigger();
     EXPECT_EQ(terrain->sky->showStars, 1);
+
+    // A picture that does not load is reported; the view goes on without a sky until one does.
+    MainForm->GlobalSettings1->trigger();
+    GlobalForm->SkyBox->setText("../sky/none.tga");
+    GlobalForm->close();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Error: Can't load ../sky/none.tga", 0), 0u) << shown[0];
+    WaitFrames(1);
+    MainForm->GlobalSettings1->trigger();
+    GlobalForm->SkyBox->setText("../sky/sky1.tga");
+    GlobalForm->close();
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_NE(terrain->sky->skyTextures[0], nullptr);
+    EXPECT_FALSE(editor->Terminated());
+    shown.clear();
     OpenDemoArea(true);
 }
 
