@@ -102,42 +102,6 @@ bool CopyText(char (&field)[SpeciesInfo::kTextWidth], const std::string& word)
     return true;
 }
 
-//! Reads the model folder's speeds file into the speeds and the model.
-void ReadSpeeds(const std::string& folder, std::vector<float>& speeds, GrannyModel& model, qDevice* log)
-{
-    const std::string path = folder + "Speeds.txt";
-    DataFileLines lines(path.c_str(), " ,\t\n\r");
-    if (!lines.IsOpen())
-    {
-        log->DebugLog("Warning: No animation speed definition file %s", path.c_str());
-        return;
-    }
-    std::vector<std::string> words;
-    while (lines.Next(words))
-    {
-        if (words.size() < 2)
-            continue;
-        const int32_t slot = SpeedSlot(words[0].c_str());
-        if (slot == 0)
-        {
-            log->DebugLog("Warning: Unrecognized speed %s in %s", words[0].c_str(), path.c_str());
-            continue;
-        }
-        // The rival has five animations and the people two: a keyword of another kind
-        // names a slot this species does not have.
-        if (static_cast<size_t>(slot) >= speeds.size())
-        {
-            log->DebugLog("Warning: Speed %s in %s names an animation this species does not have", words[0].c_str(),
-                          path.c_str());
-            continue;
-        }
-        speeds[slot] = DataFloat(words[1]);
-        // The model's animation ids count from 0 for its own; slot n is id n.
-        model.SetAnimationSpeed(speeds[slot], slot);
-    }
-    if (lines.overlongLines)
-        log->DebugLog("Warning: %d lines over 1023 characters skipped in %s", lines.overlongLines, path.c_str());
-}
 } // namespace
 
 std::unique_ptr<SpeciesInfo> ParseSpeciesLine(const std::vector<std::string>& words, std::string& why)
@@ -227,6 +191,42 @@ void CountVarmints(const qList<SpeciesInfo>& species, const CareerRecord& career
             *total += career.kills[season][node->item->id];
 }
 
+void ReadSpeciesSpeeds(const std::string& folder, std::vector<float>& speeds, GrannyModel* model, qDevice* log)
+{
+    const std::string path = folder + "Speeds.txt";
+    DataFileLines lines(path.c_str(), " ,\t\n\r");
+    if (!lines.IsOpen())
+    {
+        log->DebugLog("Warning: No animation speed definition file %s", path.c_str());
+        return;
+    }
+    std::vector<std::string> words;
+    while (lines.Next(words))
+    {
+        if (words.size() < 2)
+            continue;
+        const int32_t slot = SpeedSlot(words[0].c_str());
+        if (slot == 0)
+        {
+            log->DebugLog("Warning: Unrecognized speed %s in %s", words[0].c_str(), path.c_str());
+            continue;
+        }
+        // The rival has five animations and the people two: a keyword of another kind
+        // names a slot this species does not have.
+        if (static_cast<size_t>(slot) >= speeds.size())
+        {
+            log->DebugLog("Warning: Speed %s in %s names an animation this species does not have", words[0].c_str(),
+                          path.c_str());
+            continue;
+        }
+        speeds[slot] = DataFloat(words[1]);
+        // The model's animation ids count from 0 for its own; slot n is id n.
+        if (model)
+            model->SetAnimationSpeed(speeds[slot], slot);
+    }
+    if (lines.overlongLines)
+        log->DebugLog("Warning: %d lines over 1023 characters skipped in %s", lines.overlongLines, path.c_str());
+}
 int32_t SpeedSlot(const char* keyword)
 {
     for (const SpeedKeyword& entry : kSpeedKeywords)
@@ -303,7 +303,7 @@ void LoadAreaSpecies(qList<SpeciesInfo>& species, const AreaSpeciesContext& cont
             for (const std::string& animation : files.animations)
                 model->OpenAnimation(animation.c_str());
             std::vector<float> speeds(files.animations.size() + 1, 1.0f);
-            ReadSpeeds(FolderOf(files.model), speeds, *model, context.device);
+            ReadSpeciesSpeeds(FolderOf(files.model), speeds, model.get(), context.device);
             info.areaGroup = career.missionGame[info.id] > 0 ? career.missionGame[info.id] : info.spawnGroup;
             info.reserved4 = 0;
             std::unique_ptr<Sound3D> call;

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct CareerRecord;
+class GrannyModel;
 class qDevice;
 class SoundSystem;
 
@@ -37,6 +38,12 @@ void CountVarmints(const qList<SpeciesInfo>& species, const CareerRecord& career
 
 //! The animation slot a speeds-file keyword names (without regard to case), 0 for none.
 int32_t SpeedSlot(const char* keyword);
+
+//! Reads "Speeds.txt" of the model folder (ending in its separator): each line's keyword
+//! names a slot of speeds, whose entry takes the line's speed, also handed to the model when
+//! there is one. A missing file, an unknown keyword and a slot past the species' animations
+//! are logged as warnings and change nothing.
+void ReadSpeciesSpeeds(const std::string& folder, std::vector<float>& speeds, GrannyModel* model, qDevice* log);
 
 //! The model file and animation files (slot 1 first) the area step loads for a species:
 //! the rival's by level (empty when the level is outside 1..7), the people's two, or the
