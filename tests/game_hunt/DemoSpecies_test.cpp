@@ -75,8 +75,10 @@ TEST_F(DemoSpeciesTest, EveryRivalLevelAndEverySpeciesLoads)
                           std::string::npos);
         }
         if (level == 5)
+        {
             for (int slot = 1; slot <= 5; ++slot)
                 EXPECT_NE(AnimationName(rival, slot).find("RivalAnims/Bow_"), std::string::npos);
+        }
         EXPECT_EQ(rival.animationSpeeds.size(), 6u);
         UnloadAreaSpecies(species);
     }
