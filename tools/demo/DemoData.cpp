@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
@@ -271,6 +272,12 @@ private:
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());
             Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoAnimalFiles())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
         }
         for (const DemoMovie& movie : DemoMovies())
         {
