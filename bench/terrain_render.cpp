@@ -101,12 +101,16 @@ void BM_BuildVisibleSet(benchmark::State& state)
     stage.View(static_cast<size_t>(state.range(0)));
     qDevice* device = stage.scene->Device();
     qTerrain* terrain = stage.scene->Terrain();
-    for (auto _ : state)
+    auto build = [&]
     {
         device->BeginScene(1);
         terrain->BuildVisibleSet();
         device->EndScene();
-    }
+    };
+    // What is made on first use (shaders, textures) is not measured.
+    build();
+    for (auto _ : state)
+        build();
     state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
     state.counters["patches"] = terrain->visiblePatchCount;
     state.counters["objects"] = terrain->visibleObjectCount;
@@ -121,7 +125,7 @@ void BM_Frame(benchmark::State& state)
     stage.View(static_cast<size_t>(state.range(0)));
     qDevice* device = stage.scene->Device();
     qTerrain* terrain = stage.scene->Terrain();
-    for (auto _ : state)
+    auto frame = [&]
     {
         device->BeginScene(1);
         stage.scene->RootFrame()->UpdateTree(1.0f / 60.0f);
@@ -129,7 +133,13 @@ void BM_Frame(benchmark::State& state)
         terrain->RenderObjects();
         terrain->RenderTerrain();
         device->EndScene();
-    }
+    };
+    // The first frames at a viewpoint draw every object (draw distances hide far ones only
+    // from the next frame on) and make what is made on first use: not measured.
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
     state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn_objects"] = terrain->drawnObjectCount;

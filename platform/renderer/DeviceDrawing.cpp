@@ -21,10 +21,12 @@ GLenum GlMode(int32_t type)
     }
 }
 
-// Where a draw's data lies in the bound buffers.
+// Where a draw's data lies: the vertex array object that reads it, the number of its first
+// vertex there and the byte offset of its first index.
 struct BufferPlace
 {
-    size_t vertexBase = 0;
+    unsigned vertexArray = 0;
+    size_t firstVertex = 0;
     size_t indexOffset = 0;
 };
 } // namespace
@@ -84,13 +86,23 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
         alphaQueue_.Add(state, draw.type, draw.vertices, *draw.format, indexed ? draw.indices : nullptr, corners);
         return;
     }
-    pipeline_.Apply(state);
+    if (bitmapHost_->TexturesDeleted() != texturesDeletedSeen_)
+    {
+        pipeline_.ForgetTextures();
+        texturesDeletedSeen_ = bitmapHost_->TexturesDeleted();
+    }
+    if (!pipeline_.Apply(state))
+        return;
     const BufferPlace place = bind();
-    BindVertexLayout(*draw.format, place.vertexBase);
+    if (!place.vertexArray)
+        return;
+    pipeline_.BindVertexArray(place.vertexArray);
     if (indexed)
-        glDrawElements(GlMode(draw.type), corners, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(place.indexOffset));
+        glDrawElementsBaseVertex(GlMode(draw.type), corners, GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(place.indexOffset),
+                                 static_cast<GLint>(place.firstVertex));
     else
-        glDrawArrays(GlMode(draw.type), 0, corners);
+        glDrawArrays(GlMode(draw.type), static_cast<GLint>(place.firstVertex), corners);
     CountPrimitives(draw.type, corners);
 }
 
@@ -117,11 +129,14 @@ void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t v
     Submit(draw,
            [&]
            {
+               // At a multiple of the stride, so the layout's array object reads it as it is.
+               const size_t stride = static_cast<size_t>(format->stride);
                BufferPlace place;
-               place.vertexBase =
-                   vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * static_cast<size_t>(format->stride));
+               place.firstVertex =
+                   vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * stride, stride) / stride;
                if (indexCount > 0)
-                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t), 4);
+               place.vertexArray = streamArrays_.For(*format);
                return place;
            });
 }
@@ -130,7 +145,7 @@ void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t v
 void GlDevice::CreatePrimitive(qPrimitive** out)
 {
     if (out)
-        *out = new GlPrimitive(contextAlive_);
+        *out = new GlPrimitive(bitmapHost_);
 }
 
 void GlDevice::DrawPrimitive(qPrimitive* primitive)
@@ -152,12 +167,7 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
     draw.indices = own->Indices();
     draw.indexCount = own->GetIndexCount();
     draw.material = own->material;
-    Submit(draw,
-           [&]
-           {
-               own->BindBuffers();
-               return BufferPlace{};
-           });
+    Submit(draw, [&] { return BufferPlace{own->VertexArray(), 0, 0}; });
     if (effect)
         effect->Restore(this, primitive);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <vector>
+#include <xxhash.h>
 
 namespace
 {
@@ -140,8 +141,8 @@ int32_t GlBitmap::Succeed()
 void GlBitmap::DeleteTexture()
 {
     // A texture of an earlier context went with it.
-    if (texture_ && textureContext_ == host_->Context())
-        glDeleteTextures(1, &texture_);
+    if (texture_ && textureContext_ == host_->Context() && host_->Textures().Release(texture_))
+        host_->TextureDeleted();
     texture_ = 0;
 }
 
@@ -151,7 +152,7 @@ void GlBitmap::Adopt(PixelImage&& pixels, const char* name, int32_t flags)
     name_ = name ? name : "";
     flags_ = flags;
     mipMapped_ = kind_ == Kind::Texture && !(flags & kBitmapNoMipMaps);
-    textureStale_ = true;
+    PixelsChanged();
 }
 
 int32_t GlBitmap::Create(const char* name, int32_t width, int32_t height, int32_t format, int32_t flags)
@@ -234,7 +235,7 @@ int32_t GlBitmap::Reformat(int32_t format)
         return Fail("Can't convert %s to format %d", name_.c_str(), format);
     // Rebuilding applies changed flags, the mip levels among them.
     mipMapped_ = kind_ == Kind::Texture && !(flags_ & kBitmapNoMipMaps);
-    textureStale_ = true;
+    PixelsChanged();
     return Succeed();
 }
 
@@ -298,7 +299,7 @@ void GlBitmap::Unlock()
     if (!locked_)
         return;
     locked_ = false;
-    textureStale_ = true;
+    PixelsChanged();
     if (IsBackBuffer() && !pixels_.Empty())
         WriteFrame({0, 0, pixels_.Width(), pixels_.Height()}, pixels_);
 }
@@ -333,7 +334,7 @@ template <class Edit> void GlBitmap::EditPixels(Region region, Edit edit)
     if (!IsBackBuffer() || locked_)
     {
         edit(pixels_, 0, 0);
-        textureStale_ = true;
+        PixelsChanged();
         return;
     }
     // Only the region of the frame is read, changed and written back.
@@ -469,29 +470,56 @@ unsigned GlBitmap::BindTexture()
         return 0;
     if (texture_ && textureContext_ != host_->Context())
         texture_ = 0; // it went with its context
-    if (!texture_)
+    if (texture_ && !textureStale_)
     {
-        glGenTextures(1, &texture_);
-        textureContext_ = host_->Context();
-        textureStale_ = true;
-        wrap_ = -1;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        return texture_;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    if (textureStale_)
-    {
-        Upload();
-        textureStale_ = false;
-    }
-    // A tile's cells in one column (row) keep the texture inside 0..1 across (along): its
-    // edge texels are not blended with the opposite edge's.
-    const int wrap = flags_ & (kBitmapOneColumn | kBitmapOneRow);
-    if (wrap != wrap_)
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap & kBitmapOneColumn ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap & kBitmapOneRow ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-        wrap_ = wrap;
-    }
+    // Textures are never changed once made: changed pixels find (or make) another one.
+    DeleteTexture();
+    texture_ = host_->Textures().Acquire(ContentKey(), [this] { Upload(); });
+    textureContext_ = host_->Context();
+    textureStale_ = false;
     return texture_;
+}
+
+unsigned GlBitmap::ReadyTexture() const
+{
+    if (!texture_ || textureStale_ || textureContext_ != host_->Context() || !host_->Context() || pixels_.Empty())
+        return 0;
+    return texture_;
+}
+
+int GlBitmap::SamplerBits() const
+{
+    return (flags_ & kBitmapOneColumn ? kSampleClampAcross : 0) | (flags_ & kBitmapOneRow ? kSampleClampAlong : 0) |
+           (mipMapped_ ? kSampleMipMaps : 0);
+}
+
+const SharedTextures::Key& GlBitmap::ContentKey()
+{
+    if (contentKnown_)
+        return content_;
+    // Everything Upload reads: the pixels, their size and layout, and whether mip levels are made.
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_128bits_reset(state);
+    const int32_t header[4] = {pixels_.Width(), pixels_.Height(), static_cast<int32_t>(pixels_.Layout()),
+                               mipMapped_ ? 1 : 0};
+    XXH3_128bits_update(state, header, sizeof(header));
+    XXH3_128bits_update(state, pixels_.Data(), pixels_.Size());
+    const XXH128_hash_t hash = XXH3_128bits_digest(state);
+    XXH3_freeState(state);
+    content_ = SharedTextures::Key{hash.low64, hash.high64};
+    contentKnown_ = true;
+    return content_;
+}
+
+GlBitmap::Identity GlBitmap::IdentityOf(qBitmap* bitmap)
+{
+    GlBitmap* own = static_cast<GlBitmap*>(bitmap);
+    if (!own || own->IsBackBuffer() || own->pixels_.Empty())
+        return Identity{};
+    return Identity{own->ContentKey(), own->SamplerBits()};
 }
 
 void GlBitmap::Upload()

@@ -12,9 +12,10 @@ const char* const kDeviceNames[] = {"OpenGL", "Software Rendering"};
 constexpr int32_t kDeviceCount = 2;
 constexpr size_t kVertexStreamBytes = 4u << 20;
 constexpr size_t kIndexStreamBytes = 1u << 20;
+constexpr size_t kRecordStreamBytes = 4u << 20;
 } // namespace
 
-GlDevice::GlDevice() : contextAlive_(std::make_shared<bool>(false))
+GlDevice::GlDevice()
 {
     RowMatrix::Identity(world_);
     RowMatrix::Identity(view_);
@@ -73,7 +74,6 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
         return Fail("No rendering device %d", device);
     if (!context_.Create(window, device == 1))
         return Fail("%s", context_.GetError().c_str());
-    *contextAlive_ = true;
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     if (!pipeline_.Create())
@@ -84,6 +84,8 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
     }
     vertexStream_.Create(GL_ARRAY_BUFFER, kVertexStreamBytes);
     indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes);
+    streamArrays_.Create(vertexStream_.GetName(), indexStream_.GetName());
+    records_.Create(kRecordStreamBytes);
     currentDevice_ = device;
     context_.GetSurfaceSize(&screenWidth_, &screenHeight_);
     bitmapHost_->ContextMade(screenWidth_, screenHeight_);
@@ -101,15 +103,16 @@ void GlDevice::ReleaseGl()
     {
         text_.Destroy();
         pipeline_.Destroy();
+        streamArrays_.Destroy();
+        records_.Destroy();
         vertexStream_.Destroy();
         indexStream_.Destroy();
         if (vertexArray_)
             glDeleteVertexArrays(1, &vertexArray_);
     }
     vertexArray_ = 0;
-    // Objects made on this context (primitives) learn that their buffers went with it.
-    *contextAlive_ = false;
-    contextAlive_ = std::make_shared<bool>(false);
+    streamArrays_.Forget();
+    // Objects made on this context (bitmaps, primitives) learn that theirs went with it.
     bitmapHost_->ContextLost();
     context_.Destroy();
 }
@@ -178,7 +181,7 @@ void GlDevice::FlushScene()
 {
     if (!context_.IsValid())
         return;
-    const int32_t drawn = alphaQueue_.Flush(pipeline_, vertexStream_);
+    const int32_t drawn = alphaQueue_.Flush(pipeline_, vertexStream_, streamArrays_, records_);
     frameAlphaTriangles_ += drawn;
     framePolygons_ += static_cast<uint32_t>(drawn);
 }

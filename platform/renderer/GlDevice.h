@@ -10,8 +10,10 @@
 #include "GlContext.h"
 #include "GlPipeline.h"
 #include "LightSet.h"
+#include "RecordBuffer.h"
 #include "StreamBuffer.h"
 #include "TextRenderer.h"
+#include "VertexLayout.h"
 #include "driver/qDevice.h"
 
 #include <cstdio>
@@ -232,8 +234,10 @@ private:
     StreamBuffer indexStream_;
     AlphaQueue alphaQueue_;
     FrameClock clock_;
-    unsigned vertexArray_ = 0;
-    std::shared_ptr<bool> contextAlive_;
+    StreamVertexArrays streamArrays_;
+    RecordBuffer records_;
+    unsigned vertexArray_ = 0; // for text, which sets its own attributes
+    unsigned texturesDeletedSeen_ = 0;
     // Shared with the bitmaps made here, which may outlive the device.
     std::shared_ptr<BitmapHost> bitmapHost_ = std::make_shared<BitmapHost>();
     std::string error_;
