@@ -2,6 +2,7 @@
 
 #include "SharedTextures.h"
 
+#include <functional>
 #include <memory>
 
 class GlBitmap;
@@ -34,6 +35,14 @@ public:
     //! Counts the textures deleted: a name seen bound before may have gone to another texture since.
     void TextureDeleted() { ++texturesDeleted_; }
     unsigned TexturesDeleted() const { return texturesDeleted_; }
+    //! What the device does before the frame's pixels are read or written: draws it holds
+    //! back go out first.
+    void SetBeforeFrameAccess(std::function<void()> before) { beforeFrameAccess_ = std::move(before); }
+    void BeforeFrameAccess() const
+    {
+        if (inFrame_ && beforeFrameAccess_)
+            beforeFrameAccess_();
+    }
     //! The textures of the current context, shared by bitmaps with the same pixels.
     SharedTextures& Textures() { return textures_; }
     //! Whether textures of the 4x4 block formats can be uploaded as they are.
@@ -52,6 +61,7 @@ private:
     unsigned contextsMade_ = 0;
     unsigned texturesDeleted_ = 0;
     SharedTextures textures_;
+    std::function<void()> beforeFrameAccess_;
     int width_ = 0;
     int height_ = 0;
     bool inFrame_ = false;

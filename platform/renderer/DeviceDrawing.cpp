@@ -1,6 +1,7 @@
 #include "GlDevice.h"
 
 #include "GlPrimitive.h"
+#include "ResidentRecords.h"
 #include "VertexLayout.h"
 
 #include <epoxy/gl.h>
@@ -69,7 +70,7 @@ void GlDevice::CountPrimitives(int32_t type, int32_t corners)
         framePolygons_ += static_cast<uint32_t>(corners - 2);
 }
 
-template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind)
+template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident)
 {
     if (!context_.IsValid() || !CheckDraw(draw))
         return;
@@ -91,10 +92,25 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
         pipeline_.ForgetTextures();
         texturesDeletedSeen_ = bitmapHost_->TexturesDeleted();
     }
-    if (!pipeline_.Apply(state))
+    // Draws whose result does not depend on their order (the depth test decides) may wait:
+    // resident geometry's go out later, instanced; others go out now, ahead of the waiting.
+    const bool orderFree = draw.type != kLineList && !DrawingOverlay() && InstanceQueue::Holds(state);
+    if (orderFree && resident)
+    {
+        // Its buffers are brought up to date now, while the caller's data is as it was drawn.
+        if (resident->VertexArray())
+        {
+            instances_.Add(state, *resident, InstanceQueue::Shape{GlMode(draw.type), corners, indexed});
+            CountPrimitives(draw.type, corners);
+        }
         return;
+    }
+    if (!orderFree)
+        instances_.Flush();
+    // The buffers first: bringing a primitive's up to date may send held draws out, which
+    // sets states of their own.
     const BufferPlace place = bind();
-    if (!place.vertexArray)
+    if (!place.vertexArray || !pipeline_.Apply(state))
         return;
     pipeline_.BindVertexArray(place.vertexArray);
     if (indexed)
@@ -167,7 +183,13 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
     draw.indices = own->Indices();
     draw.indexCount = own->GetIndexCount();
     draw.material = own->material;
-    Submit(draw, [&] { return BufferPlace{own->VertexArray(), 0, 0}; });
+    // Effects change the vertices around the draw, so their draws go out at once.
+    Submit(
+        draw,
+        [&] {
+            return BufferPlace{own->VertexArray(), 0, 0};
+        },
+        effect ? nullptr : own);
     if (effect)
         effect->Restore(this, primitive);
 }
@@ -177,11 +199,37 @@ void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
     if (!primitive)
         return;
     static constexpr VertexFormat kMeshFormat = MeshVertexFormat();
-    if (qShader* effect = effects_.For(this, primitive->material))
+    qShader* effect = effects_.For(this, primitive->material);
+    if (effect)
+    {
         DrawArraysWithEffect(effect, primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat,
                              primitive->indices, primitive->indexCount, primitive->material);
-    else
+        return;
+    }
+    // A record that keeps its arrays is drawn from the driver's copy of them.
+    ResidentRecords::Copy* copy =
+        primitive->revision != 0 && context_.IsValid() ? residentRecords_.For(*primitive, frameNumber_) : nullptr;
+    if (!copy)
+    {
         DrawArrays(primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat, primitive->indices,
                    primitive->indexCount, primitive->material);
+        return;
+    }
+    Draw draw;
+    draw.type = primitive->type;
+    draw.vertices = reinterpret_cast<const uint8_t*>(primitive->vertices);
+    draw.vertexCount = primitive->vertexCount;
+    draw.format = &kMeshFormat;
+    draw.indices = primitive->indices;
+    draw.indexCount = primitive->indexCount;
+    draw.material = primitive->material;
+    // The copy checked its indices when it was made.
+    draw.indicesChecked = copy->IndicesValid();
+    Submit(
+        draw,
+        [&] {
+            return BufferPlace{copy->VertexArray(), 0, 0};
+        },
+        copy);
 }
 #endif

@@ -105,6 +105,20 @@ private:
     int32_t Succeed();
     // Takes over new pixels with their name and flags.
     void Adopt(PixelImage&& pixels, const char* name, int32_t flags);
+    void Adopt(std::shared_ptr<const PixelImage> pixels, const char* name, int32_t flags);
+    // The pixels to read, and to write: a bitmap that shares its pixels gets a copy of its
+    // own before it writes to them.
+    const PixelImage& Pixels() const
+    {
+        return *pixels_;
+    }
+    PixelImage& OwnPixels()
+    {
+        if (pixels_.use_count() != 1)
+            pixels_ = std::make_shared<PixelImage>(*pixels_);
+        // Every image here was made writable; only its sharing keeps it from being written.
+        return const_cast<PixelImage&>(*pixels_);
+    }
     // The pixels as they are now; the back buffer's are read from the frame first.
     const PixelImage& Readable();
     // Lets edit change the pixels of the region (clipped to the bitmap); edit gets the
@@ -135,7 +149,8 @@ private:
     int refs_ = 1;
     std::string name_;
     std::string error_;
-    PixelImage pixels_;
+    // Shared with the picture cache and other bitmaps of the same picture until written.
+    std::shared_ptr<const PixelImage> pixels_ = std::make_shared<PixelImage>();
     int32_t flags_ = 0;
     std::optional<uint32_t> colorKey_;
     bool locked_ = false;

@@ -9,6 +9,7 @@
 
 GlPrimitive::~GlPrimitive()
 {
+    BeforeChange();
     DeleteBuffers();
 }
 
@@ -34,6 +35,7 @@ int32_t GlPrimitive::Create(int32_t primitiveType, int32_t vertexCount, int32_t 
     if (!format || !IsDrawableLayout(*format) || vertexCount < 0 || indexCount < 0)
         return -1;
     // The layout or the index buffer may differ: the objects are made again.
+    BeforeChange();
     DeleteBuffers();
     try
     {
@@ -109,6 +111,8 @@ unsigned GlPrimitive::VertexArray()
     const unsigned context = host_->Context();
     if (!context)
         return 0;
+    if (bufferContext_ != context || verticesChanged_ || indicesChanged_)
+        BeforeChange();
     if (bufferContext_ != context)
     {
         // Made afresh from the memory copy on this context.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitmapHost.h"
+#include "InstanceQueue.h"
 #include "driver/qPrimitive.h"
 
 #if defined(TESK_DRIVER_1_31)
@@ -11,7 +12,7 @@
 // A vertex buffer with optional 16-bit indices. The engine's copy in memory is the
 // master (effects and ray tests lock it); buffer objects and a vertex array object follow
 // it when it changed, made again from it on a new context.
-class GlPrimitive final : public qPrimitive
+class GlPrimitive final : public qPrimitive, public ResidentGeometry
 {
 public:
     // The host tells which context is current; buffer objects go with the context they
@@ -37,7 +38,11 @@ public:
     bool IndicesValid() const { return indicesValid_; }
     // The vertex array object that draws the primitive on the current context, with the
     // buffers brought up to date; 0 without a context. May leave it bound.
-    unsigned VertexArray();
+    unsigned VertexArray() override;
+    unsigned CurrentVertexArray() const override
+    {
+        return bufferContext_ && bufferContext_ == host_->Context() ? vertexArray_ : 0;
+    }
 
 private:
     ~GlPrimitive() override;

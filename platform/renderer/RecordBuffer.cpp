@@ -11,10 +11,10 @@ namespace
 constexpr size_t kTexelFloats = 4;
 } // namespace
 
-void RecordBuffer::Create(size_t capacity)
+void RecordBuffer::Create(size_t capacity, size_t largest)
 {
     Destroy();
-    stream_.Create(GL_TEXTURE_BUFFER, capacity);
+    stream_.Create(GL_TEXTURE_BUFFER, capacity, largest);
     glGenTextures(1, &texture_);
     viewOf_ = 0;
 }

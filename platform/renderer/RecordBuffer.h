@@ -20,7 +20,7 @@ class RecordBuffer
 public:
     static constexpr int kUnit = 2; // the texture unit the shaders read records from
 
-    void Create(size_t capacity);
+    void Create(size_t capacity, size_t largest);
     void Destroy();
     // Forgets the objects of a context that is gone, without deleting them.
     void Forget();

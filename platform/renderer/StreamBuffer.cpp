@@ -8,11 +8,12 @@ StreamBuffer::~StreamBuffer()
     Destroy();
 }
 
-void StreamBuffer::Create(unsigned target, size_t capacity)
+void StreamBuffer::Create(unsigned target, size_t capacity, size_t largest)
 {
     Destroy();
     target_ = target;
     capacity_ = capacity;
+    largest_ = largest;
     used_ = 0;
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
@@ -40,6 +41,8 @@ size_t StreamBuffer::Put(const void* data, size_t bytes, size_t alignment)
     {
         if (capacity_ == 0)
             capacity_ = 1;
+        if (capacity_ < largest_)
+            capacity_ *= 2;
         while (capacity_ < bytes)
             capacity_ *= 2;
         // New storage: draws still reading the old one keep it.

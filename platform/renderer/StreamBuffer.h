@@ -13,8 +13,10 @@ public:
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
-    // target is GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER.
-    void Create(unsigned target, size_t capacity);
+    // target is GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER or GL_TEXTURE_BUFFER. The storage
+    // starts at capacity and doubles each time it is replaced, up to largest (more only for
+    // a single write that needs it), so it grows to what the frames use.
+    void Create(unsigned target, size_t capacity, size_t largest);
     void Destroy();
     // Forgets the buffer of a context that is gone, without deleting it.
     void Forget()
@@ -36,6 +38,7 @@ private:
     unsigned target_ = 0;
     unsigned buffer_ = 0;
     size_t capacity_ = 0;
+    size_t largest_ = 0;
     size_t used_ = 0;
     unsigned storage_ = 0;
 };
