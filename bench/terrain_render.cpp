@@ -101,16 +101,22 @@ void BM_BuildVisibleSet(benchmark::State& state)
     stage.View(static_cast<size_t>(state.range(0)));
     qDevice* device = stage.scene->Device();
     qTerrain* terrain = stage.scene->Terrain();
-    auto build = [&]
-    {
-        device->BeginScene(1);
-        terrain->BuildVisibleSet();
-        device->EndScene();
-    };
     // What is made on first use (shaders, textures) is not measured.
-    build();
+    device->BeginScene(1);
+    terrain->BuildVisibleSet();
+    device->EndScene();
+    // Only the build itself is timed: not the scene's start (clearing) or end (the queued
+    // alpha triangles, presenting the frame).
     for (auto _ : state)
-        build();
+    {
+        state.PauseTiming();
+        device->BeginScene(1);
+        state.ResumeTiming();
+        terrain->BuildVisibleSet();
+        state.PauseTiming();
+        device->EndScene();
+        state.ResumeTiming();
+    }
     state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
     state.counters["patches"] = terrain->visiblePatchCount;
     state.counters["objects"] = terrain->visibleObjectCount;
