@@ -3,6 +3,9 @@
 #include "core/RayHit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 namespace
 {
@@ -53,4 +56,28 @@ float JumpHeight(float requested, float terrainHeight)
     if (terrainHeight >= kNoHit)
         return requested;
     return terrainHeight > requested ? terrainHeight + kEyeHeight : requested;
+}
+
+float SaneCoordinate(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0f;
+    return std::clamp(value, -kFarthestCoordinate, kFarthestCoordinate);
+}
+
+float SaneAngle(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0f;
+    return std::remainder(value, 2.0f * std::numbers::pi_v<float>);
+}
+
+float SaneFarClip(float clip, float nearClip)
+{
+    return std::isfinite(clip) && clip > nearClip ? clip : kDefaultFarClip;
+}
+
+float ReadCoordinate(const std::string& text)
+{
+    return SaneCoordinate(std::strtof(text.c_str(), nullptr));
 }

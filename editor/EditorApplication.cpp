@@ -3,6 +3,7 @@
 #include "Aboutunit.h"
 #include "Addpropunit.h"
 #include "Configunit.h"
+#include "EditorMessageBox.h"
 #include "Fillrangeunit.h"
 #include "Globalunit.h"
 #include "Infounit.h"
@@ -44,7 +45,7 @@ EditorApplication::EditorApplication(std::string driverPath) : driverPath(std::m
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
                 [this]()
                 {
-                    if (onIdle && !terminated && !idleTimer.isActive())
+                    if (onIdle && !terminated && !FramesHeld() && !idleTimer.isActive())
                         idleTimer.start();
                 });
 
@@ -73,6 +74,11 @@ EditorApplication::EditorApplication(std::string driverPath) : driverPath(std::m
     CreateForm(AboutBox);
     CreateForm(ViewForm);
     CreateForm(TrimObjectsForm);
+
+    // The main window's first show comes once every window exists and the view has
+    // loaded the map, as the message loop is about to start.
+    if (!terminated)
+        MainForm->FormShow();
 }
 
 EditorApplication::~EditorApplication()
@@ -126,15 +132,32 @@ void EditorApplication::Terminate()
 void EditorApplication::SetOnIdle(IdleHandler handler)
 {
     onIdle = std::move(handler);
-    if (onIdle && !terminated)
+    if (onIdle && !terminated && !FramesHeld())
         idleTimer.start();
     else
         idleTimer.stop();
 }
 
+EditorApplication::FrameHold::FrameHold()
+{
+    if (++frameHolds == 1 && Application)
+        Application->idleTimer.stop();
+}
+
+EditorApplication::FrameHold::~FrameHold()
+{
+    if (--frameHolds == 0 && Application && Application->onIdle && !Application->terminated)
+        Application->idleTimer.start();
+}
+
+void EditorApplication::ShowException(const std::string& text)
+{
+    ShowMessageBox(MainForm, text, QCoreApplication::applicationName().toStdString());
+}
+
 void EditorApplication::Idle()
 {
-    if (!onIdle || terminated)
+    if (!onIdle || terminated || FramesHeld())
     {
         idleTimer.stop();
         return;

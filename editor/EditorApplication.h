@@ -19,8 +19,9 @@ public:
     //! empty; left true, it waits for the next event first.
     using IdleHandler = std::function<void(bool& done)>;
 
-    //! Sets the application's title, makes itself the global Application and creates every
-    //! window. driverPath names the renderer driver the view binds.
+    //! Sets the application's title, makes itself the global Application, creates every
+    //! window and gives the main window its first show. driverPath names the renderer
+    //! driver the view binds.
     explicit EditorApplication(std::string driverPath);
     //! Destroys the windows, the last created first.
     ~EditorApplication() override;
@@ -37,6 +38,23 @@ public:
     void SetOnIdle(IdleHandler handler);
     const std::string& DriverPath() const { return driverPath; }
 
+    //! While one exists, the idle handler is not called and the view draws no frame: a
+    //! message box or a map half loaded must not be drawn behind. Holds nest.
+    class FrameHold
+    {
+    public:
+        FrameHold();
+        ~FrameHold();
+        FrameHold(const FrameHold&) = delete;
+        FrameHold& operator=(const FrameHold&) = delete;
+    };
+    //! True while a FrameHold exists.
+    static bool FramesHeld() { return frameHolds > 0; }
+
+    //! The application's display of an exception that escaped a handler: its text in a
+    //! message box captioned with the application's title; the editor goes on.
+    static void ShowException(const std::string& text);
+
 private:
     template <class Form> void CreateForm(Form*& global);
     void Idle();
@@ -47,6 +65,7 @@ private:
     IdleHandler onIdle;
     QTimer idleTimer;
     bool terminated = false;
+    static inline int frameHolds = 0;
 };
 
 //! The one application object while it exists.

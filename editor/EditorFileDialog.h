@@ -5,6 +5,18 @@
 
 class QWidget;
 
+// The filters of the main window's file dialogs, in Qt's form.
+//! OpenDialog and SaveDialog: area files.
+constexpr const char* kMapFilesFilter = "Map Files (*.mpb)";
+//! SaveDialog1: screenshots and picture exports.
+constexpr const char* kPictureFilesFilter = "TGA Image Files (*.tga);;BMP Image Files (*.bmp)";
+//! OpenDialog1: picture imports.
+constexpr const char* kTgaFilesFilter = "TGA Files (24 bit) (*.tga)";
+//! OpenDialog2: models of the object library.
+constexpr const char* kModelFilesFilter = "Tesk Objects (*.tesk);;Octree Objects (*.oct);;qMorph Objects (*.qmf)";
+//! SaveDialog2 and OpenDialog3: text maps.
+constexpr const char* kTextMapFilesFilter = "qTerrain .MAP (*.map)";
+
 enum class FileDialogKind
 {
     Open,

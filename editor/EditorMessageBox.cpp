@@ -1,5 +1,7 @@
 #include "EditorMessageBox.h"
 
+#include "EditorApplication.h"
+
 #include <QMessageBox>
 
 namespace
@@ -24,6 +26,8 @@ QString FromText(const std::string& text)
 
 void ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption)
 {
+    // A message box stops the frames until it is closed, whatever it reports on.
+    EditorApplication::FrameHold hold;
     if (Hook())
     {
         Hook()(text, caption);
@@ -40,6 +44,7 @@ void SetMessageBoxHook(MessageBoxHook hook)
 
 bool AskYesNo(QWidget* parent, const std::string& text, const std::string& caption)
 {
+    EditorApplication::FrameHold hold;
     if (Question())
         return Question()(text, caption);
     QMessageBox box(QMessageBox::Question, FromText(caption), FromText(text), QMessageBox::Yes | QMessageBox::No,

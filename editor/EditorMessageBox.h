@@ -6,7 +6,7 @@
 class QWidget;
 
 //! Shows text in a modal message box with the caption and an OK button and returns when
-//! it is closed.
+//! it is closed. No frame is drawn while it shows.
 void ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption);
 
 //! Where message boxes go instead of the screen while set (tests record them); an empty
@@ -14,7 +14,7 @@ void ShowMessageBox(QWidget* parent, const std::string& text, const std::string&
 using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
-//! Asks a yes-or-no question in a modal box; true for Yes.
+//! Asks a yes-or-no question in a modal box; true for Yes. No frame is drawn meanwhile.
 bool AskYesNo(QWidget* parent, const std::string& text, const std::string& caption);
 
 //! Where questions go instead of the screen while set (tests answer them); an empty

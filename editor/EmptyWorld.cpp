@@ -7,6 +7,11 @@ void MakeEmptyWorld(AreaFile& document, int size)
 {
     document.Reset(true);
     AreaFile::FreeInstancePool();
+    FillEmptyWorld(document, size);
+}
+
+void FillEmptyWorld(AreaFile& document, int size)
+{
     if (size < 0)
         size = 0;
     document.width = size;

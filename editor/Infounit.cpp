@@ -24,14 +24,20 @@ TInfoForm::TInfoForm()
     auto* form = new QFormLayout(this);
     QLabel** labels[] = {&FPSLabel, &PolyLabel, &AlphaTriLabel, &ObjLabel, &TObjLabel, &Sound3DLabel};
     const char* captions[] = {
-        "FPS:", "Polygons:", "Alpha Triangles:", "Objects Drawn:", "Total Objects:", "3D Sounds:"};
+        "FPS:", "Polys:", "Alpha Tris:", "Objects in View:", "Total Objects on Map:", "Active 3D Sounds:"};
     for (int i = 0; i < 6; ++i)
     {
-        *labels[i] = new QLabel(this);
+        // Room for the widest figure, so the window need not grow while it counts.
+        *labels[i] = new QLabel("-2147483648", this);
+        (*labels[i])->setMinimumWidth((*labels[i])->sizeHint().width());
+        (*labels[i])->setText("0");
         form->addRow(captions[i], *labels[i]);
     }
-    // Child windows of the main window are shown from the start.
-    MainForm->AddChildWindow(this)->show();
+    // Child windows of the main window are shown from the start, as large as their captions
+    // and figures need.
+    QMdiSubWindow* frame = MainForm->AddChildWindow(this);
+    frame->adjustSize();
+    frame->show();
 }
 
 void TInfoForm::ShowStatistics(int32_t fps, uint32_t polygons, int32_t alphaTriangles, int32_t objectsDrawn,

@@ -4,37 +4,62 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <string>
 
+class PictureWidget;
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QSlider;
+class QStatusBar;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
+class ShapeWidget;
+class qBitmap;
+class qVisual;
 
 //! The editor's main window: the frame around the view and the small windows, with the
-//! menus, and the state the editor's commands share. It keeps the polled key state from
-//! the key events of every editor window.
+//! menus, the tool bar, the status line and the tool panel's four pages, and the state the
+//! editor's commands share. It keeps the polled key state from the key events of every
+//! editor window. Its work is split by concern: the window and its menus here and in
+//! MainMenus.cpp, the map commands in MapCommands.cpp, one file per page, the View menu,
+//! import and export, and the tools.
 class TMainForm : public QMainWindow
 {
 public:
     TMainForm();
     ~TMainForm() override;
 
-    //! Replaces the open map by the area file at path, or with textImport the text map
-    //! file, read into the current maps. False when the file does not read or the terrain
-    //! does not build (the latter shown, and the application told to end).
-    bool LoadMap(const std::string& path, bool textImport);
-
+    //! The first show: fills the group box, sets the Object page's start values and both
+    //! brush boxes, shows the statistics panel and the overview map, activates the Move
+    //! page, applies the time-of-day tab and gives the view the focus.
+    void FormShow();
     //! Puts a window into the frame's client area as a child window with a title bar and
     //! only a minimise button.
     QMdiSubWindow* AddChildWindow(QWidget* form);
+    //! Shows a window, and the child window frame around it when it has one.
+    static void ShowChildWindow(QWidget* form);
 
-    // File menu and tool bar.
+    // ---- map commands (MapCommands.cpp) ----
+
+    //! Replaces the open map by the area file at path, or with textImport the text map
+    //! file, read into the current maps. False when the file does not read: the map that
+    //! was open stays open (none at start-up), or when the terrain does not build (shown,
+    //! and the application told to end).
+    bool LoadMap(const std::string& path, bool textImport);
     //! "New": a new empty map saved under a chosen name and opened.
     void New1Click();
     //! "Open...": loads a chosen area file.
@@ -53,7 +78,37 @@ public:
     //! "Exit": closes the main window, which ends the editor.
     void FileExit();
 
-    // Move page: the camera.
+    // ---- import and export (ImportExport.cpp) ----
+    void ImportDBFromMap1Click();
+    void MergeObjects1Click();
+    void Import1Click();
+    void TileTGA2Click();
+    void WaterTGA2Click();
+    void q1Click();
+    void ExportTerrain1Click();
+    void TileTGA1Click();
+    void WaterTGA1Click();
+    void MAP1Click();
+
+    // ---- tools and help (ToolCommands.cpp) ----
+    void GenerateShadows1Click();
+    void GlobalSettings1Click();
+    void WorldInformation1Click();
+    void HelpAbout();
+
+    // ---- edit modes: the mode buttons and the page tabs (EditModes.cpp) ----
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void ToolButton6Click();
+    void ToolButton7Click();
+    void PageControl1Change();
+    //! The object keys, from the main window or forwarded by the view.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormKeyUp(int key, Qt::KeyboardModifiers shift);
+    //! A mouse button released over the main window goes on to the view unchanged.
+    void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // ---- Move page: the camera (MovePage.cpp) ----
     void Button1Click(); //!< "Jump To..."
     void Button3Click(); //!< "Set Home"
     void Button2Click(); //!< "Return Home"
@@ -61,7 +116,64 @@ public:
     void WalkRButtonClick();
     void FlyRButtonClick();
 
-    // View menu switches: each toggles its state from the one the window starts with.
+    // ---- Object page: library and placement (ObjectPage.cpp) ----
+    //! The group box changed: lists the object types of the chosen group.
+    void ComboBox1Change();
+    void ListBox1Click();
+    void ListBox1MouseDown(Qt::MouseButton button, int x, int y);
+    void ListBox1MouseUp(Qt::MouseButton button, int x, int y);
+    void Button16Click(); //!< "Import Object"
+    void Button17Click(); //!< "Ren"
+    void Button18Click(); //!< "Del"
+    void PlaceButtonClick();
+    void MoveButtonClick();
+    void RotButtonClick();
+    void ScaleButtonClick();
+    void XButtonClick();
+    void YButtonClick();
+    void ZButtonClick();
+    void Edit1Change();
+    void Edit2Change();
+    void Button4Click();  //!< "Reset All Heights"
+    void Button5Click();  //!< "Clear All Objects"
+    void Button9Click();  //!< "Global Place"
+    void Button10Click(); //!< "Object Paint"
+    void EditProperties1Click();
+    void Information1Click();
+    void MoveToGroup1Click();
+    void RemoveFromMap1Click();
+    void ResetHeights1Click();
+    void Rename1Click();
+    void Replace1Click();
+    void ResetRotations1Click();
+    void ResetScales1Click();
+    void TrimObject1Click();
+    void Delete1Click();
+
+    // ---- Tiles page (TilesPage.cpp) ----
+    //! Redraws the tile picker.
+    void RefreshTilePicker();
+    void ImageClick(PictureWidget* sender);
+    void ScrollBar1Change();
+    void AllTilesCheckClick();
+    void GenerateTransitions(); //!< "Generate Transitions"
+    void ClearTransitions();    //!< "Clear Transitions"
+    void Button14Click();       //!< "Edit Transition Groups"
+    void Button15Click();       //!< "Reload Tiles"
+    void Button12Click();       //!< "Import Tile Group"
+    void Button13Click();       //!< "Delete Tile"
+    void Button19Click();       //!< "Re-Import Tile Group"
+    void Button11Click();       //!< "Fill Height Range"
+
+    // ---- Terrain page (TerrainPage.cpp) ----
+    void SpeedButton9Click();  //!< "Level Selected Vertices"
+    void SpeedButton10Click(); //!< "Smooth Selected Vertices"
+    void SpeedButton11Click(); //!< clears the vertex selection
+    void TrackBar1Change();
+    void Button8Click(); //!< "Set Water Globally"
+
+    // ---- View menu (ViewMenu.cpp): each switch toggles from the state the window
+    // starts with, checks its item to match and keeps the check in the configuration ----
     void TerrainWireframe1Click();
     void HideObjects1Click();
     void ShowInvisibleObjects1Click();
@@ -79,61 +191,143 @@ public:
     void HideStars1Click();
     void HideTerrainLighting1Click();
     void ObjectWireframe1Click();
-
-    //! The object keys, from the main window or forwarded by the view.
-    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
-    void FormKeyUp(int key, Qt::KeyboardModifiers shift);
-
-    //! The Object page's group changed: lists the object types of the chosen group.
-    void ComboBox1Change();
-    //! Redraws the tile picker.
-    void RefreshTilePicker();
+    void DisableLOD1Click();
 
     //! Path of the current map as the user chose it.
     std::string currentMap = "Area1/area.mpb";
+    //! Why the last LoadMap did not read its file.
+    std::string loadError;
     //! The working folder at start-up with a backslash appended.
     std::string startDirectory;
     //! The key state the editor polls.
     AsyncKeyState keyState;
-
-    QMdiArea* mdiArea = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* MovePage = nullptr;
-    QRadioButton* WalkRButton = nullptr;
-    QRadioButton* FlyRButton = nullptr;
-    QRadioButton* TopRButton = nullptr;
-    QLabel* PosX = nullptr;
-    QLabel* PosY = nullptr;
-    QLabel* PosZ = nullptr;
-    QLineEdit* JumpXEdit = nullptr;
-    QLineEdit* JumpYEdit = nullptr;
-    QLineEdit* JumpZEdit = nullptr;
-    //! Terrain page: the water level under the camera, 256 minus the level.
-    QSlider* TrackBar1 = nullptr;
-    //! Brush sizes of the Tiles and Terrain pages.
-    QComboBox* TileBrushBox = nullptr;
-    QComboBox* TerrainBrushBox = nullptr;
-    QAction* HideFog1 = nullptr;
-    QAction* ObjectWireframe1 = nullptr;
+    //! Library index of the object type chosen on the Object page, -1 for none, and the
+    //! visual it places.
+    int16_t selectedType = -1;
+    qVisual* selectedVisual = nullptr;
+    //! The Random Scale range in percent.
+    int32_t randomScaleMin = 0;
+    int32_t randomScaleMax = 0;
     //! Top View: the angles it replaced, given back by Walking or Flying.
     bool topView = false;
     float savedPitch = 0.0f;
     float savedYaw = 0.0f;
 
+    // Menus.
+    QMenuBar* MainMenu = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *New1 = nullptr, *Open1 = nullptr, *SaveAs1 = nullptr, *Save1 = nullptr, *Reload1 = nullptr;
+    QAction *ImportDBFromMap1 = nullptr, *MergeObjects1 = nullptr, *Import1 = nullptr, *TileTGA2 = nullptr,
+            *WaterTGA2 = nullptr, *q1 = nullptr;
+    QAction *ExportTerrain1 = nullptr, *TileTGA1 = nullptr, *WaterTGA1 = nullptr, *MAP1 = nullptr;
+    QAction *Configuration1 = nullptr, *Exit1 = nullptr;
+    QAction *GenerateShadows1 = nullptr, *Screenshot1 = nullptr, *GlobalSettings1 = nullptr,
+            *WorldInformation1 = nullptr;
+    QAction *HideFog1 = nullptr, *HideWater1 = nullptr;
+    QAction *TerrainWireframe1 = nullptr, *HideTerrain1 = nullptr, *HideTerrainLighting1 = nullptr;
+    QAction *HideObjects1 = nullptr, *ShowInvisibleObjects1 = nullptr, *ObjectWireframe1 = nullptr,
+            *DisableLOD1 = nullptr;
+    QAction *Day1 = nullptr, *Night1 = nullptr, *DawnDusk1 = nullptr, *DayWeather1 = nullptr, *NightWeather1 = nullptr;
+    QAction *HideEntireSky1 = nullptr, *HideClouds1 = nullptr, *HideSkyImage1 = nullptr, *HideStars1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction *EditProperties1 = nullptr, *Information1 = nullptr, *MoveToGroup1 = nullptr, *RemoveFromMap1 = nullptr,
+            *ResetHeights1 = nullptr, *Rename1 = nullptr, *Replace1 = nullptr, *ResetRotations1 = nullptr,
+            *ResetScales1 = nullptr, *TrimObject1 = nullptr, *Delete1 = nullptr;
+
+    // Tool bar and status line.
+    QToolBar* ToolBar1 = nullptr;
+    QAction *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+    //! The four mode buttons, Move, Object, Tile and Terrain Mode.
+    QAction *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
+    QAction *SpeedButton7 = nullptr, *SpeedButton12 = nullptr;
+    QStatusBar* StatusLine = nullptr;
+
+    // The frame's client area and the tool panel.
+    QMdiArea* mdiArea = nullptr;
+    QWidget* Panel1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget *MovePage = nullptr, *ObjectPage = nullptr, *TilesPage = nullptr, *TerrainPage = nullptr;
+
+    // Move page.
+    QRadioButton *WalkRButton = nullptr, *FlyRButton = nullptr, *TopRButton = nullptr;
+    QLabel *PosX = nullptr, *PosY = nullptr, *PosZ = nullptr;
+    QLineEdit *JumpXEdit = nullptr, *JumpYEdit = nullptr, *JumpZEdit = nullptr;
+    QPushButton *Button1 = nullptr, *Button3 = nullptr, *Button2 = nullptr;
+
+    // Object page.
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton *Button17 = nullptr, *Button18 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QToolButton *PlaceButton = nullptr, *MoveButton = nullptr, *RotButton = nullptr, *ScaleButton = nullptr;
+    QToolButton *XButton = nullptr, *YButton = nullptr, *ZButton = nullptr;
+    QCheckBox *StackCheck = nullptr, *SnapCheck = nullptr, *RandRotCheck = nullptr, *RandScaleCheck = nullptr,
+              *SetRotCheck = nullptr, *SetPosCheck = nullptr, *RandGroupCheck = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+              *Edit6 = nullptr;
+    QPushButton *Button16 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button9 = nullptr, *Button10 = nullptr;
+
+    // Tiles page.
+    static constexpr int kTilePictures = 18;
+    QWidget* Panel2 = nullptr;
+    PictureWidget* tileImages[kTilePictures] = {};
+    QScrollBar* ScrollBar1 = nullptr;
+    ShapeWidget* Shape1 = nullptr;
+    QCheckBox *AllTilesCheck = nullptr, *VarCheck = nullptr;
+    QPushButton *Button6 = nullptr, *Button7 = nullptr, *Button14 = nullptr, *Button15 = nullptr, *Button12 = nullptr,
+                *Button13 = nullptr, *Button19 = nullptr, *Button11 = nullptr;
+    //! Brush size of the Tiles page.
+    QComboBox* ComboBox2 = nullptr;
+
+    // Terrain page.
+    //! Brush size of the Terrain page.
+    QComboBox* TerrainBrushBox = nullptr;
+    QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr;
+    //! The water level under the camera, 256 minus the level.
+    QSlider* TrackBar1 = nullptr;
+    QPushButton* Button8 = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    //! Frees the tile and transition groups of the map.
-    void FreeTileGroups();
+    // The window's parts, each built by its own file.
     void CreateMenus();
     void CreateToolBar();
     void CreatePages();
-    //! Writes the map to path with its backup, reporting a failure.
-    void SaveTo(const std::string& path);
+    QWidget* BuildMovePage();
+    QWidget* BuildObjectPage();
+    QWidget* BuildTilesPage();
+    QWidget* BuildTerrainPage();
+
+    //! Refills the group box with the map's library names, selects the first and lists
+    //! its types.
+    void FillGroupBox();
+    //! Frees the tile and transition groups of the map.
+    void FreeTileGroups();
     //! Reads the transition groups and tile groups of the map's tile folder.
     void ReadTileGroups();
+    //! The load sequence from the terrain's building on, for the map in the document:
+    //! with replaced, a map just read, which becomes the current map and moves the camera
+    //! to its home view; without, the map that was open, built again as it was.
+    bool BuildLoadedMap(const std::string& path, bool replaced);
+    //! The map file a command is to write, chosen in the save dialog, with ".mpb" appended
+    //! when it has no extension; empty when cancelled or when the user keeps a file there.
+    std::string ChooseMapToWrite();
+    //! Writes the map to path with its backup, reporting a failure.
+    void SaveTo(const std::string& path);
+    //! Writes the screenshot's 24-bit copy of the back buffer as a BMP picture.
+    static bool SaveBmpPicture(qBitmap* copy, const std::string& name);
+
+    //! The View menu switch of a saved configuration integer (0..12 but 6): toggled, its
+    //! item checked to match and the check kept in the configuration. The new state.
+    bool ToggleViewSwitch(int index, QAction* item);
+    //! Selects the time-of-day tab of section (0..4) and keeps it in the configuration.
+    void ChooseTimeOfDay(int section);
+    //! The View menu switches as their handlers left them, by configuration integer.
+    bool viewSwitches[13] = {};
+    bool lodDisabled = false;
 };
 
 extern TMainForm* MainForm;

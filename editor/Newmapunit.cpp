@@ -1,7 +1,9 @@
 #include "Newmapunit.h"
 
 #include "EditorMessageBox.h"
+#include "FormControls.h"
 #include "Mapunit.h"
+#include "NewMapRules.h"
 
 #include "platform/os/Path.h"
 #include "terrain/AreaFile.h"
@@ -12,41 +14,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 
-#include <cstdio>
 #include <filesystem>
 
 TNewMapForm* NewMapForm = nullptr;
-
-namespace
-{
-constexpr int kSizeStep = 16;
-//! Sizes beyond this would make maps of gigabytes.
-constexpr int kLargestSize = 8192;
-
-bool IsFolder(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
-}
-} // namespace
 
 TNewMapForm::TNewMapForm() : QDialog(MainForm)
 {
     setWindowTitle("New Map");
     auto* form = new QFormLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize);
     Label10 = new QLabel(this);
     form->addRow("Map File Name:", Label10);
+
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setRange(1, 100);
     TrackBar1->setTickInterval(5);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setValue(16);
-    Label3 = new QLabel(this);
+    Panel1 = new QWidget(this);
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Label3 = new QLabel("16", Panel1);
+    Label3->setMinimumWidth(Label3->fontMetrics().horizontalAdvance("000"));
+    panel->addWidget(Label3);
     auto* fpp = new QHBoxLayout();
     fpp->addWidget(TrackBar1);
-    fpp->addWidget(Label3);
+    fpp->addWidget(Panel1);
     form->addRow("Feet Per Pixel(FPP):", fpp);
+
     Edit1 = new QLineEdit("256", this);
     Edit2 = new QLineEdit("256", this);
     Edit2->setEnabled(false);
@@ -55,32 +53,37 @@ TNewMapForm::TNewMapForm() : QDialog(MainForm)
     size->addWidget(new QLabel("x", this));
     size->addWidget(Edit2);
     form->addRow("Dimensions(pixels):", size);
-    Panel2 = new QLabel(this);
-    form->addRow(Panel2);
-    Edit3 = new QLineEdit(this);
-    Edit4 = new QLineEdit(this);
-    Edit5 = new QLineEdit(this);
-    form->addRow("Tile Directory:", Edit3);
-    form->addRow("Object Texture Directory:", Edit4);
-    form->addRow("Clouds:", Edit5);
-    const char* skies[] = {"Day Sky:", "Night Sky:", "Dawn/Dusk Sky:", "Day Weather Sky:", "Night Weather Sky:"};
-    for (int i = 0; i < 5; ++i)
+    Panel2 = ValuePanel(this);
+    Panel2->setText("3x3 miles");
+    form->addRow(QString(), Panel2);
+
+    auto edit = [&](const char* caption, const char* text)
     {
-        skyEdits[i] = new QLineEdit(this);
-        form->addRow(skies[i], skyEdits[i]);
-    }
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
+        auto* line = new QLineEdit(text, this);
+        line->setMinimumWidth(240);
+        form->addRow(caption, line);
+        return line;
+    };
+    Edit3 = edit("Tile Directory:", "../Tiles1/");
+    Edit4 = edit("Texture Directory:", "../Tex1/");
+    Edit5 = edit("Cloud File:", "../Sky/clouds.tga");
+    Edit6 = edit("Day Sky File:", "../Sky/sky1.tga");
+    Edit7 = edit("Night Sky File:", "../Sky/sky1.tga");
+    Edit8 = edit("Dawn/Dusk Sky File:", "../Sky/sky1.tga");
+    Edit9 = edit("Day Weather Sky File:", "../Sky/sky1.tga");
+    Edit10 = edit("Night Weather Sky File:", "../Sky/sky1.tga");
+
+    Button1 = new QPushButton("OK", this);
+    Button1->setDefault(true);
+    Button2 = ResultButton(this, "Cancel", Rejected);
     auto* buttons = new QHBoxLayout();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
     form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &TNewMapForm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button1, &QPushButton::clicked, this, &TNewMapForm::Button1Click);
     connect(Edit1, &QLineEdit::textChanged, this, &TNewMapForm::Edit1Change);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TNewMapForm::Edit1Change);
-    Edit1Change();
+    connect(TrackBar1, &QSlider::valueChanged, this, &TNewMapForm::TrackBar1Change);
 }
 
 int TNewMapForm::MapSize() const
@@ -88,25 +91,30 @@ int TNewMapForm::MapSize() const
     return Edit1->text().toInt();
 }
 
-void TNewMapForm::Edit1Change()
+void TNewMapForm::TrackBar1Change()
 {
     Label3->setNum(TrackBar1->value());
-    double miles = Edit1->text().toDouble() * TrackBar1->value() * (1.0 / 5280.0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1fx%.1f miles", miles, miles);
-    Panel2->setText(text);
+    Edit1Change();
+}
+
+void TNewMapForm::Edit1Change()
+{
+    Panel2->setText(QString::fromStdString(NewMapMilesText(Edit1->text().toDouble(), TrackBar1->value())));
     Edit2->setText(Edit1->text());
 }
 
 void TNewMapForm::showEvent(QShowEvent* event)
 {
-    FormShow();
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 
 void TNewMapForm::FormShow()
 {
     Label3->setNum(TrackBar1->value());
+    // The size shown is the size the dialog holds, not a figure of its own.
+    Edit1Change();
     std::string start = NativePath(MainForm->startDirectory);
     std::filesystem::path relative = std::filesystem::path(NativePath(newMapPath)).lexically_relative(start);
     std::string shown = relative.empty() ? newMapPath : relative.generic_string();
@@ -119,31 +127,16 @@ void TNewMapForm::FormShow()
 
 void TNewMapForm::Button1Click()
 {
-    int size = MapSize();
-    // A size of 0 or below would make a map without samples.
-    if (size % kSizeStep != 0 || size <= 0 || size > kLargestSize)
+    std::string refused = NewMapSizeError(MapSize());
+    if (refused.empty())
     {
-        char text[64];
-        std::snprintf(text, sizeof text, "Map size must be multiple of %d", kSizeStep);
-        ShowMessageBox(this, text, "Failed");
-        return;
+        std::string tiles = Edit3->text().toStdString();
+        refused = NewMapFolderError(MainForm->startDirectory, mapFolder, tiles, Edit4->text().toStdString());
+        Edit3->setText(QString::fromStdString(tiles));
     }
-    std::filesystem::path base = std::filesystem::path(NativePath(MainForm->startDirectory)) / NativePath(mapFolder);
-    std::string tiles = Edit3->text().toStdString();
-    if (tiles != ".")
+    if (!refused.empty())
     {
-        if (tiles.empty() || tiles.back() != '/')
-            Edit3->setText(QString::fromStdString(tiles += '/'));
-        if (!IsFolder(base / NativePath(tiles)))
-        {
-            ShowMessageBox(this, "Tile directory doesn't exit", "Failed");
-            return;
-        }
-    }
-    std::string textures = Edit4->text().toStdString();
-    if (textures != "." && !IsFolder(base / NativePath(textures)))
-    {
-        ShowMessageBox(this, "Object texture directory doesn't exist", "Failed");
+        ShowMessageBox(this, refused, "Failed");
         return;
     }
     accept();
@@ -154,7 +147,8 @@ void TNewMapForm::ApplyTo(AreaFile& document) const
     SetFixedText(document.tilesDir, Edit3->text().toStdString());
     SetFixedText(document.objTexDir, Edit4->text().toStdString());
     SetFixedText(document.cloudsName, Edit5->text().toStdString());
-    for (int i = 0; i < 5; ++i)
-        SetFixedText(document.skyName[i], skyEdits[i]->text().toStdString());
+    QLineEdit* skies[] = {Edit6, Edit7, Edit8, Edit9, Edit10};
+    for (int i = 0; i < kAreaSectionCount; ++i)
+        SetFixedText(document.skyName[i], skies[i]->text().toStdString());
     document.fpp = static_cast<float>(TrackBar1->value());
 }

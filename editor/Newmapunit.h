@@ -7,6 +7,7 @@
 class AreaFile;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSlider;
 
 //! The New Map dialog: size, feet per pixel, folders and sky pictures of a new map.
@@ -23,22 +24,25 @@ public:
     //! Stores the folders, cloud and sky names and feet per pixel in the document.
     void ApplyTo(AreaFile& document) const;
 
-    //! OK: checks the size and the folders, each failure shown and the dialog left open.
-    void Button1Click();
     void FormShow();
     void Edit1Change();
+    void TrackBar1Change();
+    //! OK: checks the size and the folders, each failure shown and the dialog left open.
+    void Button1Click();
 
-    QLabel* Label3 = nullptr;
     QLabel* Label10 = nullptr;
-    QLabel* Panel2 = nullptr;
     QSlider* TrackBar1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Label3 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    //! Tile folder, object texture folder, clouds, then the five skies.
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* skyEdits[5] = {};
+    QLabel* Panel2 = nullptr;
+    //! Tile folder, object texture folder and cloud picture.
+    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
+    //! The sky pictures of Day, Night, Dawn/Dusk, Day Weather and Night Weather.
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,11 +2,43 @@
 
 #include <QDialog>
 
-//! The Object Painter: paints objects onto the map from a picture.
+class PictureWidget;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class ShapeWidget;
+
+//! The Object Painter: density painted over a picture of the map, where Object Paint then
+//! places objects.
 class TObjPaintForm : public QDialog
 {
 public:
     TObjPaintForm();
+
+    void FormCreate();
+    void FormShow();
+    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void TrackBar1Change();
+    void TrackBar2Change();
+
+    //! Pen size, with its preview.
+    QSlider* TrackBar1 = nullptr;
+    ShapeWidget* Shape1 = nullptr;
+    //! Density, with its colour preview and value.
+    QSlider* TrackBar2 = nullptr;
+    ShapeWidget* Shape2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    PictureWidget* Image1 = nullptr;
+    QCheckBox* WaterCheck = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TObjPaintForm* ObjPaintForm;

@@ -2,11 +2,27 @@
 
 #include <QDialog>
 
-//! The property lines of the selected object type.
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+//! The property lines of the object type chosen on the Object page.
 class TPropEditForm : public QDialog
 {
 public:
     TPropEditForm();
+
+    void FormShow();
+    void Button2Click(); //!< "Add"
+    void Button3Click(); //!< "Remove"
+    void Button4Click(); //!< "Edit"
+
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TPropEditForm* PropEditForm;

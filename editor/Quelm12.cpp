@@ -1,16 +1,15 @@
 #include "EditorApplication.h"
 #include "EditorMessageBox.h"
+#include "GuardedApplication.h"
 
 #include "core/TeskError.h"
 #include "render/RendererDriver.h"
-
-#include <QApplication>
 
 #include <exception>
 
 int main(int argc, char** argv)
 {
-    QApplication qt(argc, argv);
+    GuardedApplication qt(argc, argv);
     try
     {
         EditorApplication editor(RendererDriverPath());

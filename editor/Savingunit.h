@@ -2,11 +2,15 @@
 
 #include <QDialog>
 
-//! A saving progress window that no command shows.
+class QProgressBar;
+
+//! The saving window; no command shows it.
 class TSavingForm : public QDialog
 {
 public:
     TSavingForm();
+
+    QProgressBar* ProgressBar1 = nullptr;
 };
 
 extern TSavingForm* SavingForm;

@@ -24,7 +24,9 @@ void TViewForm::SetPropertyGlobals()
 
 void TViewForm::LoadTerrain()
 {
+    terrainLoaded = false;
     terrain->Load(&mapDocument, device, camera);
+    terrainLoaded = true;
 }
 
 void TViewForm::AttachTerrain()
@@ -36,12 +38,14 @@ void TViewForm::UnloadTerrain()
 {
     if (terrain)
         terrain->Unload();
+    terrainLoaded = false;
 }
 
 void TViewForm::DeleteTerrain()
 {
     delete terrain;
     terrain = nullptr;
+    terrainLoaded = false;
     // Nothing may reach the view's objects once they are gone.
     PropSoundSystem = nullptr;
     SoundProxProp::ViewerPosition = nullptr;

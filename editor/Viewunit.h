@@ -28,7 +28,9 @@ struct VertexSelection
 //! device draws. Its creation starts the engine (driver and device, sound system, scene,
 //! camera, terrain, start map, cursor sprites) and installs the idle handler that renders
 //! a frame at a time; its destruction takes everything down again. It owns the engine
-//! objects the other windows use.
+//! objects the other windows use. Its work is split by concern: start-up and shutdown in
+//! ViewStartup.cpp, the frame loop and camera in ViewFrame.cpp, the editing modes in
+//! ViewEditing.cpp and its calls into the terrain in Viewterrain.cpp.
 class TViewForm : public QWidget
 {
 public:
@@ -49,6 +51,8 @@ public:
     //! The mouse at (x, y) of the view for one frame or one press: the edit mode's handler,
     //! then the right button's camera control.
     void HandleMouse(int x, int y);
+    //! Puts the camera at the map's home view.
+    void ReturnToHomeView();
     //! Makes the map document an empty square world of size samples a side and lifts the
     //! camera above it; the caller then builds the terrain from it.
     void CreateEmptyWorld(int size);
@@ -62,6 +66,8 @@ public:
     void AttachTerrain();
     void UnloadTerrain();
     void DeleteTerrain();
+    //! True from a LoadTerrain that completed to the next UnloadTerrain.
+    bool TerrainLoaded() const { return terrainLoaded; }
 
     //! Events of the view; the mouse belongs to the editing modes.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
@@ -111,6 +117,16 @@ protected:
 private:
     //! Set once the engine has started; frames are drawn only then.
     bool started = false;
+    bool terrainLoaded = false;
+
+    //! Frames are drawn once the engine has started, while nothing holds them, until the
+    //! editor ends.
+    bool FramesAllowed() const;
+    // The edit modes' mouse handling, each frame and on a press.
+    void MoveModeMouse(int x, int y);
+    void ObjectModeMouse(int x, int y);
+    void TileModeMouse(int x, int y);
+    void TerrainModeMouse(int x, int y);
 
     //! Shows the text in a box titled "Error" and ends the editor.
     void Fail(const char* text);

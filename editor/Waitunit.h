@@ -14,8 +14,16 @@ public:
     void ShowWaiting(const char* text);
     //! Hides the window and puts back its usual text.
     void HideWaiting();
+    void FormShow();
+    void FormHide();
 
+    //! The animation beside the text.
+    QWidget* Animate1 = nullptr;
     QLabel* Text = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 extern TWaitForm* WaitForm;

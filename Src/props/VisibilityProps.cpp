@@ -22,8 +22,7 @@ uint8_t LODProp::Forced = 0;
 qMesh* ObjectModelMesh(const qTerrainObject* object)
 {
     const qTerrainDB* record = object->GetEntry();
-    const qVisual* part = record != nullptr ? record->GetPart() : nullptr;
-    return part != nullptr ? part->mesh : nullptr;
+    return record != nullptr ? record->GetMesh() : nullptr;
 }
 
 qMesh* FindEntryMesh(const char* name)

@@ -20,3 +20,9 @@ qVisual* qTerrainDB::GetPart() const
         return nullptr;
     return visual->GetVisual(entry->visual);
 }
+
+qMesh* qTerrainDB::GetMesh() const
+{
+    const qVisual* part = GetPart();
+    return part != nullptr ? part->mesh : nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class qMesh;
 class qVisual;
 
 //! One object-library entry of the terrain: the loaded model and the document's entry.
@@ -22,6 +23,8 @@ struct qTerrainDB
 
     //! The visual part the entry names (its visual index among the model's parts), or null.
     qVisual* GetPart() const;
+    //! The mesh of that part, or null.
+    qMesh* GetMesh() const;
 };
 
 //! The first of the entry's property lines whose first word equals key exactly, or null.

@@ -24,7 +24,7 @@ RayHit UnitRay(const RayHit& ray)
 
 void qTerrain::PickTerrainRay(const RayHit& ray, TerrainRayHit* out, RayFilter filter)
 {
-    *out = TerrainRayHit{};
+    *out = TerrainRayHit::Cleared();
     out->distance = kNoHit;
     const RayHit unit = UnitRay(ray);
     for (int32_t i = 0; i < visiblePatchCount; ++i)
@@ -46,7 +46,7 @@ void qTerrain::PickTerrainRay(const RayHit& ray, TerrainRayHit* out, RayFilter f
 
 void qTerrain::PickObjectRay(const RayHit& ray, TerrainRayHit* out, const qTerrainObject* excluded, RayFilter filter)
 {
-    *out = TerrainRayHit{};
+    *out = TerrainRayHit::Cleared();
     const RayHit unit = UnitRay(ray);
     RayHit best;
     best.distance = kNoHit;
@@ -98,7 +98,7 @@ bool ScreenRay(qCamera* camera, int32_t x, int32_t y, RayHit* ray, TerrainRayHit
         camera->PickRay(x, y, ray);
         return true;
     }
-    *out = TerrainRayHit{};
+    *out = TerrainRayHit::Cleared();
     out->distance = kNoHit;
     return false;
 }

@@ -1,7 +1,11 @@
 #include "DemoDataFixture.h"
 
 #include "DemoArea.h"
+#if defined(TESK_BUILD_GAME)
+#include "GameDemoArea.h"
+#else
 #include "DemoData.h"
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +23,13 @@ void DemoDataTest::SetUpTestSuite()
         return;
     }
     root = pattern;
-    if (!WriteDemoData(root.string(), writeError) && writeError.empty())
+#if defined(TESK_BUILD_GAME)
+    // The generator is built on the editor's build: the game's programs run it.
+    const bool written = RunDemoDataGenerator(root, writeError);
+#else
+    const bool written = WriteDemoData(root.string(), writeError);
+#endif
+    if (!written && writeError.empty())
         writeError = "the data set was not written";
 }
 

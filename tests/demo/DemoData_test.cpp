@@ -8,12 +8,14 @@
 #include "EditorConfig.h"
 #include "core/TextUtils.h"
 #include "pack/PackFile.h"
+#include "platform/anim/Model.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "props/PropKeywords.h"
 #include "terrain/AreaFile.h"
 #include "terrain/FixedText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -457,4 +459,26 @@ TEST_F(DemoDataTest, EditorStartsInTheDataRoot)
         providers.push_back(line);
     EXPECT_EQ(providers,
               (std::vector<std::string>{"OpenAL Soft HRTF", "OpenAL Soft 3D", "Miles Fast 2D Positional Audio"}));
+}
+
+TEST_F(DemoDataTest, AnimatedCharactersLoad)
+{
+    // The names the game gives them end in ".grn".
+    anim::FileAccess access;
+    access.open = [](const std::string& name) -> void* { return std::fopen((Root() / name).c_str(), "rb"); };
+    access.seek = [](void* file, uint32_t offset)
+    { return std::fseek(static_cast<FILE*>(file), offset, SEEK_SET) == 0; };
+    access.read = [](void* file, void* buffer, size_t size)
+    { return std::fread(buffer, 1, size, static_cast<FILE*>(file)) == size; };
+    access.close = [](void* file) { std::fclose(static_cast<FILE*>(file)); };
+    for (const auto& [name, bones] : {std::pair{"Models/Infantry_base.grn", 25},
+                                      {"Models/Shepard/Shepard_base.grn", 22},
+                                      {"GameData/Weapons/Rifle/NoScope/Base.grn", 8}})
+    {
+        std::string error;
+        auto model = anim::Model::Open(access, name, error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_EQ(model->BoneCount(), bones) << name;
+        EXPECT_GT(model->OwnClip()->Length(), 0) << name;
+    }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 TEST(CameraRulesTest, KeySpeedControlWinsOverShift)
@@ -80,5 +83,39 @@ TEST(CameraRulesTest, OverviewMarkerAndJumpHeight)
     EXPECT_EQ(JumpHeight(10.0f, 30.0f), 36.0f);
     EXPECT_EQ(JumpHeight(50.0f, 30.0f), 50.0f);
     EXPECT_EQ(JumpHeight(10.0f, kNoHit), 10.0f);
+}
+} // namespace
+
+namespace
+{
+TEST(CameraRulesTest, ValuesThatAreNoNumberNeverHoldTheCamera)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float value;
+        float coordinate;
+    };
+    for (const Case& c : {Case{nan, 0.0f}, Case{inf, 0.0f}, Case{-inf, 0.0f}, Case{12.5f, 12.5f},
+                          Case{-4000.0f, -4000.0f}, Case{1e30f, 100000.0f}, Case{-1e30f, -100000.0f}})
+        EXPECT_EQ(SaneCoordinate(c.value), c.coordinate) << c.value;
+
+    EXPECT_EQ(SaneAngle(nan), 0.0f);
+    EXPECT_EQ(SaneAngle(inf), 0.0f);
+    EXPECT_EQ(SaneAngle(0.25f), 0.25f);
+    EXPECT_NEAR(SaneAngle(7.0f), 7.0f - 2.0f * 3.14159265f, 1e-5f);
+    EXPECT_NEAR(SaneAngle(-1e30f), std::remainder(-1e30f, 2.0f * 3.14159265f), 1e-3f);
+
+    // The far clip must lie beyond the near clip, or the projection divides by zero.
+    EXPECT_EQ(SaneFarClip(450.0f, 1.0f), 450.0f);
+    for (float clip : {nan, inf, -inf, 0.0f, 1.0f, 0.5f, -300.0f})
+        EXPECT_EQ(SaneFarClip(clip, 1.0f), 300.0f) << clip;
+
+    for (const char* text : {"nan", "NAN", "inf", "-inf", "infinity", "abc", ""})
+        EXPECT_EQ(ReadCoordinate(text), 0.0f) << text;
+    EXPECT_EQ(ReadCoordinate("12.5"), 12.5f);
+    EXPECT_EQ(ReadCoordinate("-3e2"), -300.0f);
+    EXPECT_EQ(ReadCoordinate("1e38"), 100000.0f);
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "editor/EditorApplication.h"
 #include "editor/EditorFileDialog.h"
 #include "editor/EditorMessageBox.h"
+#include "editor/GuardedApplication.h"
 #include "editor/Mapunit.h"
+#include "editor/Newmapunit.h"
 #include "editor/Viewunit.h"
 
 #include "DemoData.h"
@@ -9,16 +11,22 @@
 #include "driver/qDevice.h"
 #include "platform/audio/Output.h"
 #include "platform/os/FolderGuard.h"
+#include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
+#include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 
-#include <QApplication>
+#include <QFormLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,7 +50,7 @@ class EditorCommandsTest : public testing::Test
 public:
     static void SetUpTestSuite()
     {
-        qt = std::make_unique<QApplication>(argc, argv);
+        qt = std::make_unique<GuardedApplication>(argc, argv);
         audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
         SetMessageBoxHook([](const std::string& text, const std::string& caption)
                           { shown.push_back(caption + ": " + text); });
@@ -63,6 +72,10 @@ public:
             if (entry.path().extension() != ".mpb")
                 std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
                                                 "maps" / entry.path().filename());
+        // The folders a new map names by default, beside "maps": the area's tiles, and a
+        // folder for object textures.
+        std::filesystem::create_directory_symlink(std::filesystem::absolute("EdData/Tiles"), "Tiles1");
+        std::filesystem::create_directories("Tex1");
         editor = std::make_unique<EditorApplication>(TESK_BIN_DIR "/renderer-gl-1.31.so");
     }
     static void TearDownTestSuite()
@@ -83,6 +96,54 @@ public:
         ASSERT_TRUE(editor && !editor->Terminated()) << (shown.empty() ? "" : shown.front());
         shown.clear();
         asked.clear();
+        replaceAnswer = false;
+        MainForm->WalkRButton->click();
+        ViewForm->editMode = 0;
+    }
+
+    //! The open map saved under name, replacing what is there, which becomes the current map.
+    static void SaveMapAs(const std::string& name)
+    {
+        replaceAnswer = true;
+        chosenFile = name;
+        MainForm->SaveAs1Click();
+        replaceAnswer = false;
+        ASSERT_EQ(MainForm->currentMap, name);
+    }
+
+    //! Runs act from inside the New Map dialog's modal loop once it shows.
+    static void OnNewMapDialog(std::function<void()> act)
+    {
+        auto* timer = new QTimer();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout,
+                         [timer, act]()
+                         {
+                             if (!NewMapForm->isVisible())
+                                 return;
+                             timer->stop();
+                             timer->deleteLater();
+                             act();
+                         });
+        timer->start();
+    }
+
+    //! The demo area open, as the editor starts on it.
+    static void OpenDemoArea()
+    {
+        if (std::string(FixedText(ViewForm->mapDocument.name)) == "Demo Valley" && ObjectCount() > 5000)
+            return;
+        chosenFile = "EdData/area.mpb";
+        MainForm->FileOpen();
+        ASSERT_EQ(shown, std::vector<std::string>{});
+    }
+
+    static int ObjectCount()
+    {
+        int count = 0;
+        for (qTerrainObject* object = ViewForm->terrain->objects; object != nullptr; object = object->next)
+            ++count;
+        return count;
     }
 
     //! Lets the editor draw count more frames.
@@ -104,7 +165,7 @@ public:
     static inline int argc = 1;
     static inline char name[8] = "quelm";
     static inline char* argv[2] = {name, nullptr};
-    static inline std::unique_ptr<QApplication> qt;
+    static inline std::unique_ptr<GuardedApplication> qt;
     static inline std::unique_ptr<FolderGuard> guard;
     static inline std::unique_ptr<ScratchFolder> folder;
     static inline std::unique_ptr<EditorApplication> editor;
@@ -205,14 +266,22 @@ TEST_F(EditorCommandsTest, MouseDragsFlyAndLook)
 
 TEST_F(EditorCommandsTest, SaveRefusesTheEditorsOwnDataAndSaveAsNumbersBackups)
 {
-    ASSERT_EQ(MainForm->currentMap, "EdData\\area.mpb");
-    std::string before = Read("EdData/area.mpb");
+    // Save As may write under "EdData", with its backup; Save then refuses to.
+    for (const char* stale : {"EdData/own.mpb", "EdData/own-Bak001.mpb", "EdData/own-Bak002.mpb"})
+        std::filesystem::remove(stale);
+    SaveMapAs("EdData/own.mpb");
+    std::string before = Read("EdData/own.mpb");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(Read("EdData/own-Bak001.mpb"), before);
+    ViewForm->mapDocument.start[1] += 1.0f;
     MainForm->FileSave();
     EXPECT_EQ(shown, std::vector<std::string>{"Error: You must save under a new filename"});
-    EXPECT_EQ(Read("EdData/area.mpb"), before);
-    EXPECT_FALSE(std::filesystem::exists("EdData/area-Bak001.mpb"));
+    EXPECT_EQ(Read("EdData/own.mpb"), before);
+    EXPECT_FALSE(std::filesystem::exists("EdData/own-Bak002.mpb"));
     shown.clear();
 
+    for (const char* stale : {"maps/new.mpb", "maps/new-Bak001.mpb", "maps/new-Bak002.mpb", "maps/new-Bak003.mpb"})
+        std::filesystem::remove(stale);
     chosenFile = "maps/new";
     MainForm->SaveAs1Click();
     EXPECT_EQ(MainForm->currentMap, "maps/new.mpb");
@@ -229,39 +298,38 @@ TEST_F(EditorCommandsTest, SaveRefusesTheEditorsOwnDataAndSaveAsNumbersBackups)
 
 TEST_F(EditorCommandsTest, OpenThenSaveGivesTheSameAreaFile)
 {
-    chosenFile = "maps/new.mpb";
-    MainForm->FileOpen();
-    EXPECT_EQ(MainForm->currentMap, "maps/new.mpb");
     // Saved before any frame lets moving objects shift their places.
-    chosenFile = "maps/again.mpb";
-    MainForm->SaveAs1Click();
-    std::string again = Read("maps/again.mpb"), saved = Read("maps/new.mpb");
+    SaveMapAs("maps/source.mpb");
+    chosenFile = "maps/source.mpb";
+    MainForm->FileOpen();
+    EXPECT_EQ(MainForm->currentMap, "maps/source.mpb");
+    SaveMapAs("maps/again.mpb");
+    std::string again = Read("maps/again.mpb"), saved = Read("maps/source.mpb");
     ASSERT_EQ(again.size(), saved.size());
     auto differ = std::mismatch(again.begin(), again.end(), saved.begin());
     EXPECT_TRUE(differ.first == again.end()) << "first difference at byte " << differ.first - again.begin();
-    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(EditorCommandsTest, ReplacingAFileAsksFirst)
 {
-    chosenFile = "maps/new.mpb";
-    MainForm->FileOpen();
-    std::string previous = Read("maps/again.mpb");
+    SaveMapAs("maps/target.mpb");
+    SaveMapAs("maps/other.mpb");
+    std::string previous = Read("maps/target.mpb");
     ViewForm->mapDocument.start[1] += 100.0f;
+    asked.clear();
 
     replaceAnswer = false;
-    chosenFile = "maps/again.mpb";
+    chosenFile = "maps/target.mpb";
     MainForm->SaveAs1Click();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(MainForm->currentMap, "maps/new.mpb");
-    EXPECT_EQ(Read("maps/again.mpb"), previous);
+    EXPECT_EQ(MainForm->currentMap, "maps/other.mpb");
+    EXPECT_EQ(Read("maps/target.mpb"), previous);
 
     replaceAnswer = true;
     MainForm->SaveAs1Click();
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(MainForm->currentMap, "maps/again.mpb");
-    EXPECT_NE(Read("maps/again.mpb"), previous);
-    replaceAnswer = false;
+    EXPECT_EQ(MainForm->currentMap, "maps/target.mpb");
+    EXPECT_NE(Read("maps/target.mpb"), previous);
 }
 
 TEST_F(EditorCommandsTest, FailedSaveIsReported)
@@ -298,6 +366,9 @@ QImage ReadTga(const std::string& bytes)
 
 TEST_F(EditorCommandsTest, ScreenshotsHoldTheFrame)
 {
+    for (const char* stale : {"shot.TGA", "shot.jpg", "shot.png"})
+        std::filesystem::remove(stale);
+    OpenDemoArea();
     // A still camera draws the same frame again and again.
     WaitFrames(30);
     chosenFile = "shot";
@@ -326,5 +397,200 @@ TEST_F(EditorCommandsTest, ScreenshotsHoldTheFrame)
         }
     EXPECT_GT(colours.size(), 100u);
     EXPECT_LT(differing, tga.width() * tga.height() / 100);
+}
+
+TEST_F(EditorCommandsTest, TheNewMapDialogShowsItsDefaultsAndRefusesBadSizes)
+{
+    const std::string before = MainForm->currentMap;
+    std::filesystem::remove("maps/refused.mpb");
+    chosenFile = "maps/refused";
+    bool ran = false;
+    OnNewMapDialog(
+        [&]()
+        {
+            ran = true;
+            auto* form = qobject_cast<QFormLayout*>(NewMapForm->layout());
+            ASSERT_NE(form, nullptr);
+            auto caption = [form](QWidget* field)
+            {
+                auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+                return label ? label->text().toStdString() : std::string();
+            };
+            const std::tuple<QLineEdit*, const char*, const char*> edits[] = {
+                {NewMapForm->Edit3, "Tile Directory:", "../Tiles1/"},
+                {NewMapForm->Edit4, "Texture Directory:", "../Tex1/"},
+                {NewMapForm->Edit5, "Cloud File:", "../Sky/clouds.tga"},
+                {NewMapForm->Edit6, "Day Sky File:", "../Sky/sky1.tga"},
+                {NewMapForm->Edit7, "Night Sky File:", "../Sky/sky1.tga"},
+                {NewMapForm->Edit8, "Dawn/Dusk Sky File:", "../Sky/sky1.tga"},
+                {NewMapForm->Edit9, "Day Weather Sky File:", "../Sky/sky1.tga"},
+                {NewMapForm->Edit10, "Night Weather Sky File:", "../Sky/sky1.tga"},
+            };
+            for (const auto& [edit, label, text] : edits)
+            {
+                EXPECT_EQ(caption(edit), label);
+                EXPECT_EQ(edit->text().toStdString(), text) << label;
+            }
+            EXPECT_EQ(caption(NewMapForm->Label10), "Map File Name:");
+            EXPECT_EQ(NewMapForm->Label10->text(), "maps/refused.mpb");
+            EXPECT_EQ(NewMapForm->Edit1->text(), "256");
+            EXPECT_EQ(NewMapForm->TrackBar1->value(), 16);
+            EXPECT_EQ(NewMapForm->Label3->text(), "16");
+            EXPECT_EQ(NewMapForm->Panel2->text(), "0.8x0.8 miles");
+            NewMapForm->Edit1->setText("1024");
+            NewMapForm->TrackBar1->setValue(30);
+            EXPECT_EQ(NewMapForm->Panel2->text(), "5.8x5.8 miles");
+            EXPECT_EQ(NewMapForm->Edit2->text(), "1024");
+            EXPECT_EQ(NewMapForm->Label3->text(), "30");
+
+            for (const char* size : {"250", "0"})
+            {
+                NewMapForm->Edit1->setText(size);
+                NewMapForm->Button1->click();
+                EXPECT_TRUE(NewMapForm->isVisible()) << size;
+            }
+            NewMapForm->Edit1->setText("256");
+            NewMapForm->TrackBar1->setValue(16);
+            NewMapForm->Button2->click();
+        });
+    MainForm->New1Click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Failed: Map size must be multiple of 16",
+                                               "Failed: Map size must be multiple of 16"}));
+    EXPECT_EQ(MainForm->currentMap, before);
+    EXPECT_FALSE(std::filesystem::exists("maps/refused.mpb"));
+}
+
+TEST_F(EditorCommandsTest, NewWithTheDefaultsOpensAnEmptyMapThatDrawsAndSaves)
+{
+    std::filesystem::remove("maps/fresh.mpb");
+    chosenFile = "maps/fresh";
+    OnNewMapDialog([]() { NewMapForm->Button1->click(); });
+    MainForm->New1Click();
+    ASSERT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(MainForm->currentMap, "maps/fresh.mpb");
+    EXPECT_EQ(MainForm->windowTitle().toStdString(), "Quelm - maps/fresh.mpb");
+
+    const AreaFile& document = ViewForm->mapDocument;
+    EXPECT_EQ(document.width, 256);
+    EXPECT_EQ(document.height, 256);
+    EXPECT_EQ(document.fpp, 16.0f);
+    EXPECT_STREQ(document.tilesDir, "../Tiles1/");
+    EXPECT_STREQ(document.objTexDir, "../Tex1/");
+    EXPECT_EQ(document.instanceCount, 0);
+    ASSERT_TRUE(ViewForm->TerrainLoaded());
+    EXPECT_EQ(ViewForm->terrain->width, 256);
+    // Home is 6 above the ground at the centre, where the camera stands.
+    float ground = ViewForm->terrain->TraceGround(Vector3(0.0f, 0.0f, 0.0f), nullptr, nullptr);
+    ASSERT_LT(ground, 1e30f);
+    EXPECT_EQ(document.start[0], 0.0f);
+    EXPECT_EQ(document.start[2], 0.0f);
+    EXPECT_EQ(document.start[1], ground + 6.0f);
+    EXPECT_EQ(ViewForm->camera->position.y, ground + 6.0f);
+
+    AreaFile saved;
+    ASSERT_TRUE(saved.Load("maps/fresh.mpb")) << saved.LastError().what();
+    EXPECT_EQ(saved.width, 256);
+    EXPECT_EQ(saved.start[1], ground + 6.0f);
+    EXPECT_STREQ(saved.cloudsName, "../Sky/clouds.tga");
+    for (int s = 0; s < kAreaSectionCount; ++s)
+        EXPECT_STREQ(saved.skyName[s], "../Sky/sky1.tga");
+    WaitFrames(3);
+
+    // It saves as any map does.
+    SaveMapAs("maps/fresh-copy.mpb");
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_FALSE(Read("maps/fresh-copy.mpb").empty());
+}
+
+TEST_F(EditorCommandsTest, AFailedFirstSaveAfterNewKeepsTheOpenMap)
+{
+    OpenDemoArea();
+    const std::string current = MainForm->currentMap;
+    const int objects = ObjectCount();
+    const Vector3 camera = ViewForm->camera->position;
+    // A folder where the new map's file would go: nothing can be written there.
+    std::filesystem::create_directories("maps/blocked.mpb");
+    replaceAnswer = true;
+    chosenFile = "maps/blocked.mpb";
+    OnNewMapDialog([]() { NewMapForm->Button1->click(); });
+    MainForm->New1Click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Error: Can't save maps/blocked.mpb", 0), 0u) << shown[0];
+    EXPECT_EQ(MainForm->currentMap, current);
+    EXPECT_STREQ(ViewForm->mapDocument.name, "Demo Valley");
+    EXPECT_EQ(ViewForm->mapDocument.width, ViewForm->terrain->width);
+    EXPECT_EQ(ObjectCount(), objects);
+    EXPECT_EQ(ViewForm->camera->position.x, camera.x);
+    // The map keeps drawing, from memory still its own.
+    WaitFrames(5);
+    EXPECT_FALSE(editor->Terminated());
+}
+
+TEST_F(EditorCommandsTest, AMapThatDoesNotOpenLeavesTheOpenMapAsItWas)
+{
+    OpenDemoArea();
+    const std::string current = MainForm->currentMap;
+    const int objects = ObjectCount();
+    folder->Write("maps/bad.mpb", "not an area file at all");
+    chosenFile = "maps/bad.mpb";
+    MainForm->FileOpen();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Error: ", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("maps/bad.mpb"), std::string::npos) << shown[0];
+    EXPECT_EQ(MainForm->currentMap, current);
+    EXPECT_STREQ(ViewForm->mapDocument.name, "Demo Valley");
+    ASSERT_TRUE(ViewForm->TerrainLoaded());
+    EXPECT_EQ(ObjectCount(), objects);
+    WaitFrames(3);
+    EXPECT_FALSE(editor->Terminated());
+}
+
+TEST_F(EditorCommandsTest, ReloadReadsTheMapAgain)
+{
+    SaveMapAs("maps/reload.mpb");
+    AreaFile& document = ViewForm->mapDocument;
+    const float home = document.start[1];
+    const std::string name(FixedText(document.name));
+    document.start[1] += 100.0f;
+    SetFixedText(document.name, "Changed");
+    MainForm->Reload1Click();
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(MainForm->currentMap, "maps/reload.mpb");
+    EXPECT_EQ(document.start[1], home);
+    EXPECT_EQ(std::string(FixedText(document.name)), name);
+    EXPECT_TRUE(ViewForm->TerrainLoaded());
+}
+
+TEST_F(EditorCommandsTest, SetHomeAndReturnHome)
+{
+    MainForm->FlyRButton->click();
+    MainForm->JumpXEdit->setText("12");
+    MainForm->JumpYEdit->setText("900");
+    MainForm->JumpZEdit->setText("-34");
+    MainForm->Button1Click();
+    ViewForm->pitch = 0.3f;
+    ViewForm->yaw = -1.25f;
+    MainForm->Button3->click();
+    const float* home = ViewForm->mapDocument.start;
+    EXPECT_EQ(home[0], 12.0f);
+    EXPECT_EQ(home[1], 900.0f);
+    EXPECT_EQ(home[2], -34.0f);
+    EXPECT_EQ(home[3], 0.3f);
+    EXPECT_EQ(home[4], -1.25f);
+
+    MainForm->JumpXEdit->setText("-50");
+    MainForm->Button1Click();
+    ViewForm->pitch = 0.0f;
+    ViewForm->yaw = 0.0f;
+    ViewForm->viewChanged = 0;
+    MainForm->Button2->click();
+    const Vector3& at = ViewForm->camera->position;
+    EXPECT_EQ(at.x, 12.0f);
+    EXPECT_EQ(at.y, 900.0f);
+    EXPECT_EQ(at.z, -34.0f);
+    EXPECT_EQ(ViewForm->pitch, 0.3f);
+    EXPECT_EQ(ViewForm->yaw, -1.25f);
+    EXPECT_EQ(ViewForm->viewChanged, 1);
 }
 } // namespace

@@ -2,10 +2,14 @@
 #include "editor/EdDataPictures.h"
 #include "editor/EditorApplication.h"
 #include "editor/EditorMessageBox.h"
+#include "editor/GuardedApplication.h"
+#include "editor/Infounit.h"
 #include "editor/Mapunit.h"
+#include "editor/Overviewunit.h"
 #include "editor/Viewunit.h"
 
 #include "config/ScratchFolder.h"
+#include "core/TeskError.h"
 #include "driver/qDevice.h"
 #include "platform/audio/Output.h"
 #include "platform/os/FolderGuard.h"
@@ -16,17 +20,27 @@
 #include "terrain/qTerrain.h"
 #include "tools/model/ModelShapes.h"
 
-#include <QApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,18 +49,18 @@ namespace
 {
 const char* const kDriver = TESK_BIN_DIR "/renderer-gl-1.31.so";
 
-//! One application object for the whole program, as Qt wants it.
+//! One application object for the whole program, as Qt wants it: the editor's own.
 class QtEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { application = std::make_unique<QApplication>(argc, argv); }
+    void SetUp() override { application = std::make_unique<GuardedApplication>(argc, argv); }
     void TearDown() override { application.reset(); }
 
 private:
     int argc = 1;
     char name[8] = "quelm";
     char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
+    std::unique_ptr<GuardedApplication> application;
 };
 const testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
@@ -96,8 +110,9 @@ public:
     }
 
     //! An area file in EdData of a small flat map with a name, a home view and three boxes
-    //! placed; tilesDir names its tile folder.
-    void WriteArea(const std::string& name, const char* tilesDir = "./")
+    //! placed; tilesDir names its tile folder, adjust changes it before it is written.
+    void WriteArea(const std::string& name, const char* tilesDir = "./",
+                   const std::function<void(AreaFile&)>& adjust = {})
     {
         AreaFile area;
         SetFixedText(area.tilesDir, tilesDir);
@@ -114,11 +129,33 @@ public:
         const float home[6] = {10.0f, 20.0f, -30.0f, 0.25f, 1.5f, 0.0f};
         std::copy(std::begin(home), std::end(home), area.start);
         area.clip = 450.0f;
+        if (adjust)
+            adjust(area);
         std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
         ASSERT_TRUE(area.Save((folder / name).c_str())) << area.LastError().what();
     }
 
     void Start(const char* driver = kDriver) { editor = std::make_unique<EditorApplication>(driver); }
+
+    //! Lets the editor draw count more frames.
+    static void WaitFrames(int count)
+    {
+        qDevice* device = ViewForm->device;
+        int32_t target = device->GetFrameCount() + count;
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 30000));
+    }
+
+    //! A configuration file with the given saved integers, the rest 0.
+    void WriteConfig(const std::vector<std::pair<int, int>>& saved)
+    {
+        int32_t values[32] = {};
+        for (auto [slot, value] : saved)
+            values[slot] = value;
+        std::string text = "640\n480\nEdData/area.mpb\n";
+        for (int32_t value : values)
+            text += std::to_string(value) + "\n";
+        folder.Write("Quelm.cfg", text);
+    }
 
     //! Lets the idle handler run, then ends the editor as File > Exit does and destroys it.
     void RunAndExit(int milliseconds = 200)
@@ -314,5 +351,181 @@ TEST_F(EditorStartTest, ANewViewSizeTakesEffectAtTheNextRepaintAndIsKeptAtExit)
     ASSERT_EQ(lines.size(), 35u);
     EXPECT_EQ(lines[0], "800");
     EXPECT_EQ(lines[1], "600");
+}
+
+TEST_F(EditorStartTest, SavedSwitchesComeBackThroughTheViewMenusHandlers)
+{
+    WriteArea("EdData/area.mpb");
+    WriteConfig({{3, 1}, {6, 1}, {12, 1}});
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    EXPECT_TRUE(MainForm->HideFog1->isChecked());
+    EXPECT_TRUE(MainForm->ObjectWireframe1->isChecked());
+    // The time of day of integer 6 is checked alone, and the terrain shows it.
+    const std::pair<QAction*, bool> times[] = {{MainForm->Day1, false},
+                                               {MainForm->Night1, true},
+                                               {MainForm->DawnDusk1, false},
+                                               {MainForm->DayWeather1, false},
+                                               {MainForm->NightWeather1, false}};
+    for (const auto& [item, checked] : times)
+        EXPECT_EQ(item->isChecked(), checked) << item->text().toStdString();
+    EXPECT_EQ(ViewForm->terrain->section, 1);
+    for (QAction* item : {MainForm->HideWater1, MainForm->TerrainWireframe1, MainForm->HideObjects1,
+                          MainForm->HideStars1, MainForm->HideTerrainLighting1})
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+
+    // Chosen again from the menu, a switch goes off and the configuration keeps that.
+    MainForm->HideFog1->trigger();
+    EXPECT_FALSE(MainForm->HideFog1->isChecked());
+    MainForm->Day1->trigger();
+    EXPECT_TRUE(MainForm->Day1->isChecked());
+    EXPECT_FALSE(MainForm->Night1->isChecked());
+    EXPECT_EQ(ViewForm->terrain->section, 0);
+    RunAndExit(50);
+    std::vector<std::string> lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[3 + 3], "0");
+    EXPECT_EQ(lines[3 + 6], "0");
+    EXPECT_EQ(lines[3 + 12], "1");
+}
+
+TEST_F(EditorStartTest, TheFirstShowReadiesThePagesAndFocusesTheView)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(MainForm->PageControl1->currentWidget(), MainForm->MovePage);
+    EXPECT_EQ(MainForm->Edit1->text(), "100");
+    EXPECT_EQ(MainForm->Edit2->text(), "150");
+    EXPECT_EQ(MainForm->Edit3->text(), "90");
+    EXPECT_EQ(MainForm->randomScaleMin, 100);
+    EXPECT_EQ(MainForm->randomScaleMax, 150);
+    EXPECT_EQ(MainForm->ComboBox1->count(), 1);
+    EXPECT_EQ(MainForm->ComboBox1->currentText(), "Props");
+    EXPECT_TRUE(InfoForm->isVisible());
+    EXPECT_TRUE(MapForm->isVisible());
+    EXPECT_TRUE(MainForm->Day1->isChecked());
+    // The view is the window's focus, whether or not the window is active.
+    EXPECT_EQ(MainForm->focusWidget(), ViewForm);
+
+    // The statistics window is as large as its captions and figures.
+    auto* frame = qobject_cast<QMdiSubWindow*>(InfoForm->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    auto* form = qobject_cast<QFormLayout*>(InfoForm->layout());
+    ASSERT_NE(form, nullptr);
+    QStringList captions;
+    for (int row = 0; row < form->rowCount(); ++row)
+    {
+        auto* caption = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        ASSERT_TRUE(caption && value);
+        captions << caption->text();
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        value->setText("4294967295");
+        EXPECT_GE(value->width(), value->sizeHint().width()) << caption->text().toStdString();
+    }
+    EXPECT_EQ(captions, QStringList({"FPS:", "Polys:", "Alpha Tris:", "Objects in View:", "Total Objects on Map:",
+                                     "Active 3D Sounds:"}));
+    RunAndExit(50);
+}
+
+TEST_F(EditorStartTest, AHandlerThatThrowsIsShownAndTheEditorGoesOn)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    QPushButton button("Throw");
+    QObject::connect(&button, &QPushButton::clicked, []() { throw std::runtime_error("out of cheese"); });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTimer::singleShot(0, []() { throw TeskError("Can't load %s", "Objects/tree.tesk"); });
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return shown.size() >= 2; }, 5000));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Quelm 1.2: out of cheese", "Quelm 1.2: Can't load Objects/tree.tesk"}));
+    EXPECT_FALSE(editor->Terminated());
+    WaitFrames(3);
+    RunAndExit(50);
+}
+
+TEST_F(EditorStartTest, NoFrameIsDrawnBehindAMessageBox)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    WaitFrames(2);
+    qDevice* device = ViewForm->device;
+    int32_t during = -1, before = -1;
+    // The box stands open a while, its events running as a box's loop runs them.
+    SetMessageBoxHook(
+        [&](const std::string& text, const std::string& caption)
+        {
+            shown.push_back(caption + ": " + text);
+            before = device->GetFrameCount();
+            ViewForm->repaint();
+            QTest::qWait(300);
+            during = device->GetFrameCount();
+        });
+    MainForm->FileSave();
+    EXPECT_EQ(shown, std::vector<std::string>{"Error: You must save under a new filename"});
+    EXPECT_EQ(during, before);
+    // Closed, the frames go on.
+    WaitFrames(2);
+    RunAndExit(50);
+}
+
+TEST_F(EditorStartTest, AMouseButtonReleasedOverTheMainWindowReachesTheView)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    {
+        ViewForm->FormMouseDown(button, Qt::NoModifier, 10, 10);
+        QTest::mouseRelease(MainForm, button, Qt::NoModifier, QPoint(2, MainForm->height() - 2));
+    }
+    EXPECT_EQ(ViewForm->leftHeld, 0);
+    EXPECT_EQ(ViewForm->rightHeld, 0);
+    EXPECT_EQ(ViewForm->middleHeld, 0);
+    RunAndExit(50);
+}
+
+TEST_F(EditorStartTest, ValuesThatAreNoNumberLeaveACameraThatMoves)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WriteArea("EdData/area.mpb", "./",
+              [&](AreaFile& area)
+              {
+                  const float home[6] = {nan, inf, -inf, nan, inf, 0.0f};
+                  std::copy(std::begin(home), std::end(home), area.start);
+                  area.clip = inf;
+              });
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    qCamera* camera = ViewForm->camera;
+    EXPECT_EQ(camera->GetFarClip(), 300.0f);
+    EXPECT_EQ(ViewForm->pitch, 0.0f);
+    EXPECT_EQ(ViewForm->yaw, 0.0f);
+    WaitFrames(3);
+    EXPECT_EQ(camera->position.x, 0.0f);
+    EXPECT_EQ(camera->position.z, 0.0f);
+    // The walking camera settles on the ground.
+    EXPECT_TRUE(std::isfinite(camera->position.y));
+
+    // Jump To reads "nan" and "inf" as 0, lifted above the ground as any low height.
+    MainForm->FlyRButton->click();
+    MainForm->JumpXEdit->setText("nan");
+    MainForm->JumpYEdit->setText("inf");
+    MainForm->JumpZEdit->setText("-inf");
+    MainForm->Button1Click();
+    EXPECT_EQ(camera->position.x, 0.0f);
+    EXPECT_EQ(camera->position.z, 0.0f);
+    EXPECT_NEAR(camera->position.y, ViewForm->terrain->TraceGround(camera->position, nullptr, nullptr) + 6.0f, 0.01f);
+    // The keys still move it.
+    QTest::keyPress(ViewForm, Qt::Key_8, Qt::KeypadModifier);
+    WaitFrames(4);
+    QTest::keyRelease(ViewForm, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_GT(camera->position.z, 0.0f);
+    EXPECT_TRUE(std::isfinite(camera->position.y));
+    RunAndExit(50);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/EmptyWorld.h"
 #include "editor/FrameThrottle.h"
 #include "editor/SoundProviderChoice.h"
+#include "editor/ViewSize.h"
 #include "editor/ViewSwitches.h"
 
 #include "terrain/AreaFile.h"
@@ -106,5 +107,17 @@ TEST(StartupRulesTest, EmptyWorldIsFlatDryAndSavable)
     EXPECT_EQ(document.instances, nullptr);
     EXPECT_EQ(AreaFile::InstancePoolBlockCount(), 0u);
     EXPECT_TRUE(document.MapsMatchSize());
+}
+
+TEST(StartupRulesTest, TheConfiguredViewSizeIsBoundedToWhatAWindowCanBe)
+{
+    struct Case
+    {
+        int configured;
+        int side;
+    };
+    for (const Case& c : {Case{640, 640}, Case{1280, 1280}, Case{1, 1}, Case{0, 1}, Case{-480, 1}, Case{8192, 8192},
+                          Case{8193, 8192}, Case{2147483647, 8192}})
+        EXPECT_EQ(BoundedViewSide(c.configured), c.side) << c.configured;
 }
 } // namespace

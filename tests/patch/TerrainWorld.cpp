@@ -116,6 +116,11 @@ int16_t TerrainWorld::AddModel(float half, float top, std::vector<const char*> l
     auto part = std::make_unique<qVisual>();
     part->mesh = BuildMesh(device, faces).release();
     part->mesh->ComputeBounds();
+    return AddPart(std::move(part), std::move(lines));
+}
+
+int16_t TerrainWorld::AddPart(std::unique_ptr<qVisual> part, std::vector<const char*> lines)
+{
     auto* model = new qVisual;
     part.release()->SetParent(model);
 

@@ -5,6 +5,7 @@
 // and the recording device. The terrain is set up the way its loading leaves it, without
 // files.
 
+#include "model/qVisual.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "support/RecordingDevice.h"
@@ -41,6 +42,9 @@ public:
     //! A library entry whose model is a square of half size `half` at height `top`, facing
     //! up, with the given property lines. Returns its index.
     int16_t AddModel(float half, float top, std::vector<const char*> lines = {});
+    //! A library entry whose model's one visual part is part, with the given property lines.
+    //! Returns its index.
+    int16_t AddPart(std::unique_ptr<qVisual> part, std::vector<const char*> lines = {});
     //! A new instance of entry at the position, unrotated.
     AreaInstance* AddInstance(int16_t entry, float x, float y, float z, float scale = 1.0f);
     //! Object for the instance, attached, linked and binned as the terrain places objects;

@@ -93,18 +93,24 @@ int32_t RecordingBitmap::Load(const char* path, int32_t newFormat, int32_t newFl
 {
     Record("Load", path, newFormat, newFlags);
     auto it = device.files.find(path != nullptr ? path : "");
-    if (it == device.files.end())
+    PictureFile found;
+    if (it != device.files.end())
+        found = it->second;
+    else if (path == nullptr || device.findPicture == nullptr || !device.findPicture(path, &found))
     {
         error = std::string("Can't open ") + ArgText(path);
         return -1;
     }
     name = path;
-    width = it->second.width;
-    height = it->second.height;
-    format = newFormat != 0 ? newFormat : it->second.format;
+    width = found.width;
+    height = found.height;
+    format = newFormat != 0 ? newFormat : found.format;
     flags = newFlags;
-    hasAlpha = it->second.hasAlpha || FormatHasAlpha(format);
+    hasAlpha = found.hasAlpha || FormatHasAlpha(format);
     Allocate();
+    auto stored = device.filePixels.find(path);
+    if (stored != device.filePixels.end() && format == found.format && stored->second.size() == pixels.size())
+        pixels = stored->second;
     return 0;
 }
 

@@ -3,8 +3,10 @@
 #include "DemoArea.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
+#include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "GamePictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
 #include "SkyPictures.h"
@@ -13,6 +15,8 @@
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
 #include "core/FileIO.h"
+#include "game/shell/GameSettings.h"
+#include "tools/anim/CharacterFamilies.h"
 #include "tools/zip/ZipWriter.h"
 
 #include <filesystem>
@@ -42,9 +46,11 @@ public:
         Water();
         Textures();
         Models();
+        Characters();
         Particles();
         Sounds();
         Settings();
+        Game();
     }
 
 private:
@@ -171,6 +177,23 @@ private:
             throw WriteFailure("Can't write " + bridge.string());
     }
 
+    //! One animated character of each family: the game's two stored enemy models and a
+    //! first-person rifle.
+    void Characters()
+    {
+        const std::pair<const char*, Character> characters[] = {
+            {"Models/Infantry_base.glb", BipedCharacter()},
+            {"Models/Shepard/Shepard_base.glb", FourLeggedCharacter()},
+            {"GameData/Weapons/Rifle/NoScope/Base.glb", HandsWithGunCharacter()},
+        };
+        for (const auto& [path, character] : characters)
+        {
+            const fs::path file = root / path;
+            fs::create_directories(file.parent_path());
+            Bytes(file, WriteCharacter(character));
+        }
+    }
+
     void Particles()
     {
         const fs::path folder = Folder(DemoLayout::kParticleFolder);
@@ -226,6 +249,8 @@ private:
         const fs::path folder = Folder(DemoLayout::kSoundFolder);
         for (const DemoSound& sound : DemoSounds())
             Bytes(folder / sound.name, WavFile(sound.samples));
+        for (const DemoSound& sound : GameSounds())
+            Bytes(folder / sound.name, WavFile(sound.samples));
     }
 
     void Settings()
@@ -237,6 +262,33 @@ private:
         config.SetStartMap(DemoLayout::kStartMap);
         if (!config.Save(EditorConfig::PathIn(root.string())))
             throw WriteFailure("Can't write the editor configuration in " + root.string());
+    }
+
+    void Game()
+    {
+        for (const NamedPicture& picture : GamePictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoMovie& movie : DemoMovies())
+        {
+            const fs::path path = root / movie.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, movie.bytes);
+        }
+        // The soft dark disc every ground shadow of the game draws.
+        Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kGameDataFolder) / "shadow.tga", true);
+        // The settings a first run on the test display would detect, so the game starts
+        // at once, without asking for the configuration tool.
+        GameSettings settings;
+        settings.deviceName = "OpenGL";
+        settings.deviceIndex = 0;
+        settings.screenWidth = 640;
+        settings.screenHeight = 480;
+        settings.colorDepth = 32;
+        Text(root / "WendrelJX2.cfg", settings.Text());
     }
 
     fs::path root;

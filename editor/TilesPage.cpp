@@ -1,0 +1,101 @@
+// The Tiles page: the tile picker, transitions, tile groups and the tile brush.
+#include "Mapunit.h"
+
+#include "FormControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+QWidget* TMainForm::BuildTilesPage()
+{
+    auto* page = new QWidget();
+    auto* layout = new QVBoxLayout(page);
+
+    // The picker: 18 pictures in 3 columns and 6 rows beside its scroll bar.
+    auto* picker = new QHBoxLayout();
+    Panel2 = new QWidget(page);
+    Panel2->setFixedSize(250, 440);
+    for (int i = 0; i < kTilePictures; ++i)
+    {
+        auto* picture = new PictureWidget(Panel2);
+        picture->setGeometry(10 + 80 * (i % 3), 8 + 72 * (i / 3), 64, 64);
+        picture->hide();
+        picture->onClick = [this, picture]() { ImageClick(picture); };
+        tileImages[i] = picture;
+    }
+    Shape1 = new ShapeWidget(ShapeWidget::Kind::Square, Qt::red, Panel2);
+    Shape1->resize(68, 68);
+    Shape1->lower();
+    Shape1->hide();
+    ScrollBar1 = new QScrollBar(Qt::Vertical, page);
+    ScrollBar1->setRange(0, 0);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
+    picker->addWidget(Panel2);
+    picker->addWidget(ScrollBar1);
+    layout->addLayout(picker);
+
+    AllTilesCheck = new QCheckBox("Show Transitions", page);
+    SetHint(AllTilesCheck, "Show transition tiles in the tile picker window");
+    VarCheck = new QCheckBox("Use Variations", page);
+    SetHint(VarCheck, "Use tile variations while placing tiles");
+    VarCheck->setChecked(true);
+    connect(AllTilesCheck, &QCheckBox::clicked, this, &TMainForm::AllTilesCheckClick);
+    layout->addWidget(AllTilesCheck);
+    layout->addWidget(VarCheck);
+
+    auto* buttons = new QGridLayout();
+    Button6 = new QPushButton("Generate Transitions", page);
+    SetHint(Button6, "Generate transitions from current tiles");
+    Button7 = new QPushButton("Clear Transitions", page);
+    SetHint(Button7, "Clear all transition tiles off the map");
+    Button14 = new QPushButton("Edit Transition Groups", page);
+    Button15 = new QPushButton("Reload Tiles", page);
+    Button12 = new QPushButton("Import Tile Group", page);
+    Button13 = new QPushButton("Delete Tile", page);
+    Button19 = new QPushButton("Re-Import Tile Group", page);
+    Button11 = new QPushButton("Fill Height Range", page);
+    SetHint(Button11, "Fill a range of heights with the currently selected tile");
+    QPushButton* all[] = {Button6, Button7, Button14, Button15, Button12, Button13, Button19, Button11};
+    for (int i = 0; i < 8; ++i)
+        buttons->addWidget(all[i], i / 2, i % 2);
+    connect(Button6, &QPushButton::clicked, this, &TMainForm::GenerateTransitions);
+    connect(Button7, &QPushButton::clicked, this, &TMainForm::ClearTransitions);
+    connect(Button14, &QPushButton::clicked, this, &TMainForm::Button14Click);
+    connect(Button15, &QPushButton::clicked, this, &TMainForm::Button15Click);
+    connect(Button12, &QPushButton::clicked, this, &TMainForm::Button12Click);
+    connect(Button13, &QPushButton::clicked, this, &TMainForm::Button13Click);
+    connect(Button19, &QPushButton::clicked, this, &TMainForm::Button19Click);
+    connect(Button11, &QPushButton::clicked, this, &TMainForm::Button11Click);
+    layout->addLayout(buttons);
+
+    auto* brush = new QGroupBox("Brush Size", page);
+    auto* brushLayout = new QVBoxLayout(brush);
+    ComboBox2 = new QComboBox(brush);
+    ComboBox2->addItems({"1", "3", "5", "7", "9"});
+    brushLayout->addWidget(ComboBox2);
+    layout->addWidget(brush);
+    layout->addStretch(1);
+    return page;
+}
+
+// The tile picker, transitions and tile groups are not built yet.
+void TMainForm::RefreshTilePicker() {}
+void TMainForm::ImageClick(PictureWidget*) {}
+void TMainForm::ScrollBar1Change() {}
+void TMainForm::AllTilesCheckClick() {}
+void TMainForm::GenerateTransitions() {}
+void TMainForm::ClearTransitions() {}
+void TMainForm::Button14Click() {}
+void TMainForm::Button15Click() {}
+void TMainForm::Button12Click() {}
+void TMainForm::Button13Click() {}
+void TMainForm::Button19Click() {}
+
+// Fill Height Range is not built yet.
+void TMainForm::Button11Click() {}
