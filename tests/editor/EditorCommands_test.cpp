@@ -72,10 +72,6 @@ public:
             if (entry.path().extension() != ".mpb")
                 std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
                                                 "maps" / entry.path().filename());
-        // The folders a new map names by default, beside "maps": the area's tiles, and a
-        // folder for object textures.
-        std::filesystem::create_directory_symlink(std::filesystem::absolute("EdData/Tiles"), "Tiles1");
-        std::filesystem::create_directories("Tex1");
         editor = std::make_unique<EditorApplication>(TESK_BIN_DIR "/renderer-gl-1.31.so");
     }
     static void TearDownTestSuite()
