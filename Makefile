@@ -6,7 +6,7 @@ JOBS          ?= $(shell nproc)
 # What `make run` starts: the editor (its driver comes with it) and the demo data generator.
 RUN_TARGETS   := Quelm12 make-demo-data
 
-.PHONY: deps run demo test bench fuzz release clean
+.PHONY: deps run run-game demo test bench fuzz release clean
 
 deps:
 	scripts/install-deps
@@ -19,6 +19,12 @@ run: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target $(RUN_TARGETS)
 	scripts/run-demo $(BUILD_RELEASE)
+
+# The game, windowed, in the demo data root: only what it runs is built.
+run-game: deps
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target Huntplay make-demo-data
+	scripts/run-game $(BUILD_RELEASE)
 
 demo: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -3,8 +3,7 @@
 // viewpoints (sky and patches drawn, objects collected), and whole frames (the frame tree's
 // update, the visible set, the objects, detail objects, water and shadows).
 #include "DemoArea.h"
-#include "DemoData.h"
-#include "DemoScene.h"
+#include "DemoBenchStage.h"
 #include "DemoTerrain.h"
 
 #include "qFrame/qCamera.h"
@@ -13,12 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -26,48 +19,11 @@ namespace
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The display (the one the program was started with, or an Xvfb of its own), a silent sound
-// output, the data set in a folder of its own and the area loaded from it, once for every
-// benchmark.
-class Stage
+// The demo area on its display, once for every benchmark, with the viewpoints.
+class Stage : public DemoBenchStage
 {
 public:
-    Stage()
-    {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        if (!std::getenv("DISPLAY"))
-        {
-            displayFile = "/tmp/bench_terrain_render_" + std::to_string(getpid()) + ".display";
-            if (std::system((std::string(TESK_XVFB_START) + " " + displayFile + " >/dev/null").c_str()) == 0)
-            {
-                std::string number;
-                std::ifstream(displayFile) >> number;
-                setenv("DISPLAY", (":" + number).c_str(), 1);
-                ownDisplay = true;
-            }
-        }
-        char pattern[] = "/tmp/bench_terrain_render_XXXXXX";
-        if (!mkdtemp(pattern))
-        {
-            error = "no temporary folder";
-            return;
-        }
-        root = pattern;
-        if (!WriteDemoData(root.string(), error))
-            return;
-        scene = std::make_unique<DemoScene>(kWidth, kHeight);
-        if (!scene->Load(root))
-            error = scene->Error();
-        views = DemoViewpoints(DemoTerrain());
-    }
-    ~Stage()
-    {
-        scene.reset();
-        if (!root.empty())
-            std::filesystem::remove_all(root);
-        if (ownDisplay)
-            std::system((std::string(TESK_XVFB_STOP) + " " + displayFile).c_str());
-    }
+    Stage() : DemoBenchStage("bench_terrain_render", kWidth, kHeight) { views = DemoViewpoints(DemoTerrain()); }
 
     //! Puts the camera at viewpoint k with the area's own view distance.
     void View(size_t k)
@@ -77,14 +33,7 @@ public:
         scene->RootFrame()->UpdateTree(0.0f);
     }
 
-    std::unique_ptr<DemoScene> scene;
     std::vector<DemoViewpoint> views;
-    std::string error;
-
-private:
-    std::filesystem::path root;
-    std::string displayFile;
-    bool ownDisplay = false;
 };
 
 Stage& Shared()

@@ -72,20 +72,27 @@ set(TESK_TEST_ENV
   "ALSOFT_DRIVERS=null"
   "QT_QPA_PLATFORM=offscreen")
 
+# Sets <out> to <command...> run in <build folder>/work/<test>, a working folder emptied
+# before each run, so that test programs running side by side (both variants of a suite,
+# or any two suites) never read or write each other's files through a relative name:
+# the fixtures they write and what the code under test writes beside itself (logs,
+# configuration files, screenshots, backups).
+function(tesk_fresh_folder_command test out)
+  set(${out} ${TESK_ROOT}/tests/in-fresh-folder ${CMAKE_CURRENT_BINARY_DIR}/work/${test} ${ARGN} PARENT_SCOPE)
+endfunction()
+
 # tesk_test(NAME <name> [VARIANTS <variants>] [LABELS <labels>] [DEPENDS <modules>]
-#           [LIBS <targets>] SOURCES <files> [WORKING_DIRECTORY <dir>] [TIMEOUT <s>])
+#           [LIBS <targets>] SOURCES <files> [TIMEOUT <s>])
 # One GoogleTest program per variant, <name>_<variant>, registered with CTest.
+# Each runs in a fresh working folder of its own (see tesk_fresh_folder_command).
 # Tests labelled gl or ui run with the display of the shared Xvfb fixture.
 function(tesk_test)
-  cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY;TIMEOUT" "VARIANTS;LABELS;DEPENDS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "VARIANTS;LABELS;DEPENDS;LIBS;SOURCES" ${ARGN})
   if(NOT T_VARIANTS)
     set(T_VARIANTS editor)
   endif()
   if(NOT T_LABELS)
     set(T_LABELS unit)
-  endif()
-  if(NOT T_WORKING_DIRECTORY)
-    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
@@ -107,7 +114,8 @@ function(tesk_test)
       set(needs_display ON)
       set(cmd ${TESK_ROOT}/tests/with-display ${CMAKE_BINARY_DIR}/xvfb.display ${cmd})
     endif()
-    add_test(NAME ${target} COMMAND ${cmd} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    tesk_fresh_folder_command(${target} cmd ${cmd})
+    add_test(NAME ${target} COMMAND ${cmd})
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
       ENVIRONMENT "${TESK_TEST_ENV}")
     if(needs_display)
@@ -140,7 +148,8 @@ function(tesk_fuzz)
   target_link_libraries(${target} PRIVATE ${F_LIBS})
   set(corpus ${TESK_ROOT}/fuzz/corpus/${F_NAME})
   if(NOT TESK_LIBFUZZER)
-    add_test(NAME ${target} COMMAND ${target} ${corpus})
+    tesk_fresh_folder_command(${target} cmd $<TARGET_FILE:${target}> ${corpus})
+    add_test(NAME ${target} COMMAND ${cmd})
     set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${TESK_TEST_ENV}")
   endif()
   set_property(GLOBAL APPEND PROPERTY TESK_FUZZ_TARGETS ${target})

@@ -1,6 +1,5 @@
 #include "TextFile.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -13,25 +12,23 @@ FilePtr OpenTextFile(const std::string& path)
 bool ReadTextLine(FILE* file, std::string& line, size_t max)
 {
     line.clear();
-    char chunk[256];
-    bool readAny = false;
-    while (std::fgets(chunk, sizeof chunk, file))
-    {
-        readAny = true;
-        size_t length = std::strlen(chunk);
-        bool ended = length > 0 && chunk[length - 1] == '\n';
-        if (ended)
-            --length;
-        if (line.size() < max)
-            line.append(chunk, std::min(length, max - line.size()));
-        if (ended)
-            break;
-    }
-    if (!readAny)
+    int c = std::getc(file);
+    if (c == EOF)
         return false;
-    if (!line.empty() && line.back() == '\r')
+    // Byte by byte, so a zero byte inside a line is kept and never taken for its end.
+    for (; c != EOF && c != '\n'; c = std::getc(file))
+        if (line.size() < max)
+            line.push_back(static_cast<char>(c));
+    // The line end may be "\r\n", and a writer may leave more carriage returns before it;
+    // none belongs to the value, so what was read writes back as the same line.
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+bool FitsOnOneLine(const std::string& value)
+{
+    return value.find('\n') == std::string::npos && (value.empty() || value.back() != '\r');
 }
 
 int LeadingInt(const std::string& line)

@@ -4,6 +4,8 @@
 
 #include "core/FileIO.h"
 
+#include <utility>
+
 namespace
 {
 // Longest line kept when reading; every field is cut to its own width after that.
@@ -62,6 +64,16 @@ ToolSettings::DeviceLine ToolSettings::Read(const std::string& path)
 
 bool ToolSettings::Write(const std::string& path, std::string& error) const
 {
+    // A name that would not read back as itself is refused, not written changed.
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&deviceName, "device name"}, {&currentHunter, "hunter name"}, {&soundProvider, "sound provider name"}};
+    for (const auto& [value, what] : texts)
+        if (!FitsOnOneLine(*value))
+        {
+            error = "Can't write " + path + ": the " + what + " holds a line break";
+            return false;
+        }
+
     std::string text;
     auto line = [&](const std::string& value) { text += value + "\n"; };
     auto number = [&](int value) { line(std::to_string(value)); };

@@ -52,7 +52,8 @@ struct ToolSettings
     DeviceLine Read(const std::string& path);
 
     //! Writes all 23 lines. The file is replaced only once its new content is complete;
-    //! on failure the old file stays as it was and error says why.
+    //! on failure the old file stays as it was and error says why. A name holding a
+    //! newline or ending in a carriage return is refused, since it would not read back.
     bool Write(const std::string& path, std::string& error) const;
 
     bool operator==(const ToolSettings&) const = default;

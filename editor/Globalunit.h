@@ -60,6 +60,20 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    //! The time of day the tabs show, 0..4.
+    int Section() const;
+    //! Fills every control from the map for the time of day; none of their change handlers
+    //! runs, so showing a map's values never changes them.
+    void RefreshControls(int section);
+    //! The colour chooser for one colour of the time of day, red, green and blue in 0..1.
+    void ChooseColour(ShapeWidget* shape, float* rgb);
+    //! The sky or cloud picture changed: the sky is built again on close.
+    bool skyMark = false;
+    //! The water picture changed: the water pictures are loaded again on every close.
+    bool waterMark = false;
 };
 
 extern TGlobalForm* GlobalForm;

@@ -207,6 +207,9 @@ public:
     void HideTerrainLighting1Click();
     void ObjectWireframe1Click();
     void DisableLOD1Click();
+    //! Puts the switches' state into the terrain and its sky again, after a map load, a
+    //! time of day or a rebuilt sky has set them anew.
+    void KeepViewSwitchesInForce();
 
     //! Path of the current map as the user chose it.
     std::string currentMap = "Area1/area.mpb";

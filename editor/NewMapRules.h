@@ -1,13 +1,16 @@
 #pragma once
 
+#include "terrain/MapLimits.h"
+
 #include <string>
 
 //! What the New Map dialog checks and shows, apart from its widgets.
 
 //! New maps are square, this many samples a side times a whole number.
 constexpr int kNewMapSizeStep = 16;
-//! Sizes beyond this would make maps of gigabytes.
-constexpr int kLargestNewMapSize = 8192;
+//! The largest square map the terrain can hold.
+constexpr int kLargestNewMapSize = 2048;
+static_assert(int64_t{kLargestNewMapSize} * kLargestNewMapSize <= kMaxMapSamples);
 
 //! The map's real-world size for a side of size samples, fpp feet apart: "%.1fx%.1f miles".
 std::string NewMapMilesText(double size, int fpp);

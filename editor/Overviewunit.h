@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class PictureWidget;
@@ -13,16 +14,26 @@ class TMapForm : public QWidget
 public:
     TMapForm();
 
-    //! Redraws the overview picture from the terrain.
+    //! Redraws the overview picture from the terrain: one pixel per grid sample, heights
+    //! as greys, water blue, structures in their colour.
     void DrawOverview();
     //! Moves the camera's marker to the fractions of the picture, pointing along yaw.
     void MoveMarker(float fx, float fz, float yaw);
     void FormShow();
+    //! The first paint places the window left of the main window's tool panel, above its
+    //! status line.
     void FormPaint();
+    //! The picture keeps to the window's size; the marker follows it.
     void FormResize();
     //! "Update".
     void Button10Click();
+    //! Moves the camera to the point clicked.
     void MapImageMouseUp(Qt::MouseButton button, int x, int y);
+
+    //! The picture as last drawn, 24 bits a pixel in blue, green, red order.
+    QImage picture;
+    //! Set by the first paint.
+    bool placed = false;
 
     PictureWidget* MapImage = nullptr;
     //! The camera's position and heading.

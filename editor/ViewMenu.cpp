@@ -8,8 +8,13 @@
 #include "Viewunit.h"
 
 #include "driver/qDevice.h"
+#include "props/VisibilityProps.h"
+#include "terrain/qTerrain.h"
+#include "terrain/qTerrainSky.h"
 
 #include <QAction>
+
+#include <algorithm>
 
 namespace
 {
@@ -29,6 +34,27 @@ enum SwitchSlot
     kHideTerrainLighting = 11,
     kObjectWireframe = 12,
 };
+
+qTerrain* ViewTerrain()
+{
+    return ViewForm ? ViewForm->terrain : nullptr;
+}
+
+qTerrainSky* ViewSky()
+{
+    qTerrain* terrain = ViewTerrain();
+    return terrain ? terrain->sky : nullptr;
+}
+
+//! The terrain's own fog of the time of day it shows: the patches fade out by themselves
+//! where the section has no device fog.
+uint8_t SectionTerrainFog(const qTerrain& terrain)
+{
+    if (terrain.areaFile == nullptr)
+        return 0;
+    const int section = std::clamp(terrain.section, 0, kAreaSectionCount - 1);
+    return terrain.areaFile->fogStart[section] >= 1.0f ? 1 : 0;
+}
 } // namespace
 
 bool TMainForm::ToggleViewSwitch(int index, QAction* item)
@@ -40,6 +66,30 @@ bool TMainForm::ToggleViewSwitch(int index, QAction* item)
     return state;
 }
 
+void TMainForm::KeepViewSwitchesInForce()
+{
+    qTerrain* terrain = ViewTerrain();
+    if (!terrain)
+        return;
+    terrain->wireframe = viewSwitches[kTerrainWireframe];
+    terrain->hideObjects = viewSwitches[kHideObjects];
+    terrain->showHidden = viewSwitches[kShowInvisibleObjects];
+    // Unchecked, these two leave what the area and its time of day gave the terrain.
+    if (viewSwitches[kHideFog])
+        terrain->terrainFog = 0;
+    if (viewSwitches[kHideTerrain])
+        terrain->drawTerrain = 0;
+    terrain->drawWater = !viewSwitches[kHideWater];
+    terrain->hideSky = viewSwitches[kHideEntireSky];
+    terrain->hideLighting = viewSwitches[kHideTerrainLighting];
+    if (qTerrainSky* sky = ViewSky())
+    {
+        sky->showClouds = !viewSwitches[kHideClouds];
+        sky->showSkyLayer = !viewSwitches[kHideSkyImage];
+        sky->showStars = !viewSwitches[kHideStars];
+    }
+}
+
 void TMainForm::ChooseTimeOfDay(int section)
 {
     GlobalForm->SelectTab(section);
@@ -49,10 +99,12 @@ void TMainForm::ChooseTimeOfDay(int section)
 
 void TMainForm::HideFog1Click()
 {
-    // The frame loop reads the check each frame.
+    // The frame loop also reads the check each frame.
     bool hidden = ToggleViewSwitch(kHideFog, HideFog1);
     if (ViewForm->device)
         ViewForm->device->SetFogEnable(!hidden);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->terrainFog = hidden ? 0 : SectionTerrainFog(*terrain);
 }
 
 void TMainForm::ObjectWireframe1Click()
@@ -61,52 +113,82 @@ void TMainForm::ObjectWireframe1Click()
     ToggleViewSwitch(kObjectWireframe, ObjectWireframe1);
 }
 
-// The switches' effects on the terrain and its sky are not built yet.
 void TMainForm::TerrainWireframe1Click()
 {
-    ToggleViewSwitch(kTerrainWireframe, TerrainWireframe1);
-}
-void TMainForm::HideObjects1Click()
-{
-    ToggleViewSwitch(kHideObjects, HideObjects1);
-}
-void TMainForm::ShowInvisibleObjects1Click()
-{
-    ToggleViewSwitch(kShowInvisibleObjects, ShowInvisibleObjects1);
-}
-void TMainForm::HideTerrain1Click()
-{
-    ToggleViewSwitch(kHideTerrain, HideTerrain1);
-}
-void TMainForm::HideWater1Click()
-{
-    ToggleViewSwitch(kHideWater, HideWater1);
-}
-void TMainForm::HideEntireSky1Click()
-{
-    ToggleViewSwitch(kHideEntireSky, HideEntireSky1);
-}
-void TMainForm::HideClouds1Click()
-{
-    ToggleViewSwitch(kHideClouds, HideClouds1);
-}
-void TMainForm::HideSkyImage1Click()
-{
-    ToggleViewSwitch(kHideSkyImage, HideSkyImage1);
-}
-void TMainForm::HideStars1Click()
-{
-    ToggleViewSwitch(kHideStars, HideStars1);
-}
-void TMainForm::HideTerrainLighting1Click()
-{
-    ToggleViewSwitch(kHideTerrainLighting, HideTerrainLighting1);
+    bool on = ToggleViewSwitch(kTerrainWireframe, TerrainWireframe1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->wireframe = on;
 }
 
-// Disable LOD is not built yet.
+void TMainForm::HideObjects1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideObjects, HideObjects1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->hideObjects = hidden;
+}
+
+void TMainForm::ShowInvisibleObjects1Click()
+{
+    bool shown = ToggleViewSwitch(kShowInvisibleObjects, ShowInvisibleObjects1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->showHidden = shown;
+}
+
+void TMainForm::HideTerrain1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideTerrain, HideTerrain1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->drawTerrain = !hidden;
+}
+
+void TMainForm::HideWater1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideWater, HideWater1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->drawWater = !hidden;
+}
+
+void TMainForm::HideEntireSky1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideEntireSky, HideEntireSky1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->hideSky = hidden;
+}
+
+void TMainForm::HideClouds1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideClouds, HideClouds1);
+    if (qTerrainSky* sky = ViewSky())
+        sky->showClouds = !hidden;
+}
+
+void TMainForm::HideSkyImage1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideSkyImage, HideSkyImage1);
+    if (qTerrainSky* sky = ViewSky())
+        sky->showSkyLayer = !hidden;
+}
+
+void TMainForm::HideStars1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideStars, HideStars1);
+    if (qTerrainSky* sky = ViewSky())
+        sky->showStars = !hidden;
+}
+
+void TMainForm::HideTerrainLighting1Click()
+{
+    bool hidden = ToggleViewSwitch(kHideTerrainLighting, HideTerrainLighting1);
+    if (qTerrain* terrain = ViewTerrain())
+        terrain->hideLighting = hidden;
+}
+
 void TMainForm::DisableLOD1Click()
 {
+    // The engine switch alone; the configuration does not keep it.
+    lodDisabled = !lodDisabled;
     DisableLOD1->setChecked(lodDisabled);
+    LODProp::Enabled = lodDisabled ? 0 : 1;
 }
 
 void TMainForm::Day1Click()

@@ -1,5 +1,7 @@
 // Runs every file of the corpus folders (or single files) given on the command
-// line through the fuzz target once, so the corpus doubles as a regression test.
+// line through the fuzz target once, so the corpus doubles as a regression test. An
+// empty input (as a null pointer) and every one-byte input run first: every target must
+// take them clean.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +26,23 @@ static int RunFile(const std::filesystem::path& path)
     return 0;
 }
 
+//! The inputs no corpus needs to hold: nothing at all, and each single byte.
+static int RunTinyInputs()
+{
+    LLVMFuzzerTestOneInput(nullptr, 0);
+    for (int value = 0; value < 256; ++value)
+    {
+        const uint8_t byte = static_cast<uint8_t>(value);
+        LLVMFuzzerTestOneInput(&byte, 1);
+    }
+    return 257;
+}
+
 int main(int argc, char** argv)
 {
     int files = 0;
     int failures = 0;
+    const int tiny = RunTinyInputs();
     for (int i = 1; i < argc; ++i)
     {
         std::filesystem::path arg(argv[i]);
@@ -50,7 +65,7 @@ int main(int argc, char** argv)
             ++files;
         }
     }
-    std::printf("replayed %d inputs\n", files);
+    std::printf("replayed %d inputs and %d tiny ones\n", files, tiny);
     if (files == 0)
     {
         std::fprintf(stderr, "empty corpus\n");

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     }
     Character pictureFile = HandsWithGunCharacter();
     pictureFile.materials[0].pictureFile = "hand01_B.tga";
+    // The game refuses texture paths past 255 characters; the reader keeps such a name.
+    Character longPictureName = HandsWithGunCharacter();
+    longPictureName.materials[0].pictureFile = std::string(296, 'h') + ".tga";
     const struct
     {
         const char* name;
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
         {"four_legged", FourLeggedCharacter()},
         {"hands_with_gun", HandsWithGunCharacter()},
         {"picture_file", pictureFile},
+        {"long_picture_name", longPictureName},
         {"casual_only", AnimationOnly(RivalCharacter(), CasualClip())},
     };
     for (const auto& seed : seeds)

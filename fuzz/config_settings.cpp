@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return 0;
-    std::fwrite(data, 1, size, file);
+    // An empty input may come as a null pointer, which fwrite must not see.
+    if (size > 0)
+        std::fwrite(data, 1, size, file);
     std::fclose(file);
 
     ToolSettings settings;

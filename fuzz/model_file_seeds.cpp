@@ -18,7 +18,8 @@ int main(int argc, char** argv)
         const char* name;
         ModelFile model;
     };
-    Seed seeds[5] = {{"empty", {}}, {"box", {}}, {"tree_and_rock", {}}, {"cabin", {}}, {"user_texts", {}}};
+    Seed seeds[6] = {{"empty", {}}, {"box", {}},        {"tree_and_rock", {}},
+                     {"cabin", {}}, {"user_texts", {}}, {"material_past_list", {}}};
     seeds[1].model.visuals.push_back(
         BoxModel("Crate", {1, 1, 1}, TexturedMaterial("Crate", ModelTextures::kLogs, ModelTextures::kShade)));
     seeds[2].model.visuals.push_back(TreeModel("Pine", 6));
@@ -30,6 +31,13 @@ int main(int argc, char** argv)
     marker.AddMaterial(TexturedMaterial("Unused", ModelTextures::kStone));
     seeds[4].model.visuals.push_back(marker);
     seeds[4].model.visuals.push_back(BoxModel("Plain", {1, 1, 1}, ModelMaterial{}));
+    // A whole visual first, then one whose last face names the material after its list: the
+    // loader must refuse it and give back what the first visual made.
+    seeds[5].model.visuals.push_back(
+        BoxModel("Crate", {1, 1, 1}, TexturedMaterial("Crate", ModelTextures::kLogs, ModelTextures::kShade)));
+    ModelVisual broken = BoxModel("Broken", {1, 1, 1}, TexturedMaterial("Rock", ModelTextures::kRock));
+    broken.faces.back().material = static_cast<int32_t>(broken.materials.size());
+    seeds[5].model.visuals.push_back(broken);
 
     for (const Seed& seed : seeds)
         if (!seed.model.Save(folder + "/" + seed.name + ".tesk"))

@@ -45,8 +45,21 @@ int main(int argc, char** argv)
     edges.AddQuad({-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, 2, -1);
     edges.faces.back().vertexCount = 9;
 
+    // 150 faces at one point on the root's top face, each a fan over the same 428 vertex
+    // records: the octree runs a chain of nodes down to its budget beside which every node
+    // must rule out all the faces.
+    OctFile onePoint;
+    onePoint.materials = {"stone"};
+    OctWriterVertex corner;
+    corner.position = Vector3(0.3f, 1.0f, 0.45f) * kOctUnitsPerEngineUnit;
+    onePoint.vertices.assign(430, corner);
+    OctWriterFace fan;
+    fan.vertexCount = 428;
+    fan.lightmap = -1;
+    onePoint.faces.assign(150, fan);
+
     const std::pair<const char*, const OctFile*> seeds[] = {
-        {"hut.oct", &hut}, {"crowd.oct", &crowd}, {"edges.oct", &edges}};
+        {"hut.oct", &hut}, {"crowd.oct", &crowd}, {"edges.oct", &edges}, {"faces-at-one-point.oct", &onePoint}};
     for (const auto& [name, file] : seeds)
         if (!file->Save(folder + name))
         {

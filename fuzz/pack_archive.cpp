@@ -63,7 +63,9 @@ void WriteArchive(const uint8_t* data, size_t size)
     FILE* out = std::fopen(InScratch("A.za").c_str(), "wb");
     if (!out)
         std::abort();
-    std::fwrite(data, 1, size, out);
+    // An empty input may come as a null pointer, which fwrite must not see.
+    if (size > 0)
+        std::fwrite(data, 1, size, out);
     std::fclose(out);
 }
 } // namespace

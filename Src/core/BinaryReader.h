@@ -9,7 +9,7 @@
 
 //! Reads little-endian fields one after the other from bytes that came from outside
 //! (a file read whole). Every read checks the remaining length first; a short block
-//! or a text field without its terminator throws TeskError naming the source and the field.
+//! throws TeskError naming the source and the field.
 class BinaryReader
 {
 public:
@@ -71,16 +71,16 @@ public:
             out[i] = static_cast<uint16_t>(b[2 * i] | b[2 * i + 1] << 8);
     }
 
-    //! A fixed-width text field: its width bytes go to out, and a field that holds
-    //! no zero byte is refused, since the string would not fit its buffer.
+    //! A fixed-width text field: its width bytes go to out, cut at the first zero; a field
+    //! that holds none is cut to width - 1 characters, so out always ends in a zero.
     void Text(char* out, size_t width, const char* what)
     {
-        size_t at = position;
+        if (width == 0)
+            return;
         const uint8_t* b = Take(width, what);
-        if (std::memchr(b, 0, width) == nullptr)
-            throw TeskError("Can't load %s: %s (byte %zu) is not terminated within its %zu bytes", source, what, at,
-                            width);
         std::memcpy(out, b, width);
+        if (std::memchr(b, 0, width) == nullptr)
+            out[width - 1] = '\0';
     }
 
 private:

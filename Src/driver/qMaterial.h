@@ -11,6 +11,28 @@ constexpr int32_t kMaterialAlphaTest = 2;
 //! Material flag: cull the other side (the shadow pass's first draw of a volume).
 constexpr int32_t kMaterialCullReversed = 4;
 
+//! What the driver keeps for a material it has drawn (its effect): told when the material
+//! goes, so that it goes with it.
+class TESK_DRIVER_API qMaterialWatcher
+{
+public:
+    virtual void MaterialGone(qMaterial* material) = 0;
+
+protected:
+    ~qMaterialWatcher() = default;
+};
+
+//! The watcher of one material. A copy is another material that nobody watches yet, and an
+//! assignment leaves the target's watcher in place.
+struct qMaterialWatch
+{
+    qMaterialWatch() = default;
+    qMaterialWatch(const qMaterialWatch&) {}
+    qMaterialWatch& operator=(const qMaterialWatch&) { return *this; }
+
+    qMaterialWatcher* watcher = nullptr;
+};
+
 //! How a primitive is drawn: textures, colour, blend factors, texture operation, lighting
 //! and flags. The driver reads the fields directly. Blend factors and texture operations
 //! use Direct3D's numbering (blend: 1 zero, 2 one, 3 source colour, 5 source alpha,
@@ -33,9 +55,17 @@ struct TESK_DRIVER_API qMaterial
 #if defined(TESK_DRIVER_1_31)
     int32_t reserved = 0; //!< only initialised and copied
 #endif
+    qMaterialWatch watch; //!< set and cleared by the driver alone
 
     //! Name "Material", no textures, opaque white, blend (2, 1), modulate, lit.
     qMaterial() : name("Material") {}
+    qMaterial(const qMaterial&) = default;
+    qMaterial& operator=(const qMaterial&) = default;
+    ~qMaterial()
+    {
+        if (watch.watcher != nullptr)
+            watch.watcher->MaterialGone(this);
+    }
 
     //! Copies the name and the settings; takes a new reference (qBitmap::AddRef) to each
     //! texture the source has, and keeps this material's own texture where the source has none.

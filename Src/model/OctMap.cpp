@@ -5,26 +5,6 @@
 
 #include <cstring>
 
-namespace
-{
-//! The whole file through the file layer, read in pieces up to its end: the size an archive
-//! directory gives is outside input, so it decides no allocation.
-std::vector<uint8_t> ReadWholeFile(PackFile* file)
-{
-    std::vector<uint8_t> bytes;
-    constexpr size_t kPiece = 64 * 1024;
-    for (;;)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        const size_t got = PackRead(bytes.data() + at, 1, kPiece, file);
-        bytes.resize(at + got);
-        if (got < kPiece)
-            return bytes;
-    }
-}
-} // namespace
-
 OctMap::~OctMap()
 {
     Free();
@@ -47,7 +27,7 @@ bool OctMap::Load(const char* path)
     PackFile* file = PackOpen(path, "rb");
     if (file == nullptr)
         return false;
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> bytes = PackReadAll(file);
     PackClose(file);
     if (bytes.empty() || !Parse(bytes.data(), bytes.size()))
     {
@@ -82,6 +62,7 @@ bool OctMap::Parse(const uint8_t* data, size_t size)
             *field = in.F32("vertex");
 
     faces.resize(static_cast<size_t>(counts[1]));
+    int64_t fanVertices = 0;
     for (size_t k = 0; k < faces.size(); ++k)
     {
         OctFace& f = faces[k];
@@ -97,6 +78,13 @@ bool OctMap::Parse(const uint8_t* data, size_t size)
         {
             failure = ": face " + std::to_string(k) + " uses vertices " + std::to_string(f.firstVertex) + " to " +
                       std::to_string(end - 1) + ", but the file has " + std::to_string(counts[0]);
+            return false;
+        }
+        fanVertices += f.vertexCount;
+        if (fanVertices > kMaxFanVertices)
+        {
+            failure = ": faces 0 to " + std::to_string(k) + " use more than " + std::to_string(kMaxFanVertices) +
+                      " vertices together";
             return false;
         }
     }

@@ -64,6 +64,9 @@ public:
     static constexpr size_t kLightmapSize = 4 + OctLightmap::kBytes;
     static constexpr size_t kLightSize = 28;
     static constexpr size_t kClosingSize = 16;
+    //! Most vertices all faces together may use. Faces may share vertex records, so a small
+    //! file could otherwise ask for any number; no real object comes near this.
+    static constexpr int64_t kMaxFanVertices = int64_t{1} << 20;
 
     int32_t vertexCount = 0;
     int32_t faceCount = 0;
@@ -87,8 +90,9 @@ public:
     virtual ~OctMap();
 
     //! Reads the file through the file layer. False when it cannot be opened, is empty, is
-    //! shorter than its counts require, has a negative count, or has a face whose vertices
-    //! lie outside the vertex records; the map is then empty.
+    //! shorter than its counts require, has a negative count, has a face whose vertices
+    //! lie outside the vertex records, or faces that use more than kMaxFanVertices vertices
+    //! together; the map is then empty.
     bool Load(const char* path);
     //! Frees the arrays and clears the counts.
     void Free();

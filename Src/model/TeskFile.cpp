@@ -356,19 +356,7 @@ void TeskFile::Load(qDevice* device, const char* path, qFrame* parent, const cha
     PackFile* file = PackOpen(path, "rb");
     if (file == nullptr)
         throw TeskError("Can't find file %s", path);
-    // Read in pieces up to the end, so a wrong size in an archive's directory cannot ask
-    // for more memory than the data holds.
-    std::vector<uint8_t> bytes;
-    constexpr size_t kPiece = 64 * 1024;
-    for (;;)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        const size_t got = PackRead(bytes.data() + at, 1, kPiece, file);
-        bytes.resize(at + got);
-        if (got < kPiece)
-            break;
-    }
+    const std::vector<uint8_t> bytes = PackReadAll(file);
     PackClose(file);
     Read(device, bytes.data(), bytes.size(), path, parent, textureFolder);
 }

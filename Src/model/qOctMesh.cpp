@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -62,35 +63,9 @@ struct BitmapRelease
 };
 using BitmapHolder = std::unique_ptr<qBitmap, BitmapRelease>;
 
-//! One debug line in the colour, with fog off while it is drawn.
-void DrawLine(qDevice* device, const Vector3& from, const Vector3& to, ARGB color)
-{
-    MeshVertex ends[2];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        ends[0].position[axis] = from[axis];
-        ends[1].position[axis] = to[axis];
-    }
-    ends[0].diffuse = ends[1].diffuse = color;
-    static const uint16_t kIndices[2] = {0, 1};
-    static constexpr VertexFormat kFormat = MeshVertexFormat();
-    qMaterial material;
-    const bool fog = device->GetFogEnable();
-    device->SetFogEnable(false);
-    device->DrawIndexed(kLineList, ends, 2, &kFormat, kIndices, 2, &material);
-    device->SetFogEnable(fog);
-}
-
 void DrawBox(qDevice* device, const BoundingBox& box, ARGB color)
 {
-    const Vector3& lo = box.min;
-    const Vector3& hi = box.max;
-    const Vector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& edge : kEdges)
-        DrawLine(device, c[edge[0]], c[edge[1]], color);
+    DrawBoundsLines(device, box, color);
     device->SetMaterial(nullptr, 0);
 }
 
@@ -114,6 +89,17 @@ BoundingBox Octant(const BoundingBox& box, int i)
             out.max[axis] = mid[axis];
     }
     return out;
+}
+
+//! Whether the box halves into smaller boxes on every axis: past the float's resolution
+//! a child would be its parent again, or a box of no width, and splitting gains nothing.
+bool Halves(const BoundingBox& box)
+{
+    const Vector3 mid = (box.min + box.max) * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(box.min[axis] < mid[axis] && mid[axis] < box.max[axis]))
+            return false;
+    return true;
 }
 
 void DrawOne(qDevice* device, RenderPrimitive* primitive)
@@ -386,18 +372,47 @@ void qOctMesh::FreeNode(OctNode* node)
     delete node;
 }
 
+//! Every primitive's fan, read once for all the overlap tests of a build, with the box
+//! around it.
+struct qOctMesh::Fans
+{
+    std::vector<std::vector<Vector3>> positions;
+    std::vector<BoundingBox> bounds;
+    //! Per primitive: the last node whose children were found to hold it.
+    std::vector<uint32_t> heldFor;
+    uint32_t lastNode = 0;
+};
+
 void qOctMesh::BuildOctree()
 {
     FreeNode(root);
     root = nullptr;
+    buildVisits = 0;
+    buildWork = 0;
 
-    // Every primitive's positions, read once for all the overlap tests of the build.
-    std::vector<std::vector<Vector3>> positions(static_cast<size_t>(primitiveCount));
+    Fans fans;
+    fans.positions.resize(static_cast<size_t>(primitiveCount));
+    fans.bounds.resize(static_cast<size_t>(primitiveCount));
+    fans.heldFor.assign(static_cast<size_t>(primitiveCount), 0);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     for (int32_t k = 0; k < primitiveCount; ++k)
     {
+        std::vector<Vector3>& p = fans.positions[static_cast<size_t>(k)];
+        BoundingBox& around = fans.bounds[static_cast<size_t>(k)];
+        around.min = Vector3(kInfinity, kInfinity, kInfinity);
+        around.max = -around.min;
         PrimitiveLock lock(GetPrimitive(k), kLockRead, false);
         for (int32_t i = 0; i < lock.vertexCount; ++i)
-            positions[static_cast<size_t>(k)].push_back(PositionOf(lock.vertices[i]));
+        {
+            p.push_back(PositionOf(lock.vertices[i]));
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const float c = p.back()[axis];
+                // A fan with a coordinate that is no number is never ruled out by its box.
+                around.min[axis] = std::isnan(c) ? -kInfinity : std::min(around.min[axis], c);
+                around.max[axis] = std::isnan(c) ? kInfinity : std::max(around.max[axis], c);
+            }
+        }
     }
 
     root = new OctNode;
@@ -410,49 +425,93 @@ void qOctMesh::BuildOctree()
     for (int32_t k = 0; k < primitiveCount; ++k)
         root->primitives[static_cast<size_t>(k)] = k;
     root->leaf = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8 && buildWork <= buildWorkBudget; ++i)
     {
         nodeCounter = 0;
         auto* child = new OctNode;
         child->box = Octant(root->box, i);
-        if (Subdivide(child, root->primitives, positions))
+        if (Subdivide(child, root->primitives, fans))
             root->children[i] = child;
         else
             delete child;
     }
+    // A tree cut short would lose faces; without one every face is drawn and tested.
+    if (buildWork > buildWorkBudget)
+    {
+        FreeNode(root);
+        root = nullptr;
+    }
 }
 
-bool qOctMesh::Subdivide(OctNode* node, const std::vector<int32_t>& parentList,
-                         const std::vector<std::vector<Vector3>>& positions)
+bool qOctMesh::Overlaps(const OctNode* node, int32_t k, const Fans& fans)
 {
+    // The fan's box is tested as the triangle test tests each triangle's, relative to the
+    // node's centre, so it rules out only fans whose every triangle that test rules out.
+    const Vector3 centre = (node->box.min + node->box.max) * 0.5f;
+    const Vector3 h = (node->box.max - node->box.min) * 0.5f;
+    const BoundingBox& around = fans.bounds[static_cast<size_t>(k)];
+    ++buildWork;
+    for (int axis = 0; axis < 3; ++axis)
+        if (around.min[axis] - centre[axis] > h[axis] || around.max[axis] - centre[axis] < -h[axis])
+            return false;
+    const std::vector<Vector3>& p = fans.positions[static_cast<size_t>(k)];
+    for (size_t j = 0; j + 2 < p.size() && buildWork <= buildWorkBudget; ++j)
+    {
+        ++buildWork;
+        if (BoxTriangleOverlap(node->box, p[0], p[j + 1], p[j + 2]))
+            return true;
+    }
+    return false;
+}
+
+bool qOctMesh::Subdivide(OctNode* node, const std::vector<int32_t>& parentList, Fans& fans)
+{
+    ++buildVisits;
     for (int32_t k : parentList)
     {
-        const std::vector<Vector3>& p = positions[static_cast<size_t>(k)];
-        for (size_t j = 0; j + 2 < p.size(); ++j)
-            if (BoxTriangleOverlap(node->box, p[0], p[j + 1], p[j + 2]))
-            {
-                node->primitives.push_back(k);
-                break;
-            }
+        if (buildWork > buildWorkBudget)
+            return false;
+        if (Overlaps(node, k, fans))
+            node->primitives.push_back(k);
     }
     if (node->primitives.empty())
         return false;
 
     ++nodeCounter;
-    if (static_cast<int32_t>(node->primitives.size()) <= kLeafPrimitives || nodeCounter >= kNodeBudget)
+    if (static_cast<int32_t>(node->primitives.size()) <= kLeafPrimitives || nodeCounter >= kNodeBudget ||
+        !Halves(node->box))
     {
         node->leaf = 1;
         return true;
     }
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8 && buildWork <= buildWorkBudget; ++i)
     {
         auto* child = new OctNode;
         child->box = Octant(node->box, i);
-        if (Subdivide(child, node->primitives, positions))
+        if (Subdivide(child, node->primitives, fans))
             node->children[i] = child;
         else
             delete child;
     }
+
+    // A face that touches the node only on a boundary may be ruled out of every child by
+    // rounding; rather than lose it, the node stays a leaf with all of its faces.
+    const uint32_t stamp = ++fans.lastNode;
+    for (const OctNode* child : node->children)
+        if (child != nullptr)
+            for (int32_t k : child->primitives)
+                fans.heldFor[static_cast<size_t>(k)] = stamp;
+    for (int32_t k : node->primitives)
+        if (fans.heldFor[static_cast<size_t>(k)] != stamp)
+        {
+            for (OctNode*& child : node->children)
+            {
+                FreeNode(child);
+                child = nullptr;
+            }
+            node->leaf = 1;
+            break;
+        }
     return true;
 }
 
@@ -477,7 +536,7 @@ void qOctMesh::DrawFace(qDevice* device, int32_t k, bool draw)
         {
             const MeshVertex& v = lock.vertices[i];
             const Vector3 p = PositionOf(v);
-            DrawLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]), kInnerColor);
+            DrawDebugLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]), kInnerColor);
         }
     if (showFaceNormals && lock.vertexCount >= 3)
     {
@@ -486,8 +545,9 @@ void qOctMesh::DrawFace(qDevice* device, int32_t k, bool draw)
             centre += PositionOf(lock.vertices[i]);
         centre *= 1.0f / static_cast<float>(lock.vertexCount);
         const Vector3 v0 = PositionOf(lock.vertices[0]);
-        DrawLine(device, centre, centre + Cross(PositionOf(lock.vertices[1]) - v0, PositionOf(lock.vertices[2]) - v0),
-                 kInnerColor);
+        DrawDebugLine(device, centre,
+                      centre + Cross(PositionOf(lock.vertices[1]) - v0, PositionOf(lock.vertices[2]) - v0),
+                      kInnerColor);
     }
     device->SetMaterial(nullptr, 0);
 }

@@ -33,6 +33,9 @@ public:
     static constexpr int32_t kLeafPrimitives = 100;
     //! Non-empty nodes made within one top-level octant before every further node is a leaf.
     static constexpr int32_t kNodeBudget = 100;
+    //! Primitive and triangle tests one build may make. No real object comes near it; a
+    //! file that needs more gets no octree and is drawn and tested face by face.
+    static constexpr int64_t kBuildWorkBudget = int64_t{1} << 24;
     //! Outline colours of the octree's boxes.
     static constexpr ARGB kLeafColor = 0xFFFF0000;
     static constexpr ARGB kInnerColor = 0xFFFFFFFF;
@@ -56,6 +59,11 @@ public:
     uint8_t hitFound = 0;
     //! Nodes made while one top-level octant is subdivided.
     int32_t nodeCounter = 0;
+    //! Tests the next BuildOctree may make.
+    int64_t buildWorkBudget = kBuildWorkBudget;
+    //! What the last BuildOctree cost: nodes examined, and primitive and triangle tests.
+    int64_t buildVisits = 0;
+    int64_t buildWork = 0;
     //! Null until BuildOctree.
     OctNode* root = nullptr;
 
@@ -83,7 +91,8 @@ public:
     //! built); the ray ends with the nearest hit the filter accepted. True on a hit.
     bool RayIntersect(RayHit* ray, RayFilter filter) override;
 
-    //! Builds the octree over every primitive (again, when one was built before).
+    //! Builds the octree over every primitive (again, when one was built before). Its cost
+    //! stays within buildWorkBudget tests whatever the faces are; past it, no octree.
     void BuildOctree();
     //! Frees a node and everything below it, children first.
     static void FreeNode(OctNode* node);
@@ -92,14 +101,16 @@ public:
     qBitmap* LightmapOf(int32_t k) const;
 
 private:
+    struct Fans;
+
     //! The lightmaps in list order, for lookups by position.
     std::vector<qBitmap*> lightmapAt;
 
     void Load(qDevice* device, const char* path, const char* textureFolder);
     void ResizeFlags(int32_t count);
     void ReleaseLightmaps();
-    bool Subdivide(OctNode* node, const std::vector<int32_t>& parentList,
-                   const std::vector<std::vector<Vector3>>& positions);
+    bool Subdivide(OctNode* node, const std::vector<int32_t>& parentList, Fans& fans);
+    bool Overlaps(const OctNode* node, int32_t k, const Fans& fans);
     void RenderNode(qDevice* device, OctNode* node, bool test);
     void DrawFace(qDevice* device, int32_t k, bool draw);
     void TestFace(RayHit& probe, int32_t k, RayFilter filter, RayHit& keep);

@@ -327,6 +327,21 @@ size_t PackRead(void* destination, size_t itemSize, size_t itemCount, PackFile* 
     return delivered / itemSize;
 }
 
+std::vector<uint8_t> PackReadAll(PackFile* file)
+{
+    std::vector<uint8_t> bytes;
+    constexpr size_t kPiece = 64 * 1024;
+    for (;;)
+    {
+        const size_t at = bytes.size();
+        bytes.resize(at + kPiece);
+        const size_t got = PackRead(bytes.data() + at, 1, kPiece, file);
+        bytes.resize(at + got);
+        if (got < kPiece)
+            return bytes;
+    }
+}
+
 char* PackGets(char* destination, int capacity, PackFile* file)
 {
     if (!file || !destination || capacity <= 0)

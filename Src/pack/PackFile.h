@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // The file layer: every loader opens its data through these functions. A path that does not
 // open as a plain file is looked for inside an archive that stands in place of one of its
@@ -41,6 +42,10 @@ PackFile* PackOpen(const char* path, const char* mode);
 
 //! Reads up to itemCount items of itemSize bytes and returns the number of whole items.
 size_t PackRead(void* destination, size_t itemSize, size_t itemCount, PackFile* file);
+
+//! The rest of the file, read in pieces up to its end: the size an archive's directory gives
+//! is outside input, so it decides no allocation. Empty for a null handle.
+std::vector<uint8_t> PackReadAll(PackFile* file);
 
 //! Reads one line, its newline included, of at most capacity - 1 characters, and terminates
 //! it. Null when no character could be read.

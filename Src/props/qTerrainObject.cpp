@@ -423,18 +423,9 @@ const char* qTerrainObject::FindPropertyLine(const char* key) const
 
 void qTerrainObject::Unbin()
 {
-    int32_t column, row;
-    terrain->WorldToGrid(instance->x, instance->z, &column, &row);
-    const int32_t patchColumn = column / qTerrainPatch::kCells;
-    const int32_t patchRow = row / qTerrainPatch::kCells;
-    const int32_t reach = terrain->GetObjectRadius(this, nullptr);
-    // Only patches that exist can hold the object.
-    const int32_t firstRow = std::max(patchRow - reach, 0);
-    const int32_t lastRow = std::min(patchRow + reach, terrain->patchesZ - 1);
-    const int32_t firstColumn = std::max(patchColumn - reach, 0);
-    const int32_t lastColumn = std::min(patchColumn + reach, terrain->patchesX - 1);
-    for (int32_t r = firstRow; r <= lastRow; ++r)
-        for (int32_t c = firstColumn; c <= lastColumn; ++c)
+    const qTerrain::PatchSpan span = terrain->PatchesAround(this, nullptr);
+    for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
+        for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
             if (qTerrainPatch* patch = terrain->PatchAt(c, r))
                 patch->RemoveObj(this);
 }

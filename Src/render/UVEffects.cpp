@@ -105,16 +105,30 @@ void UVSwirl::Init(qDevice* device, qBitmap* texture, const char* text, int32_t 
     angle = 0;
 }
 
+float SwirlOffset(float offset)
+{
+    if (!std::isfinite(offset))
+        return 0.0f;
+    // Whole texture repeats change nothing on screen, and a huge offset would swallow the
+    // coordinates it is added to, so Restore could not bring them back.
+    return std::fabs(offset) > kSwirlOffsetLimit ? std::fmod(offset, 1.0f) : offset;
+}
+
 void UVSwirl::Advance(qDevice* device)
 {
     int32_t frame = device->GetFrameCount();
     if (frame == lastFrame)
         return;
+    constexpr float kTurn = 6.2831855f;
     angle += static_cast<float>(device->GetFrameTime()) * 0.001f * speed;
-    if (angle > 6.2831855f)
-        angle -= 6.2831855f;
-    offsetU = radius * std::cos(angle) - radius * std::sin(angle);
-    offsetV = radius * std::sin(angle) + radius * std::cos(angle);
+    if (!std::isfinite(angle))
+        angle = 0.0f;
+    else if (angle > kTurn)
+        angle = angle > 2.0f * kTurn ? std::fmod(angle, kTurn) : angle - kTurn;
+    else if (angle < -kTurn)
+        angle = std::fmod(angle, kTurn);
+    offsetU = SwirlOffset(radius * std::cos(angle) - radius * std::sin(angle));
+    offsetV = SwirlOffset(radius * std::sin(angle) + radius * std::cos(angle));
     lastFrame = frame;
 }
 

@@ -35,7 +35,8 @@ public:
 };
 
 //! Swirls the texture: "uvswirl <radius> <speed>" (defaults 1 and 1, speed in radians per
-//! second); neighbouring vertices move on opposite circles.
+//! second); neighbouring vertices move on opposite circles. The angle stays within a turn
+//! either way and the offsets within SwirlOffset, whatever the parameters are.
 class UVSwirl : public qShader
 {
 public:
@@ -64,3 +65,10 @@ public:
 //! Brings an offset into [0, 1] as adding 1 while below 0 and subtracting 1 while above 1
 //! would, in one step; an offset that is not finite becomes 0.
 float WrapOffset(float offset);
+
+//! Largest swirl offset kept as it is; beyond it only its part below one texture remains.
+constexpr float kSwirlOffsetLimit = 16.0f;
+//! A swirl offset as the texture coordinates take it: unchanged up to kSwirlOffsetLimit
+//! either way, beyond that its remainder of a whole texture (same sign); 0 when it is not
+//! finite.
+float SwirlOffset(float offset);

@@ -30,26 +30,6 @@ Vector3 PositionOf(const MeshVertex& v)
     return {v.position[0], v.position[1], v.position[2]};
 }
 
-//! One white debug line, drawn with fog off as the line itself is no part of the scene.
-void DrawLine(qDevice* device, const Vector3& from, const Vector3& to)
-{
-    MeshVertex ends[2];
-    ends[0].position[0] = from.x;
-    ends[0].position[1] = from.y;
-    ends[0].position[2] = from.z;
-    ends[1].position[0] = to.x;
-    ends[1].position[1] = to.y;
-    ends[1].position[2] = to.z;
-    ends[0].diffuse = ends[1].diffuse = kLineColor;
-    static const uint16_t kIndices[2] = {0, 1};
-    static constexpr VertexFormat kFormat = MeshVertexFormat();
-    qMaterial material;
-    const bool fog = device->GetFogEnable();
-    device->SetFogEnable(false);
-    device->DrawIndexed(kLineList, ends, 2, &kFormat, kIndices, 2, &material);
-    device->SetFogEnable(fog);
-}
-
 void DrawDebugLines(qDevice* device, const qMesh& mesh, RenderPrimitive* primitive)
 {
     PrimitiveLock lock(primitive, kLockRead, false);
@@ -58,7 +38,7 @@ void DrawDebugLines(qDevice* device, const qMesh& mesh, RenderPrimitive* primiti
         {
             const MeshVertex& v = lock.vertices[i];
             const Vector3 p = PositionOf(v);
-            DrawLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]));
+            DrawDebugLine(device, p, p + Vector3(v.normal[0], v.normal[1], v.normal[2]), kLineColor);
         }
     if (mesh.showFaceNormals && lock.vertexCount >= 3)
     {
@@ -68,19 +48,10 @@ void DrawDebugLines(qDevice* device, const qMesh& mesh, RenderPrimitive* primiti
         centre *= 1.0f / static_cast<float>(lock.vertexCount);
         const Vector3 v0 = PositionOf(lock.vertices[0]);
         const Vector3 n = Cross(PositionOf(lock.vertices[1]) - v0, PositionOf(lock.vertices[2]) - v0);
-        DrawLine(device, centre, centre + n);
+        DrawDebugLine(device, centre, centre + n, kLineColor);
     }
     if (mesh.showBounds)
-    {
-        const Vector3& lo = mesh.bounds.min;
-        const Vector3& hi = mesh.bounds.max;
-        const Vector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                              {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-        static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-        for (const auto& edge : kEdges)
-            DrawLine(device, c[edge[0]], c[edge[1]]);
-    }
+        DrawBoundsLines(device, mesh.bounds, kLineColor);
 }
 
 qMaterial* MaterialOf(RenderPrimitive* primitive)
@@ -88,6 +59,36 @@ qMaterial* MaterialOf(RenderPrimitive* primitive)
     return primitive != nullptr ? primitive->material : nullptr;
 }
 } // namespace
+
+void DrawDebugLine(qDevice* device, const Vector3& from, const Vector3& to, ARGB color)
+{
+    MeshVertex ends[2];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        ends[0].position[axis] = from[axis];
+        ends[1].position[axis] = to[axis];
+    }
+    ends[0].diffuse = ends[1].diffuse = color;
+    static const uint16_t kIndices[2] = {0, 1};
+    static constexpr VertexFormat kFormat = MeshVertexFormat();
+    qMaterial material;
+    const bool fog = device->GetFogEnable();
+    device->SetFogEnable(false);
+    device->DrawIndexed(kLineList, ends, 2, &kFormat, kIndices, 2, &material);
+    device->SetFogEnable(fog);
+}
+
+void DrawBoundsLines(qDevice* device, const BoundingBox& box, ARGB color)
+{
+    const Vector3& lo = box.min;
+    const Vector3& hi = box.max;
+    const Vector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : kEdges)
+        DrawDebugLine(device, c[edge[0]], c[edge[1]], color);
+}
 
 #if defined(TESK_DRIVER_1_31)
 qMesh::qMesh(qDevice* meshDevice, int32_t count) : device(meshDevice)

@@ -12,6 +12,12 @@
 using RayFilter = bool (*)(RenderPrimitive* primitive, float distance, float u, float v, uint16_t* vertex0,
                            uint16_t* vertex1, uint16_t* vertex2);
 
+//! One debug line in the colour under the current world matrix, drawn with fog off as the
+//! line itself is no part of the scene.
+void DrawDebugLine(qDevice* device, const Vector3& from, const Vector3& to, ARGB color);
+//! The box's twelve edges as debug lines.
+void DrawBoundsLines(qDevice* device, const BoundingBox& box, ARGB color);
+
 //! The geometry of one visual: primitives, each drawn with its own material, a radius
 //! around the model origin and a box. The mesh owns its primitives and the distinct
 //! materials they point to (several primitives may share one). Every vertex is read as a

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+class Sound;
 struct SoundFileData;
 
 //! A play queued on a busy 2D handle: a copy of the settings block of the 2D sample that
-//! queued it, taken when it was queued.
+//! queued it, taken when it was queued, and that sample, so that its entries go with it.
 struct Cued_Sound2D_Data
 {
+    const Sound* owner = nullptr;
     SoundFileData* file = nullptr;
     int32_t loopStart = -1;
     int32_t loopEnd = -1;

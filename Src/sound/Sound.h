@@ -23,6 +23,9 @@ public:
 
     virtual int Create(SoundSystem* system, const char* fileName) = 0;
     virtual void Destroy() = 0;
+    //! Holds a stream where it stands (SoundSystem::StopAll pauses every stream); a sample
+    //! has nothing to hold.
+    virtual void Pause() {}
 
     //! Formats the sound's last-error text and writes it to the sound system's log.
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -6,11 +6,6 @@
 #include "sound/SoundFileData.h"
 #include "sound/SoundSystem.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
 Sound3D::Sound3D()
 {
     type = 1;
@@ -37,40 +32,9 @@ int Sound3D::Create(SoundSystem* system, const char* fileName)
         return 0;
     playbackRate = system->rate;
 
-    SoundFileData* record = nullptr;
-    for (qListNode<Sound>* node = system->sounds.head; node && fileName; node = node->next)
-    {
-        if (node->item->type != 1)
-            continue;
-        SoundFileData* other = static_cast<Sound3D*>(node->item)->file;
-        if (other && std::strcmp(other->name, fileName) == 0)
-        {
-            record = other;
-            ++record->users;
-            break;
-        }
-    }
+    SoundFileData* record = AttachSoundFile(*this, system->sounds, "Sound3D", fileName);
     if (!record)
-    {
-        record = new SoundFileData;
-        record->name = fileName ? strdup(fileName) : nullptr;
-        if (!record->name)
-        {
-            delete record;
-            SetError("ERROR: Sound3D::Create - Unable to allocate Filename string");
-            return -1;
-        }
-        record->data = audio::SoundImage::ReadFile(fileName);
-        if (!record->data)
-        {
-            SetError("ERROR: Sound3D::Create - %s (%s)", audio::LastError(), fileName);
-            std::free(record->name);
-            delete record;
-            return -1;
-        }
-        record->size = static_cast<int32_t>(std::min<size_t>(record->data->Size(), INT32_MAX));
-        record->users = 1;
-    }
+        return -1;
     file = record;
     // A file recorded at another rate than the output's would otherwise play at the
     // wrong speed and pitch.

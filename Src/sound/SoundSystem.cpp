@@ -324,8 +324,27 @@ int SoundSystem::Reacquire()
     }
     LogLine("%s", "");
     LogLine("Digital handle reacquired");
-    Open3DProvider(openProvider);
+    // Nothing to reopen when no provider had been opened.
+    if (openProvider >= 0)
+        Open3DProvider(openProvider);
     return 0;
+}
+
+void SoundSystem::StopAll()
+{
+    if (!enabled)
+        return;
+    for (int i = 0; i < handle2DCount && cueLists2D; ++i)
+        DeleteItems(cueLists2D[i]);
+    for (audio::PannedVoice* handle : handles2D)
+        handle->End();
+    for (int i = 0; i < handle3DCount && cueLists3D; ++i)
+        DeleteItems(cueLists3D[i]);
+    for (audio::PositionalVoice* handle : handles3D)
+        handle->End();
+    for (qListNode<Sound>* node = sounds.head; node; node = node->next)
+        if (node->item->type == 2)
+            node->item->Pause();
 }
 
 void SoundShutdownAtExit()

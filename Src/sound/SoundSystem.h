@@ -62,6 +62,8 @@ public:
     int Release();
     //! Takes the output back and opens the provider again.
     int Reacquire();
+    //! Ends every 2D and 3D play with its queued plays and pauses every stream.
+    void StopAll();
 #endif
     //! Releases handles, provider and output and closes the log.
     void Close();

@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include "platform/os/Path.h"
 #include "terrain/FixedText.h"
+#include "terrain/MapLimits.h"
 
 #include <cstring>
 #include <memory>
@@ -65,6 +66,10 @@ void AreaFile::ReadArea(BinaryReader& in, const char* path, bool headerOnly)
     int32_t fileHeight = in.I32("the map height");
     if (fileWidth < 0 || fileHeight < 0)
         throw TeskError("Can't load %s: the map size %d by %d is negative", path, fileWidth, fileHeight);
+    if (!MapSizeFits(fileWidth, fileHeight))
+        throw TeskError("Can't load %s: a map of %d by %d samples is larger than the terrain holds (%lld samples, "
+                        "as 2048 by 2048)",
+                        path, fileWidth, fileHeight, static_cast<long long>(kMaxMapSamples));
     size_t samples = static_cast<size_t>(fileWidth) * static_cast<size_t>(fileHeight);
     size_t waterValues = WaterValueCount(fileWidth, fileHeight);
     // Check the size against the file before allocating anything for it.
@@ -160,8 +165,7 @@ void AreaFile::ReadArea(BinaryReader& in, const char* path, bool headerOnly)
             throw TeskError("Can't load %s: placed object %d refers to entry %d of %d", path, i, entry, entryCount);
         AddInstance(entry, values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]);
     }
-    if (in.Remaining() != 0)
-        throw TeskError("Can't load %s: %zu bytes follow the last placed object", path, in.Remaining());
+    // Bytes after the last placed object are a writer's padding and are ignored.
 }
 
 #if !defined(TESK_BUILD_GAME)

@@ -217,6 +217,12 @@ public:
     //! Shows section 0 Day, 1 Night, 2 DawnDusk, 3 DayWeather or 4 NightWeather: ambient
     //! light, sun colour, fog, background and sky. Other values change nothing.
     void SetTimeOfDay(int32_t newSection);
+#if defined(TESK_BUILD_GAME)
+    //! Shows a mix of two sections: factor 0 shows from, 1 shows to. Light, fog and cloud
+    //! colours are interpolated; the sun and the moon fade by the pair of sections. Sections
+    //! outside 0..4 change nothing.
+    void BlendTimeOfDay(float factor, int32_t from, int32_t to);
+#endif
     //! Makes the two water materials from the document's water pictures; a picture that
     //! does not load is logged and leaves the water untextured.
     void LoadWaterTextures();
@@ -265,6 +271,16 @@ public:
     qTerrainObject* CreateObject(AreaInstance* instance);
     //! Radius of the object in patches plus 2; out gets its world radius.
     int32_t GetObjectRadius(const qTerrainObject* object, float* out) const;
+    //! A block of patch columns and rows, both ends included; empty when a last is below
+    //! its first.
+    struct PatchSpan
+    {
+        int32_t firstColumn = 0, lastColumn = -1;
+        int32_t firstRow = 0, lastRow = -1;
+    };
+    //! The patches within the object's reach (GetObjectRadius) of the patch under it, cut
+    //! to the grid; out gets its world radius. Binning, unbinning and removal all walk it.
+    PatchSpan PatchesAround(const qTerrainObject* object, float* out) const;
     //! Adds the object to every patch its circle overlaps; false when a patch is full.
     bool BinObject(qTerrainObject* object);
     //! Height of the ground under the point; kNoHit outside the map.
@@ -400,7 +416,8 @@ private:
     void MakeFlatHeightMap(int32_t columns, int32_t rows);
     //! Throws unless every map the terrain points at holds the samples its size asks for.
     void CheckMapSizes() const;
-    //! Throws unless every tile number of the colour map names a loaded tile.
+    //! Logs one warning when tile numbers of the colour map name no loaded tile; the
+    //! patches draw those cells without a texture.
     void CheckTileNumbers() const;
     //! Loads the tile pictures from 0 up to the first missing one; throws when there is
     //! none. With a text, reports progress growing from start by step per tile up to limit.

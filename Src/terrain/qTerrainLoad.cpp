@@ -10,6 +10,7 @@
 #include "render/qSprite.h"
 #include "terrain/AreaFile.h"
 #include "terrain/FixedText.h"
+#include "terrain/MapLimits.h"
 #include "terrain/PatchVisibilityFile.h"
 #include "terrain/WindShader.h"
 #include "terrain/qTerrainPatch.h"
@@ -18,6 +19,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <strings.h>
 #include <unistd.h>
 
@@ -106,6 +109,14 @@ uint16_t ReadWord(const uint8_t* at)
 {
     return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
+
+//! Throws for a map larger than the terrain can hold, before anything is made for it.
+void RefuseOversizedMap(int32_t columns, int32_t rows)
+{
+    if (!MapSizeFits(columns, rows))
+        throw TeskError("Map size %dx%d is too large: the terrain holds at most %lld samples (2048x2048)", columns,
+                        rows, static_cast<long long>(kMaxMapSamples));
+}
 } // namespace
 
 bool qTerrain::EnterDocumentFolder() const
@@ -115,6 +126,7 @@ bool qTerrain::EnterDocumentFolder() const
 }
 
 void qTerrain::Load(AreaFile* document, qDevice* renderDevice, qCamera* viewCamera)
+try
 {
     areaFile = document;
     device = renderDevice;
@@ -229,9 +241,19 @@ void qTerrain::Load(AreaFile* document, qDevice* renderDevice, qCamera* viewCame
     nearestLights.assign(static_cast<size_t>(lights.count) + kNearestLightReserve, nullptr);
     nearestLightCount = 0;
 }
+catch (const std::bad_alloc&)
+{
+    // The callers report the engine's own error; running out of memory is a failed load too.
+    throw TeskError("Not enough memory to load the map %s", std::string(FixedText(document->fileName)).c_str());
+}
+catch (const std::length_error&)
+{
+    throw TeskError("Not enough memory to load the map %s", std::string(FixedText(document->fileName)).c_str());
+}
 
 void qTerrain::MakeFlatHeightMap(int32_t columns, int32_t rows)
 {
+    RefuseOversizedMap(columns, rows);
     drawTerrain = 0;
     width = columns;
     height = rows;
@@ -262,6 +284,7 @@ void qTerrain::LoadHeightMap()
         throw TeskError("Height map width and height must be multiple of 4");
     if (bitmap->GetBytesPerPixel() != 3)
         throw TeskError("Height map must be a 24 bit file");
+    RefuseOversizedMap(columns, rows);
     const uint8_t* pixels = LockMapPixels(bitmap, "Height map");
     width = columns;
     height = rows;
@@ -303,6 +326,7 @@ void qTerrain::LoadColorMap()
                             rows);
         MakeFlatHeightMap(columns, rows);
     }
+    RefuseOversizedMap(columns, rows);
     const uint8_t* pixels = LockMapPixels(bitmap, "Color map");
     ownColorMap.resize(static_cast<size_t>(columns) * rows);
     for (int32_t row = 0; row < rows; ++row)
@@ -344,6 +368,7 @@ void qTerrain::CheckMapSizes() const
 {
     const auto held = [](const auto* map, const auto& documentMap, const auto& ownMap)
     { return map == documentMap.data() ? documentMap.size() : ownMap.size(); };
+    RefuseOversizedMap(width, height);
     const size_t samples = static_cast<size_t>(width) * height;
     if (width <= 0 || height <= 0 || held(heightMap, areaFile->heightMap, ownHeightMap) < samples * 3)
         throw TeskError("Height map does not fit the map size %dx%d", width, height);
@@ -356,11 +381,17 @@ void qTerrain::CheckMapSizes() const
 
 void qTerrain::CheckTileNumbers() const
 {
+    // Such an area still opens, so that its tiles can be repaired; one line says so.
     const size_t samples = static_cast<size_t>(width) * height;
+    size_t unknown = 0, first = 0;
     for (size_t k = 0; k < samples; ++k)
-        if (colorMap[k] >= tileCount)
-            throw TeskError("Color map: tile %d at column %d, row %d is not among the %d terrain textures loaded",
-                            colorMap[k], static_cast<int>(k % width), static_cast<int>(k / width), tileCount);
+        if (colorMap[k] >= tileCount && unknown++ == 0)
+            first = k;
+    if (unknown > 0)
+        device->DebugLog("Warning: Color map: %zu samples name tiles past the %d terrain textures loaded (the first, "
+                         "tile %d at column %d, row %d); they are drawn without a texture",
+                         unknown, tileCount, colorMap[first], static_cast<int>(first % width),
+                         static_cast<int>(first / width));
 }
 
 void qTerrain::ReadPatchVisibility()

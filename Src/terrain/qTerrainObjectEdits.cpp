@@ -4,10 +4,8 @@
 #include "core/Quaternion.h"
 #include "props/qTerrainObject.h"
 #include "terrain/AreaFile.h"
-#include "terrain/TerrainFrameShared.h"
 #include "terrain/qTerrainPatch.h"
 
-#include <algorithm>
 #include <limits>
 
 qTerrainObject* qTerrain::PlaceObject(int32_t index, const Vector3& position, const Matrix3& rotation, float scale)
@@ -35,15 +33,9 @@ void qTerrain::RemoveObject(qTerrainObject* object)
     if (instance != nullptr && patches != nullptr)
     {
         // The square BinObject filled around the object's position.
-        int32_t column, row;
-        WorldToGrid(instance->x, instance->z, &column, &row);
-        const int32_t patchColumn = column / terrain_frame::kPatchCells;
-        const int32_t patchRow = row / terrain_frame::kPatchCells;
-        const int32_t reach = GetObjectRadius(object, nullptr);
-        const int32_t lastRow = std::min<int64_t>(int64_t{patchRow} + reach, patchesZ - 1);
-        const int32_t lastColumn = std::min<int64_t>(int64_t{patchColumn} + reach, patchesX - 1);
-        for (int32_t r = std::max<int64_t>(int64_t{patchRow} - reach, 0); r <= lastRow; ++r)
-            for (int32_t c = std::max<int64_t>(int64_t{patchColumn} - reach, 0); c <= lastColumn; ++c)
+        const PatchSpan span = PatchesAround(object, nullptr);
+        for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
+            for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
                 PatchAt(c, r)->RemoveObj(object);
     }
 

@@ -6,6 +6,7 @@
 #include "props/qTerrainObject.h"
 #include "terrain/qTerrainPatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 int32_t qTerrain::GetObjectRadius(const qTerrainObject* object, float* out) const
@@ -23,29 +24,35 @@ int32_t qTerrain::GetObjectRadius(const qTerrainObject* object, float* out) cons
     return static_cast<int32_t>(reach) + 2;
 }
 
+qTerrain::PatchSpan qTerrain::PatchesAround(const qTerrainObject* object, float* out) const
+{
+    int32_t column, row;
+    WorldToGrid(object->instance->x, object->instance->z, &column, &row);
+    const int64_t patchColumn = column / qTerrainPatch::kCells;
+    const int64_t patchRow = row / qTerrainPatch::kCells;
+    const int64_t reach = GetObjectRadius(object, out);
+    // A reach past the map walks no patch beyond it, however large the object is.
+    PatchSpan span;
+    span.firstColumn = static_cast<int32_t>(std::max<int64_t>(patchColumn - reach, 0));
+    span.lastColumn = static_cast<int32_t>(std::min<int64_t>(patchColumn + reach, int64_t{patchesX} - 1));
+    span.firstRow = static_cast<int32_t>(std::max<int64_t>(patchRow - reach, 0));
+    span.lastRow = static_cast<int32_t>(std::min<int64_t>(patchRow + reach, int64_t{patchesZ} - 1));
+    return span;
+}
+
 bool qTerrain::BinObject(qTerrainObject* object)
 {
     const float x = object->instance->x;
     const float z = object->instance->z;
-    int32_t column, row;
-    WorldToGrid(x, z, &column, &row);
-    const int32_t patchColumn = column / qTerrainPatch::kCells;
-    const int32_t patchRow = row / qTerrainPatch::kCells;
     float radius = 0.0f;
-    const int32_t reach = GetObjectRadius(object, &radius);
-    for (int32_t r = patchRow - reach; r <= patchRow + reach && r < patchesZ; ++r)
-    {
-        if (r < 0)
-            continue;
-        for (int32_t c = patchColumn - reach; c <= patchColumn + reach && c < patchesX; ++c)
+    const PatchSpan span = PatchesAround(object, &radius);
+    for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
+        for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
         {
-            if (c < 0)
-                continue;
             qTerrainPatch* patch = PatchAt(c, r);
             if (CircleOverlapsBox(patch->bounds, x, z, radius) && !patch->AddObj(object))
                 return false;
         }
-    }
     return true;
 }
 

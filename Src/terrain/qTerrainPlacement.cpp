@@ -5,8 +5,6 @@
 #include "terrain/AreaInstance.h"
 #include "terrain/qTerrainPatch.h"
 
-#include <algorithm>
-
 qTerrainObject* qTerrain::CreateObject(AreaInstance* instance)
 {
     const float halfX = cellSize * width * 0.5f;
@@ -30,12 +28,9 @@ qTerrainObject* qTerrain::CreateObject(AreaInstance* instance)
     if (BinObject(object))
         return object;
 
-    int32_t column, row;
-    WorldToGrid(instance->x, instance->z, &column, &row);
-    const int32_t patchColumn = column / qTerrainPatch::kCells, patchRow = row / qTerrainPatch::kCells;
-    const int32_t reach = GetObjectRadius(object, nullptr);
-    for (int32_t r = std::max(patchRow - reach, 0); r <= patchRow + reach && r < patchesZ; ++r)
-        for (int32_t c = std::max(patchColumn - reach, 0); c <= patchColumn + reach && c < patchesX; ++c)
+    const PatchSpan span = PatchesAround(object, nullptr);
+    for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
+        for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
             PatchAt(c, r)->RemoveObj(object);
     objects = object->next;
     if (objects != nullptr)

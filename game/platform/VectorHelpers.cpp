@@ -67,3 +67,11 @@ void PlaneFromPoints(Plane& out, const Vector3& a, const Vector3& b, const Vecto
     out.normal = normal;
     out.d = Dot(normal, a);
 }
+
+Vector3 CatmullRomVector(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t)
+{
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return p1 + 0.5f * t * (p2 - p0) + t2 * (p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3) +
+           t3 * (1.5f * p1 - 1.5f * p2 + 0.5f * p3 - 0.5f * p0);
+}

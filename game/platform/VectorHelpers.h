@@ -32,3 +32,6 @@ Vector3 TriangleCentroid(const Vector3 points[3]);
 //! The plane through a, b and c: normal (b - a) × (c - a), normalised when normalise is
 //! set (a zero normal stays zero), and d = normal · a.
 void PlaneFromPoints(Plane& out, const Vector3& a, const Vector3& b, const Vector3& c, bool normalise);
+//! The Catmull-Rom spline through p1 (t = 0) and p2 (t = 1), with p0 and p3 as the points
+//! before and after, at t.
+Vector3 CatmullRomVector(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);

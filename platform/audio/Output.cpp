@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioError.h"
 #include "platform/audio/Listener.h"
+#include "platform/audio/MovieBuffer.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/PannedVoice.h"
 #include "platform/audio/PositionalVoice.h"
@@ -28,7 +29,9 @@ std::vector<Output*> openOutputs;
 // The silent output renders at most this much real time at once, so a program that
 // stalled does not spend long catching up.
 constexpr double kMaxCatchUpSeconds = 10.0;
-constexpr int kRenderBlock = 4096;
+// Voices, streams and movie buffers are fed between blocks, as a sound device's mixer is
+// fed between its periods.
+constexpr int kRenderBlock = 1024;
 
 // Context attributes: the rate, HRTF on or off, and for the silent output the sample
 // layout it renders.
@@ -132,6 +135,8 @@ Output::~Output()
     Close();
     for (MusicStream* stream : streams)
         stream->output = nullptr;
+    for (MovieBuffer* buffer : movieBuffers)
+        buffer->output = nullptr;
 }
 
 bool Output::Bind() const
@@ -262,7 +267,7 @@ void Output::Pump()
         framesOwed -= frames;
         Render(frames);
     }
-    ForEachPlayer([](auto* player) { player->Service(); });
+    ServiceAll();
     pumping = false;
 }
 
@@ -274,8 +279,7 @@ void Output::Render(int frames)
     while (frames > 0)
     {
         int block = std::min(frames, kRenderBlock);
-        // Queued voices are fed between blocks, as a sound device's mixer would be fed.
-        ForEachPlayer([](auto* player) { player->Service(); });
+        ServiceAll();
         alcRenderSamplesSOFT(device, scratch.data(), block);
         frames -= block;
     }
@@ -342,12 +346,31 @@ void Output::RemoveStream(MusicStream* stream)
     streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
 }
 
+void Output::AddMovieBuffer(MovieBuffer* buffer)
+{
+    movieBuffers.push_back(buffer);
+}
+
+void Output::RemoveMovieBuffer(MovieBuffer* buffer)
+{
+    movieBuffers.erase(std::remove(movieBuffers.begin(), movieBuffers.end(), buffer), movieBuffers.end());
+}
+
+void Output::ServiceAll()
+{
+    ForEachPlayer([](auto* player) { player->Service(); });
+    for (MovieBuffer* buffer : movieBuffers)
+        buffer->Service();
+}
+
 void Output::Close()
 {
     if (!context)
         return;
     Bind();
     ForEachPlayer([](auto* player) { player->Forget(); });
+    for (MovieBuffer* buffer : movieBuffers)
+        buffer->Forget();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);

@@ -12,6 +12,7 @@ typedef struct ALCcontext_struct ALCcontext;
 namespace audio
 {
 
+class MovieBuffer;
 class MusicStream;
 class PannedVoice;
 class Provider;
@@ -92,6 +93,7 @@ private:
     friend class Voice;
     friend class Provider;
     friend class MusicStream;
+    friend class MovieBuffer;
 
     Output(ALCdevice* device, ALCcontext* context, bool silent, int rate);
     bool Bind() const;
@@ -107,6 +109,10 @@ private:
     bool SetHrtf(bool enabled);
     void AddStream(MusicStream* stream);
     void RemoveStream(MusicStream* stream);
+    void AddMovieBuffer(MovieBuffer* buffer);
+    void RemoveMovieBuffer(MovieBuffer* buffer);
+    //! Keeps every voice, stream and movie buffer fed.
+    void ServiceAll();
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -120,6 +126,9 @@ private:
     std::vector<std::unique_ptr<PannedVoice>> voices;
     std::vector<std::unique_ptr<Provider>> providers;
     std::vector<MusicStream*> streams;
+    //! The movie's buffers: they play while everything else is held, so they are not players
+    //! that a release holds.
+    std::vector<MovieBuffer*> movieBuffers;
 };
 
 //! Closes every output still open; safe to call more than once, and at program exit.

@@ -41,8 +41,9 @@ void BitmapHost::BeginFrame()
 void BitmapHost::EndFrame()
 {
     inFrame_ = false;
-    // The frame is kept only once somebody asked for the back buffer.
-    if (!context_ || !backBuffer_ || width_ <= 0 || height_ <= 0)
+    // Kept from the first frame on: the back buffer may be asked for first between frames,
+    // when what the window system leaves in the real one is no longer the frame drawn.
+    if (!context_ || width_ <= 0 || height_ <= 0)
         return;
     if (keptWidth_ != width_ || keptHeight_ != height_)
         DeleteKeptFrame();

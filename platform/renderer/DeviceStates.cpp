@@ -51,7 +51,7 @@ void GlDevice::MakeDrawState(DrawState* state, const qMaterial* material, bool p
     {
         ColorToFloats(ambient_, state->ambient);
         ColorToFloats(m.color, state->materialColor);
-        state->lightCount = lights_->Collect(state->lights, kMaxDrawLights);
+        state->lightCount = lights_->Collect(state->lights, kMaxDrawLights, view_);
     }
     state->fog = fog_ && !preTransformed;
     if (state->fog)

@@ -1,6 +1,7 @@
 #include "EffectTable.h"
 
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 namespace
@@ -102,17 +103,22 @@ qShader* EffectTable::For(qDevice* device, qMaterial* material)
     auto at = made_.find(material);
     if (at != made_.end())
     {
-        Made& made = at->second;
+        const Made& made = at->second;
         if (chosen && made.registration == chosen->name && made.factory == chosen->factory &&
             made.text.compare(0, std::string::npos, material->name, length) == 0)
             return made.effect;
-        // The material changed, or another one now lives at its address.
-        Destroy(made);
-        made_.erase(at);
+        // The material changed, or another one now lives at its address without the old
+        // one having told of its end.
+        Forget(at);
     }
     if (!chosen)
         return nullptr;
     Made& made = made_[material];
+    if (material->watch.watcher == nullptr)
+    {
+        material->watch.watcher = this;
+        made.watched = true;
+    }
     made.registration = chosen->name;
     made.factory = chosen->factory;
     made.text.assign(material->name, length);
@@ -128,24 +134,41 @@ void EffectTable::DestroyEffects()
     auto made = std::move(made_);
     made_.clear();
     for (auto& [material, entry] : made)
+    {
+        if (entry.watched)
+            material->watch.watcher = nullptr;
         Destroy(entry);
+    }
 }
 
 void EffectTable::DestroyWhere(const std::string& registration)
 {
     for (auto it = made_.begin(); it != made_.end();)
     {
+        auto next = std::next(it);
         if (it->second.registration == registration)
-        {
-            Made entry = std::move(it->second);
-            it = made_.erase(it);
-            Destroy(entry);
-        }
-        else
-        {
-            ++it;
-        }
+            Forget(it);
+        it = next;
     }
+}
+
+void EffectTable::Forget(std::unordered_map<qMaterial*, Made>::iterator at)
+{
+    qMaterial* material = at->first;
+    Made entry = std::move(at->second);
+    made_.erase(at);
+    if (entry.watched && material->watch.watcher == this)
+        material->watch.watcher = nullptr;
+    Destroy(entry);
+}
+
+void EffectTable::MaterialGone(qMaterial* material)
+{
+    // Its name and fields are still there; only the table's entry is looked at.
+    material->watch.watcher = nullptr;
+    auto at = made_.find(material);
+    if (at != made_.end())
+        Forget(at);
 }
 
 void EffectTable::Destroy(Made& made)

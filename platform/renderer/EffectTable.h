@@ -14,8 +14,8 @@
 // way the material's name is the effect's parameter text, and each material gets its effect
 // made and initialised once, on its first draw. Effects are released and handed back to the
 // factory that made them when their registration goes, when the material's name or choice
-// of effect changes, and when DestroyEffects is called.
-class EffectTable
+// of effect changes, when the material is destroyed, and when DestroyEffects is called.
+class EffectTable final : private qMaterialWatcher
 {
 public:
     EffectTable() = default;
@@ -48,13 +48,19 @@ private:
         EffectFactory factory = nullptr;
         std::string text;
         qShader* effect = nullptr;
+        // This table is the material's watcher (another device's may be, drawing it too),
+        // so the material is alive while the entry is.
+        bool watched = false;
     };
 
     // The registration the material asks for; length is that of its name.
     const Registration* Choose(const qMaterial& material, size_t length) const;
     void DestroyWhere(const std::string& registration);
+    // Takes the material's entry out and destroys its effect.
+    void Forget(std::unordered_map<qMaterial*, Made>::iterator at);
     static void Destroy(Made& made);
+    void MaterialGone(qMaterial* material) override;
 
     std::vector<Registration> registrations_;
-    std::unordered_map<const qMaterial*, Made> made_;
+    std::unordered_map<qMaterial*, Made> made_;
 };

@@ -1,10 +1,13 @@
 #include "GlContext.h"
 
+#include "XErrorTrap.h"
+
 #include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +27,41 @@ Display* AsX(void* display)
 {
     return static_cast<Display*>(display);
 }
+
+constexpr const char* kSoftwareSwitch = "LIBGL_ALWAYS_SOFTWARE";
+
+// Sets Mesa's software switch for its life and then puts the environment back as it was.
+class ScopedSoftwareRendering
+{
+public:
+    explicit ScopedSoftwareRendering(bool on) : on_(on)
+    {
+        if (!on_)
+            return;
+        if (const char* value = std::getenv(kSoftwareSwitch))
+        {
+            hadValue_ = true;
+            value_ = value;
+        }
+        setenv(kSoftwareSwitch, "1", 1);
+    }
+    ~ScopedSoftwareRendering()
+    {
+        if (!on_)
+            return;
+        if (hadValue_)
+            setenv(kSoftwareSwitch, value_.c_str(), 1);
+        else
+            unsetenv(kSoftwareSwitch);
+    }
+    ScopedSoftwareRendering(const ScopedSoftwareRendering&) = delete;
+    ScopedSoftwareRendering& operator=(const ScopedSoftwareRendering&) = delete;
+
+private:
+    bool on_;
+    bool hadValue_ = false;
+    std::string value_;
+};
 
 #if defined(__SANITIZE_ADDRESS__)
 // eglTerminate unloads Mesa's driver; leaks it reported at exit would then name no
@@ -50,7 +88,6 @@ bool GlContext::Fail(const char* what)
     else
         std::snprintf(text, sizeof(text), "%s", what);
     error_ = text;
-    Destroy();
     return false;
 }
 
@@ -97,8 +134,9 @@ bool GlContext::Create(unsigned long window, bool software)
     error_.clear();
     if (window == 0)
         return Fail("No window");
-    if (software)
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // Mesa reads the switch while EGL starts; nothing made later (other devices, programs
+    // this one starts) should see it.
+    ScopedSoftwareRendering forced(software);
 
     // A busy server may drop a new connection; it is worth a second try.
     for (int attempt = 0; attempt < 5 && !display_; ++attempt)
@@ -109,9 +147,23 @@ bool GlContext::Create(unsigned long window, bool software)
     }
     if (!display_)
         return Fail("Can't open the X display");
+    bool made = false;
+    {
+        XErrorTrap trap(display_);
+        made = MakeOn(window, trap);
+        if (made && trap.Caught())
+            made = Fail("The window went away while the context was made");
+    }
+    if (!made)
+        Destroy();
+    return made;
+}
+
+bool GlContext::MakeOn(unsigned long window, XErrorTrap& trap)
+{
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(AsX(display_), window, &attributes))
-        return Fail("Can't read the window's attributes");
+    if (!XGetWindowAttributes(AsX(display_), window, &attributes) || trap.Caught())
+        return Fail("The window does not exist");
     window_ = window;
 
     auto getPlatformDisplay = reinterpret_cast<GetPlatformDisplayFn>(eglGetProcAddress("eglGetPlatformDisplay"));
@@ -121,7 +173,10 @@ bool GlContext::Create(unsigned long window, bool software)
         return Fail("EGL 1.5 platform functions are missing");
     eglDisplay_ = getPlatformDisplay(EGL_PLATFORM_X11_KHR, display_, nullptr);
     if (eglDisplay_ == EGL_NO_DISPLAY)
+    {
+        eglDisplay_ = nullptr;
         return Fail("Can't get the EGL display");
+    }
     EGLint major = 0, minor = 0;
     if (!eglInitialize(eglDisplay_, &major, &minor))
     {
@@ -139,7 +194,10 @@ bool GlContext::Create(unsigned long window, bool software)
 
     surface_ = createWindowSurface(eglDisplay_, config_, &window_, nullptr);
     if (surface_ == EGL_NO_SURFACE)
+    {
+        surface_ = nullptr;
         return Fail("Can't create the window surface");
+    }
     const EGLint contextAttributes[] = {
         EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
@@ -159,6 +217,8 @@ void GlContext::Destroy()
 {
     if (eglDisplay_)
     {
+        // The window may be gone by now; what that costs the teardown is no error.
+        XErrorTrap trap(display_);
         eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_)
             eglDestroyContext(eglDisplay_, context_);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class XErrorTrap;
+
 // An OpenGL 3.3 core context on a native X11 window, made through EGL.
 // The context keeps its own X display connection, so it works whatever
 // toolkit (SDL, Qt, plain Xlib) owns the window.
@@ -14,7 +16,8 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     // Makes the context on the window and makes it current. With software set,
-    // Mesa's software rasteriser is forced. False with GetError() explaining.
+    // Mesa's software rasteriser is forced for this context alone. False with GetError()
+    // explaining, also when the window does not exist.
     bool Create(unsigned long window, bool software);
     void Destroy();
     bool IsValid() const { return context_ != nullptr; }
@@ -30,7 +33,10 @@ public:
     const std::string& GetError() const { return error_; }
 
 private:
+    // Sets the error text; false.
     bool Fail(const char* what);
+    // Create's work once the display is open: false with the error set.
+    bool MakeOn(unsigned long window, XErrorTrap& trap);
     bool ChooseConfig(unsigned long visualId);
 
     void* display_ = nullptr; // Display*

@@ -7,7 +7,8 @@
 #include <memory>
 
 // A light: the engine writes the public fields, Commit takes them over. It lights the
-// device's lit draws while it is switched on, with the settings of its last Commit.
+// device's lit draws with the settings of its last Commit from then on, unless it has been
+// switched off (and not on again since).
 class GlLight final : public qLight
 {
 public:
@@ -26,4 +27,5 @@ private:
 
     std::shared_ptr<LightSet> set_;
     DrawLight committed_;
+    bool everSwitched_ = false;
 };

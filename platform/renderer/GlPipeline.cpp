@@ -109,7 +109,7 @@ void GlPipeline::Invalidate()
         stencilFunc_[i] = stencilOps_[i] = -1;
     stencilWriteMask_ = -1;
     shaders_.Invalidate();
-    blendSource_ = blendDestination_ = 0;
+    blendSource_ = blendDestination_ = ~0u;
     for (int32_t& v : viewport_)
         v = -1;
     depthRange_[0] = depthRange_[1] = -1.0f;

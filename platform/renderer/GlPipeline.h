@@ -30,7 +30,8 @@ private:
 
     // What OpenGL holds now; -1 means unknown.
     int blend_ = -1;
-    unsigned blendSource_ = 0, blendDestination_ = 0;
+    // Not 0: that is GL_ZERO, a factor a material may ask for.
+    unsigned blendSource_ = ~0u, blendDestination_ = ~0u;
     int depthTest_ = -1;
     int depthWrite_ = -1;
     int cull_ = -1;

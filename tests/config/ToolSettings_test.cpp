@@ -169,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                      s.soundProvider = Repeat('p', 255);
                      s.advancedSky = 12;
                  }},
+        // Carriage returns left before a line end belong to no value; one inside a value and
+        // a zero byte stay, and the zero ends no line.
+        ReadCase{"CarriageReturnsAndZeroBytes",
+                 std::string("GL\r\r\n0\n0\n0\n0\n0\n0\n0\n0\nA\0B\n0\n0\n0\nMy\rProvider\r\r\r\n1\n", 48),
+                 ToolSettings::DeviceLine::Named,
+                 [](ToolSettings& s)
+                 {
+                     s.deviceName = "GL";
+                     s.deviceIndex = s.screenWidth = s.screenHeight = s.masterVolume = s.viewDistance = 0;
+                     s.currentHunter = std::string("A\0B", 3);
+                     s.soundProvider = "My\rProvider";
+                     s.advancedSky = 1;
+                 }},
         // An empty hunter line keeps the name; a last line without its newline still counts.
         ReadCase{"EmptyHunterAndNoFinalNewline", "GL\n0\n0\n0\n0\n0\n0\n0\n0\n\n0\n0\n0\nP\n1\n2\n3\n4\n5\n6\n7\n8\n9",
                  ToolSettings::DeviceLine::Named,
@@ -216,6 +229,41 @@ TEST(ToolSettingsWrite, WritesTheTwentyThreeLinesAndReadsThemBack)
     ToolSettings read;
     read.Read(folder / "wendrelQZ.cfg");
     EXPECT_EQ(read, defaults);
+}
+
+TEST(ToolSettingsWrite, NamesThatWouldNotReadBackAreRefused)
+{
+    ScratchFolder folder;
+    folder.Write("wendrelQZ.cfg", kFullFile);
+    struct Case
+    {
+        std::function<void(ToolSettings&)> set;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[](ToolSettings& s) { s.soundProvider = "Provider\r"; }, "sound provider name"},
+        {[](ToolSettings& s) { s.soundProvider = "Two\nLines"; }, "sound provider name"},
+        {[](ToolSettings& s) { s.deviceName = "GL\r"; }, "device name"},
+        {[](ToolSettings& s) { s.currentHunter = "Jo\n"; }, "hunter name"},
+    };
+    for (const Case& c : cases)
+    {
+        ToolSettings settings;
+        c.set(settings);
+        std::string error;
+        EXPECT_FALSE(settings.Write(folder / "wendrelQZ.cfg", error)) << c.what;
+        EXPECT_EQ(error, "Can't write " + (folder / "wendrelQZ.cfg") + ": the " + c.what + " holds a line break");
+        EXPECT_EQ(folder.Read("wendrelQZ.cfg"), kFullFile) << c.what;
+    }
+
+    // A carriage return inside a name reads back as it was written.
+    ToolSettings inside;
+    inside.soundProvider = "My\rProvider";
+    std::string error;
+    ASSERT_TRUE(inside.Write(folder / "wendrelQZ.cfg", error)) << error;
+    ToolSettings read;
+    read.Read(folder / "wendrelQZ.cfg");
+    EXPECT_EQ(read, inside);
 }
 
 TEST(ToolSettingsWrite, FailureIsReportedAndLeavesTheOldFile)

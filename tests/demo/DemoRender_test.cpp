@@ -1,5 +1,7 @@
 #include "DemoSceneFixture.h"
 
+#include "props/LightProps.h"
+#include "props/qTerrainObject.h"
 #include "terrain/qTerrain.h"
 
 #include <array>
@@ -31,10 +33,17 @@ std::array<float, 3> MeanColour(const Frame& frame, int top, int bottom)
     return sum;
 }
 
-float Brightness(const Frame& frame)
+//! Mean of red, green and blue over the rows [top, bottom), or over the whole frame.
+float Brightness(const Frame& frame, int top = 0, int bottom = -1)
 {
-    const auto mean = MeanColour(frame, 0, frame.height);
+    const auto mean = MeanColour(frame, top, bottom < 0 ? frame.height : bottom);
     return (mean[0] + mean[1] + mean[2]) / 3.0f;
+}
+
+//! Mean of red, green and blue of one 0x00RRGGBB pixel.
+float Brightness(uint32_t rgb)
+{
+    return static_cast<float>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3.0f;
 }
 } // namespace
 
@@ -110,4 +119,39 @@ TEST_F(DemoSceneTest, FramesAddNothingToTheLog)
     const std::string log = scene.LogText();
     ASSERT_GE(log.size(), afterLoad.size());
     EXPECT_EQ(log.substr(afterLoad.size()), "");
+}
+
+TEST_F(DemoSceneTest, TheLanternsDynamicLightBrightensTheDockAtNight)
+{
+    qTerrain& terrain = *scene.Terrain();
+    terrain.SetTimeOfDay(kSectionNight);
+    // The water and the sky move from frame to frame; without them the frames differ by the
+    // lantern's light alone.
+    terrain.drawWater = 0;
+    terrain.hideSky = 1;
+    qTerrainObject* lantern = scene.FindObject("Lantern");
+    ASSERT_NE(lantern, nullptr);
+    auto* light = static_cast<DynLightProp*>(lantern->FindPropByCreator(&DynLightProp::Create));
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(light->lamp.light, nullptr);
+    // From behind and above the lantern, looking down at 45 degrees onto the end of the dock.
+    const AreaInstance& at = *lantern->instance;
+    scene.SetView({"lantern", Vector3(at.x, at.y + 15.0f, at.z - 15.0f), 0.0f, 0.785f});
+    scene.Render(0.02f);
+    const Frame lit = scene.Render(0.02f);
+    // The same frame with the lantern's light gone.
+    light->Detach(lantern);
+    scene.Render(0.02f);
+    const Frame dark = scene.Render(0.02f);
+
+    // The light brightens the dock's posts and planks around the lantern, and darkens nothing.
+    int brighter = 0, darker = 0;
+    for (size_t i = 0; i < lit.pixels.size(); ++i)
+    {
+        const float added = Brightness(lit.pixels[i]) - Brightness(dark.pixels[i]);
+        brighter += added > 8.0f;
+        darker += added < -2.0f;
+    }
+    EXPECT_GT(brighter, 200);
+    EXPECT_EQ(darker, 0);
 }

@@ -75,8 +75,9 @@ GameDemoArea::~GameDemoArea()
         std::filesystem::current_path(previous);
 }
 
-bool GameDemoArea::Load(const std::filesystem::path& root)
+bool GameDemoArea::Load(const std::filesystem::path& root, qDevice* onDevice)
 {
+    qDevice* used = onDevice != nullptr ? onDevice : &device;
     previous = std::filesystem::current_path();
     std::filesystem::current_path(root);
     device.findPicture = &PictureOnDisk;
@@ -84,7 +85,7 @@ bool GameDemoArea::Load(const std::filesystem::path& root)
     SharedTextureDir = "../SharedTex/";
     qTerrainObject::InstallTerrainHooks();
     qTerrain::EditorMode = 0;
-    camera = std::make_unique<qCamera>(&device);
+    camera = std::make_unique<qCamera>(used);
     terrain = std::make_unique<qTerrain>();
 
     const std::string path = std::string(DemoLayout::kAreaFolder) + "/" + DemoLayout::kAreaFile;
@@ -99,7 +100,7 @@ bool GameDemoArea::Load(const std::filesystem::path& root)
     // The game's load: a caught TeskError is the failed load.
     try
     {
-        terrain->Load(&area, &device, camera.get());
+        terrain->Load(&area, used, camera.get());
     }
     catch (const TeskError& failure)
     {

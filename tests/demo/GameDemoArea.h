@@ -29,14 +29,15 @@ public:
     GameDemoArea(const GameDemoArea&) = delete;
     GameDemoArea& operator=(const GameDemoArea&) = delete;
 
-    //! Stands in the data set's root and loads its area as the game does; false with Error()
-    //! explaining.
-    bool Load(const std::filesystem::path& root);
+    //! Stands in the data set's root and loads its area as the game does, on the recording
+    //! device or on the device given; false with Error() explaining.
+    bool Load(const std::filesystem::path& root, qDevice* onDevice = nullptr);
     const std::string& Error() const { return error; }
 
     qTerrain& Terrain() { return *terrain; }
     AreaFile& Area() { return area; }
     RecordingDevice& Device() { return device; }
+    qCamera& Camera() { return *camera; }
 
     //! The nth placed object (in the terrain's list) of the library entry named name, or null.
     qTerrainObject* FindObject(const std::string& name, int nth = 0) const;

@@ -1,15 +1,27 @@
 #include "EditorDemoSession.h"
 
+#include "editor/CameraControl.h"
+#include "editor/Configunit.h"
+#include "editor/EditorColourDialog.h"
+#include "editor/FormControls.h"
+#include "editor/GlobalRules.h"
+#include "editor/Globalunit.h"
 #include "editor/Mapunit.h"
 #include "editor/Newmapunit.h"
+#include "editor/OverviewPicture.h"
+#include "editor/Overviewunit.h"
 #include "editor/Viewunit.h"
 
+#include "DemoArea.h"
 #include "driver/qDevice.h"
+#include "props/VisibilityProps.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
+#include "terrain/qTerrainSky.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -484,5 +497,274 @@ TEST_F(EditorCommandsTest, SetHomeAndReturnHome)
     EXPECT_EQ(ViewForm->pitch, 0.3f);
     EXPECT_EQ(ViewForm->yaw, -1.25f);
     EXPECT_EQ(ViewForm->viewChanged, 1);
+}
+
+TEST_F(EditorCommandsTest, NightFromTheViewMenuSelectsItsTabAndKeepsIt)
+{
+    OpenDemoArea();
+    MainForm->Night1->trigger();
+    EXPECT_EQ(GlobalForm->TabControl1->currentIndex(), 1);
+    for (QAction* item :
+         {MainForm->Day1, MainForm->Night1, MainForm->DawnDusk1, MainForm->DayWeather1, MainForm->NightWeather1})
+        EXPECT_EQ(item->isChecked(), item == MainForm->Night1) << item->text().toStdString();
+    EXPECT_EQ(ViewForm->terrain->section, 1);
+    EXPECT_EQ(ConfigForm->config.saved[6], 1);
+    MainForm->Day1->trigger();
+    EXPECT_EQ(ViewForm->terrain->section, 0);
+    EXPECT_EQ(ConfigForm->config.saved[6], 0);
+}
+
+TEST_F(EditorCommandsTest, HideFogTwiceLeavesTheFogOn)
+{
+    OpenDemoArea();
+    MainForm->Day1->trigger();
+    qTerrain* terrain = ViewForm->terrain;
+    MainForm->HideFog1->trigger();
+    EXPECT_TRUE(MainForm->HideFog1->isChecked());
+    EXPECT_EQ(ConfigForm->config.saved[3], 1);
+    WaitFrames(2);
+    EXPECT_FALSE(ViewForm->device->GetFogEnable());
+    EXPECT_EQ(terrain->terrainFog, 0);
+
+    MainForm->HideFog1->trigger();
+    EXPECT_FALSE(MainForm->HideFog1->isChecked());
+    EXPECT_EQ(ConfigForm->config.saved[3], 0);
+    WaitFrames(2);
+    // The demo's day has device fog from 0.55 of the view on; the patches make none of their own.
+    EXPECT_TRUE(ViewForm->device->GetFogEnable());
+    EXPECT_EQ(terrain->terrainFog, 0);
+}
+
+TEST_F(EditorCommandsTest, GlobalSettingsSlidersSnapAndColoursGoToTheTimeOfDayShown)
+{
+    OpenDemoArea();
+    AreaFile& map = ViewForm->mapDocument;
+    MainForm->SpeedButton12->trigger();
+    ASSERT_TRUE(GlobalForm->isVisible());
+    EXPECT_EQ(GlobalForm->windowTitle(), "Global Settings");
+    EXPECT_FALSE(GlobalForm->isModal());
+    EXPECT_EQ(GlobalForm->ClipLabel->text(), "1400.00");
+    EXPECT_EQ(GlobalForm->ClipSlider->value(), 1400);
+    EXPECT_EQ(GlobalForm->FogLabel->text(), "0.55");
+
+    GlobalForm->ClipSlider->setValue(1234);
+    EXPECT_EQ(GlobalForm->ClipSlider->value(), 1200);
+    EXPECT_EQ(map.clip, 1200.0f);
+    EXPECT_EQ(ViewForm->camera->GetFarClip(), 1200.0f);
+    EXPECT_EQ(GlobalForm->ClipLabel->text(), "1200.00");
+    GlobalForm->ScaleSlider->setValue(255);
+    EXPECT_EQ(GlobalForm->ScaleSlider->value(), 250);
+    EXPECT_EQ(map.heightScale, 2.5f);
+    EXPECT_EQ(GlobalForm->ScaleLabel->text(), "2.50");
+    GlobalForm->DetailSlider->setValue(15);
+    EXPECT_EQ(map.detailTile, 7.5f);
+    EXPECT_EQ(GlobalForm->DetailLabel->text(), "7.5");
+    GlobalForm->FogSlider->setValue(420);
+    EXPECT_FLOAT_EQ(map.fogStart[0], 0.42f);
+    EXPECT_EQ(GlobalForm->FogLabel->text(), "0.42");
+
+    // Pure red for the night's sun: that section alone changes.
+    float suns[kAreaSectionCount][3];
+    std::copy(&map.sun[0][0], &map.sun[0][0] + 15, &suns[0][0]);
+    GlobalForm->TabControl1->setCurrentIndex(1);
+    EXPECT_TRUE(MainForm->Night1->isChecked());
+    QColor offered;
+    SetColourDialogHook(
+        [&](QColor initial, QColor& chosen)
+        {
+            offered = initial;
+            chosen = QColor(255, 0, 0);
+            return true;
+        });
+    GlobalForm->SunColorShape->onMouseUp();
+    EXPECT_EQ(ColourWordOf(offered), ColourWord(suns[1]));
+    for (int s = 0; s < kAreaSectionCount; ++s)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(map.sun[s][c], s == 1 ? (c == 0 ? 1.0f : 0.0f) : suns[s][c]) << s << " " << c;
+    EXPECT_EQ(GlobalForm->SunColorShape->Colour(), QColor(255, 0, 0));
+    // A chooser closed without OK changes nothing.
+    SetColourDialogHook([](QColor, QColor&) { return false; });
+    GlobalForm->AmbColorShape->onMouseUp();
+    EXPECT_EQ(map.ambient[1][0], 0.12f);
+
+    // Sounds and texts of the time of day; a text is cut to what the map holds.
+    GlobalForm->SoundBox[2]->setText("../Sound/owl.wav");
+    GlobalForm->MinBox[2]->setText("7");
+    GlobalForm->MaxBox[2]->setText("no number");
+    EXPECT_STREQ(map.soundName[2][1], "../Sound/owl.wav");
+    EXPECT_EQ(map.soundMin[2][1], 7);
+    EXPECT_EQ(map.soundMax[2][1], 0);
+    GlobalForm->SoundBox[2]->setText(QString(300, 'a'));
+    EXPECT_EQ(std::string(FixedText(map.soundName[2][1])), std::string(254, 'a'));
+
+    GlobalForm->Button1->click();
+    EXPECT_FALSE(GlobalForm->isVisible());
+    SetColourDialogHook(nullptr);
+    MainForm->Day1->trigger();
+    OpenDemoArea(true);
+}
+
+TEST_F(EditorCommandsTest, ShowingTheSettingsOfAMapChangesNoneOfItsValues)
+{
+    OpenDemoArea();
+    ViewForm->mapDocument.clip = 333.0f;
+    ViewForm->mapDocument.heightScale = 0.55f;
+    SaveMapAs("maps/clip.mpb");
+    chosenFile = "maps/clip.mpb";
+    MainForm->FileOpen();
+    ASSERT_EQ(shown, std::vector<std::string>{});
+    MainForm->GlobalSettings1->trigger();
+    EXPECT_EQ(GlobalForm->ClipLabel->text(), "333.00");
+    EXPECT_EQ(GlobalForm->ScaleLabel->text(), "0.55");
+    for (int tab : {1, 2, 3, 4, 0})
+        GlobalForm->TabControl1->setCurrentIndex(tab);
+    GlobalForm->close();
+    SaveMapAs("maps/clip-again.mpb");
+    EXPECT_TRUE(Read("maps/clip-again.mpb") == Read("maps/clip.mpb")) << "the map's file changed";
+    AreaFile saved;
+    ASSERT_TRUE(saved.Load("maps/clip-again.mpb")) << saved.LastError().what();
+    EXPECT_EQ(saved.clip, 333.0f);
+    EXPECT_EQ(saved.heightScale, 0.55f);
+    OpenDemoArea(true);
+}
+
+TEST_F(EditorCommandsTest, ASkyChangeRebuildsTheSkyOnceOnClose)
+{
+    OpenDemoArea();
+    qTerrain* terrain = ViewForm->terrain;
+    MainForm->Day1->trigger();
+    MainForm->HideStars1->trigger();
+    MainForm->GlobalSettings1->trigger();
+    qTerrainSky* before = terrain->sky;
+    EXPECT_EQ(GlobalForm->SkyBox->text(), "../sky/sky1.tga");
+    GlobalForm->SkyBox->setText("../Sky/sky2.tga");
+    EXPECT_STREQ(ViewForm->mapDocument.skyName[0], "../Sky/sky2.tga");
+    EXPECT_EQ(terrain->sky, before);
+    GlobalForm->close();
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    qTerrainSky* rebuilt = terrain->sky;
+    ASSERT_NE(rebuilt, before);
+    ASSERT_NE(rebuilt->skyTextures[0], nullptr);
+    // The View menu's switches hold for the new sky too.
+    EXPECT_EQ(rebuilt->showStars, 0);
+    EXPECT_EQ(rebuilt->showClouds, 1);
+    SetFixedText(rebuilt->name, "rebuilt once");
+
+    MainForm->GlobalSettings1->trigger();
+    GlobalForm->close();
+    EXPECT_EQ(terrain->sky, rebuilt);
+    EXPECT_STREQ(terrain->sky->name, "rebuilt once");
+    WaitFrames(2);
+    MainForm->HideStars1->trigger();
+    EXPECT_EQ(terrain->sky->showStars, 1);
+
+    // A picture that does not load is reported; the view goes on without a sky until one does.
+    MainForm->GlobalSettings1->trigger();
+    GlobalForm->SkyBox->setText("../sky/none.tga");
+    GlobalForm->close();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Error: Can't load ../sky/none.tga", 0), 0u) << shown[0];
+    WaitFrames(1);
+    MainForm->GlobalSettings1->trigger();
+    GlobalForm->SkyBox->setText("../sky/sky1.tga");
+    GlobalForm->close();
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_NE(terrain->sky->skyTextures[0], nullptr);
+    EXPECT_FALSE(editor->Terminated());
+    shown.clear();
+    OpenDemoArea(true);
+}
+
+TEST_F(EditorCommandsTest, ANewFogColourShowsAtTheHorizon)
+{
+    OpenDemoArea();
+    MainForm->Day1->trigger();
+    MainForm->HideEntireSky1->trigger();
+    ASSERT_EQ(ViewForm->terrain->hideSky, 1);
+    MainForm->FlyRButton->click();
+    ViewForm->pitch = -0.6f;
+    MainForm->GlobalSettings1->trigger();
+    SetColourDialogHook(
+        [](QColor, QColor& chosen)
+        {
+            chosen = QColor(200, 40, 160);
+            return true;
+        });
+    GlobalForm->FogColorShape->onMouseUp();
+    SetColourDialogHook(nullptr);
+    GlobalForm->close();
+    EXPECT_EQ(ViewForm->mapDocument.fogColor[0][0], 200.0f / 255.0f);
+    WaitFrames(5);
+    QImage window = ViewForm->screen()->grabWindow(ViewForm->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(window.isNull());
+    const QRgb top = window.pixel(window.width() / 2, 2);
+    EXPECT_NEAR(qRed(top), 200, 2);
+    EXPECT_NEAR(qGreen(top), 40, 2);
+    EXPECT_NEAR(qBlue(top), 160, 2);
+    MainForm->HideEntireSky1->trigger();
+    EXPECT_EQ(ViewForm->terrain->hideSky, 0);
+    OpenDemoArea(true);
+}
+
+TEST_F(EditorCommandsTest, TheOverviewShowsTheLakeAndTheStructuresAfterALoad)
+{
+    OpenDemoArea(true);
+    const qTerrain* terrain = ViewForm->terrain;
+    const QImage& picture = MapForm->picture;
+    ASSERT_EQ(picture.size(), QSize(terrain->width, terrain->height));
+    auto bytes = [&](float x, float z)
+    {
+        int32_t column = 0, row = 0;
+        terrain->WorldToGrid(x, z, &column, &row);
+        const uchar* at = picture.constScanLine(row) + column * 3;
+        return std::vector<int>{at[0], at[1], at[2]};
+    };
+    const Vector3 lake = DemoLakeCentre();
+    EXPECT_EQ(bytes(lake.x, lake.z), (std::vector<int>{255, 32, 32}));
+
+    // The cabin, whose colour no other object shares: its bytes in blue, green, red order.
+    const qTerrainObject* cabin = nullptr;
+    for (const qTerrainObject* object = terrain->objects; object != nullptr; object = object->next)
+    {
+        auto* structure = static_cast<const StructureProp*>(object->FindPropByKeyword("STRUCTURE"));
+        if (structure && structure->red == 150 && structure->green == 90 && structure->blue == 40)
+            cabin = object;
+    }
+    ASSERT_NE(cabin, nullptr);
+    EXPECT_EQ(bytes(cabin->instance->x, cabin->instance->z), (std::vector<int>{150, 90, 40}));
+}
+
+TEST_F(EditorCommandsTest, AClickOnTheOverviewMovesTheCameraAndTheMarker)
+{
+    OpenDemoArea();
+    MainForm->FlyRButton->click();
+    qCamera* camera = ViewForm->camera;
+    qTerrain* terrain = ViewForm->terrain;
+    camera->position.y = 3000.0f;
+    ViewForm->yaw = 0.5f;
+    WaitFrames(1);
+    MapForm->PlaceArrow->move(0, 0);
+    PictureWidget* image = MapForm->MapImage;
+    QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, QPoint(100, 180));
+    const OverviewPoint expected = OverviewClickPoint(100, 180, image->width(), image->height(), terrain->width,
+                                                      terrain->height, terrain->cellSize);
+    EXPECT_EQ(camera->position.x, expected.x);
+    EXPECT_EQ(camera->position.z, expected.z);
+    EXPECT_EQ(camera->position.y, 3000.0f);
+    EXPECT_EQ(ViewForm->viewChanged, 1);
+
+    WaitFrames(2);
+    const OverviewFraction at = OverviewMarkerFraction(camera->position.x, camera->position.z, terrain->width,
+                                                       terrain->height, terrain->cellSize);
+    const OverviewMarker marker =
+        PlaceOverviewMarker(image->x(), image->y(), image->width(), image->height(), at.x, at.z, ViewForm->yaw);
+    EXPECT_EQ(MapForm->PlaceArrow->pos(), QPoint(marker.arrowLeft, marker.arrowTop));
+    EXPECT_EQ(MapForm->PlaceArrowTip->pos(), QPoint(marker.tipLeft, marker.tipTop));
+    // A click off the map moves the camera there, at its height.
+    camera->position.y = 1.0f;
+    QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_EQ(camera->position.y, 1.0f);
+    EXPECT_LT(camera->position.x, -terrain->width * terrain->cellSize / 2.0f);
+    MainForm->WalkRButton->click();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "EditorDemoSession.h"
 
+#include "editor/EditorColourDialog.h"
 #include "editor/EditorFileDialog.h"
 #include "editor/EditorMessageBox.h"
 #include "editor/Mapunit.h"
@@ -59,6 +60,7 @@ void EditorDemoSession::TearDown()
     SetMessageBoxHook(nullptr);
     SetQuestionHook(nullptr);
     SetFileDialogHook(nullptr);
+    SetColourDialogHook(nullptr);
     qt.reset();
 }
 

@@ -2,6 +2,7 @@
 #include "editor/EdDataPictures.h"
 #include "editor/EditorApplication.h"
 #include "editor/EditorMessageBox.h"
+#include "editor/Globalunit.h"
 #include "editor/GuardedApplication.h"
 #include "editor/Infounit.h"
 #include "editor/Mapunit.h"
@@ -13,11 +14,13 @@
 #include "driver/qDevice.h"
 #include "platform/audio/Output.h"
 #include "platform/os/FolderGuard.h"
+#include "props/VisibilityProps.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite3D.h"
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
+#include "terrain/qTerrainSky.h"
 #include "tools/model/ModelShapes.h"
 
 #include <QAction>
@@ -28,6 +31,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -387,6 +392,90 @@ TEST_F(EditorStartTest, SavedSwitchesComeBackThroughTheViewMenusHandlers)
     EXPECT_EQ(lines[3 + 3], "0");
     EXPECT_EQ(lines[3 + 6], "0");
     EXPECT_EQ(lines[3 + 12], "1");
+}
+
+TEST_F(EditorStartTest, EverySavedSwitchComesBackInForceAndLastsThroughALoad)
+{
+    WriteArea("EdData/area.mpb");
+    std::vector<std::pair<int, int>> saved;
+    for (int slot = 0; slot <= 12; ++slot)
+        saved.emplace_back(slot, slot == 6 ? 4 : 1);
+    WriteConfig(saved);
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+
+    auto inForce = [](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (QAction* item : {MainForm->TerrainWireframe1, MainForm->HideObjects1, MainForm->ShowInvisibleObjects1,
+                              MainForm->HideFog1, MainForm->HideTerrain1, MainForm->HideWater1, MainForm->NightWeather1,
+                              MainForm->HideEntireSky1, MainForm->HideClouds1, MainForm->HideSkyImage1,
+                              MainForm->HideStars1, MainForm->HideTerrainLighting1, MainForm->ObjectWireframe1})
+            EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
+        EXPECT_FALSE(MainForm->Day1->isChecked());
+        EXPECT_EQ(GlobalForm->TabControl1->currentIndex(), 4);
+        const qTerrain* terrain = ViewForm->terrain;
+        EXPECT_EQ(terrain->section, 4);
+        EXPECT_EQ(terrain->wireframe, 1);
+        EXPECT_EQ(terrain->hideObjects, 1);
+        EXPECT_EQ(terrain->showHidden, 1);
+        EXPECT_EQ(terrain->terrainFog, 0);
+        EXPECT_EQ(terrain->drawTerrain, 0);
+        EXPECT_EQ(terrain->drawWater, 0);
+        EXPECT_EQ(terrain->hideSky, 1);
+        EXPECT_EQ(terrain->hideLighting, 1);
+        ASSERT_NE(terrain->sky, nullptr);
+        EXPECT_EQ(terrain->sky->showClouds, 0);
+        EXPECT_EQ(terrain->sky->showSkyLayer, 0);
+        EXPECT_EQ(terrain->sky->showStars, 0);
+    };
+    inForce("at start");
+    WaitFrames(2);
+    EXPECT_FALSE(ViewForm->device->GetFogEnable());
+    // The map's load makes a new sky and clears the terrain's hidden-object switch: the
+    // menu's switches go on holding.
+    MainForm->Reload1Click();
+    ASSERT_EQ(shown, std::vector<std::string>{});
+    inForce("after a load");
+
+    // Disable LOD acts at once and is not kept; Night is.
+    EXPECT_FALSE(MainForm->DisableLOD1->isChecked());
+    MainForm->DisableLOD1->trigger();
+    EXPECT_TRUE(MainForm->DisableLOD1->isChecked());
+    EXPECT_EQ(LODProp::Enabled, 0);
+    MainForm->Night1->trigger();
+    MainForm->HideFog1->trigger();
+    RunAndExit(50);
+    LODProp::Enabled = 1;
+    std::vector<std::string> lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 35u);
+    for (int slot = 0; slot < 32; ++slot)
+        EXPECT_EQ(lines[3 + slot], slot == 6 ? "1" : slot == 3 ? "0" : slot <= 12 ? "1" : "0") << slot;
+}
+
+TEST_F(EditorStartTest, TheOverviewPlacesItselfLeftOfTheToolPanelAtItsFirstPaint)
+{
+    WriteArea("EdData/area.mpb");
+    Start();
+    ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
+    QWidget* frame = MapForm->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([]() { return MapForm->placed; }, 5000));
+    // Placed again for a main window of a known size, as its first paint does.
+    MainForm->resize(1200, 900);
+    QTest::qWait(100);
+    MapForm->placed = false;
+    MapForm->repaint();
+    EXPECT_TRUE(MapForm->placed);
+    const int right = frame->mapToGlobal(QPoint(frame->width(), 0)).x();
+    const int bottom = frame->mapToGlobal(QPoint(0, frame->height())).y();
+    EXPECT_EQ(right + 5, MainForm->Panel1->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(bottom + 8 + MainForm->StatusLine->height(), MainForm->mapToGlobal(QPoint(0, MainForm->height())).y());
+    // Only the first paint places it.
+    frame->move(0, 0);
+    MapForm->repaint();
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    RunAndExit(50);
 }
 
 TEST_F(EditorStartTest, TheFirstShowReadiesThePagesAndFocusesTheView)

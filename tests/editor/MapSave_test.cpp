@@ -53,6 +53,40 @@ TEST(MapSaveTest, AllHundredBackupsTakenGivesNone)
     EXPECT_FALSE(NextBackupPath(folder / "m").has_value());
 }
 
+TEST(MapSaveTest, SaveWritesTheHundredthBackupAndThenNone)
+{
+    ScratchFolder folder;
+    char name[32];
+    for (int n = 1; n <= 99; ++n)
+    {
+        std::snprintf(name, sizeof name, "area-Bak%03d.mpb", n);
+        folder.Write(name, "old");
+    }
+    AreaFile document;
+    MakeEmptyWorld(document, 16);
+    const std::string map = folder / "area.mpb";
+    std::string error;
+    ASSERT_TRUE(SaveMapWithBackup(document, map, error)) << error;
+    const std::string saved = folder.Read("area.mpb");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(folder.Read("area-Bak100.mpb"), saved);
+    EXPECT_EQ(folder.Read("area-Bak099.mpb"), "old");
+
+    // All hundred taken: the map is still saved, and no backup is written or overwritten.
+    MakeEmptyWorld(document, 32);
+    ASSERT_TRUE(SaveMapWithBackup(document, map, error)) << error;
+    EXPECT_NE(folder.Read("area.mpb"), saved);
+    EXPECT_EQ(folder.Read("area-Bak100.mpb"), saved);
+    EXPECT_EQ(folder.Read("area-Bak001.mpb"), "old");
+    EXPECT_FALSE(Exists(folder / "area-Bak101.mpb"));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path))
+        ++files;
+    EXPECT_EQ(files, 101u);
+    document.Reset(true);
+    AreaFile::FreeInstancePool();
+}
+
 TEST(MapSaveTest, LongPathsFormWholeBackupNames)
 {
     ScratchFolder folder;

@@ -19,8 +19,8 @@ TEST(NewMapRulesTest, SizesOtherThanWholeStepsOf16AreRefused)
         int size;
         bool accepted;
     };
-    for (const Case& c : {Case{256, true}, Case{16, true}, Case{8192, true}, Case{250, false}, Case{0, false},
-                          Case{-16, false}, Case{8208, false}})
+    for (const Case& c : {Case{256, true}, Case{16, true}, Case{2048, true}, Case{250, false}, Case{0, false},
+                          Case{-16, false}, Case{2064, false}})
         EXPECT_EQ(NewMapSizeError(c.size), c.accepted ? std::string() : refused) << c.size;
 }
 

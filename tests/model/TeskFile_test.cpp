@@ -246,6 +246,25 @@ TEST_F(ModelTest, MaterialNoFaceUsesIsDroppedWithItsTexture)
     delete[] materials;
 }
 
+TEST_F(ModelTest, NamesThatFillTheirFieldAreCutToFitIt)
+{
+    ModelFile model;
+    model.visuals.push_back(BoxModel("Box", {1, 1, 1}, TexturedMaterial("Wood", "wood.tga")));
+    std::vector<uint8_t> bytes = model.Bytes();
+    const ModelVisualLayout at = LayoutOf(model)[0];
+    std::memset(&bytes[at.start], 'x', kModelTextSize);
+    std::memset(&bytes[at.firstMaterial], 'm', kModelTextSize);
+    WriteBytes("box.tesk", bytes);
+    AddPictures(model, "");
+
+    TeskFile loader;
+    loader.Load(&device, "box.tesk", &root, nullptr);
+    ASSERT_EQ(root.GetChildCount(), 1);
+    qVisual* visual = Visuals(root)[0];
+    EXPECT_EQ(std::string(visual->name), std::string(kModelTextSize - 1, 'x'));
+    EXPECT_EQ(std::string(visual->mesh->GetPrimitive(0)->material->name), std::string(kModelTextSize - 1, 'm'));
+}
+
 #if defined(TESK_DRIVER_1_31)
 TEST_F(ModelTest, TextureSearchTriesCallerModelAndSharedFoldersInOrder)
 {
@@ -382,8 +401,6 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithoutLeaks)
         {"more visuals than stored", [](auto& b) { Put32(b, 4, 1000); },
          "Can't load m.tesk: the file ends inside a visual's name", 3},
         {"cut in the name", [&](auto& b) { b.resize(at.start + 10); }, "the file ends inside a visual's name", 1},
-        {"unterminated name", [&](auto& b) { std::memset(&b[at.start], 'x', kModelTextSize); },
-         "a visual's name (byte 2328) is not terminated within its 256 bytes", 1},
         {"negative user text length", [&](auto& b) { Put32(b, at.userTextLength, 0xFFFFFFFF); },
          "Can't load m.tesk: visual 1 has a negative user text length (-1)", 1},
         {"oversized user text length", [&](auto& b) { Put32(b, at.userTextLength, 0x7FFFFFFF); },
@@ -392,9 +409,6 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithoutLeaks)
          "visual 1 has a negative material count (-2147483648)", 1},
         {"oversized material count", [&](auto& b) { Put32(b, at.materialCount, 0x7FFFFFFF); },
          "the file ends inside a visual's materials", 1},
-        {"unterminated texture name",
-         [&](auto& b) { std::memset(&b[at.firstMaterial + kModelMaterialSize + kModelTextSize], 'y', kModelTextSize); },
-         "a material's texture name", 1},
         {"negative face count", [&](auto& b) { Put32(b, at.faceCount, 0xFFFFFFFE); },
          "visual 1 has a negative face count (-2)", 1},
         {"oversized face count", [&](auto& b) { Put32(b, at.faceCount, 0x7FFFFFFF); },

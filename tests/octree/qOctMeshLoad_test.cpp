@@ -1,5 +1,7 @@
 #include "OctreeFixture.h"
 
+#include "model/OctMap.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -255,6 +257,24 @@ TEST_F(OctreeTest, BrokenFilesThrowAClearErrorAndKeepNothing)
          "Errow while loading %: face 1 uses vertices 6 to 9, but the file has 8", ""},
         {"face with a negative first vertex", [](std::vector<uint8_t>& b, size_t f) { Put32(b, f, -4); },
          "Errow while loading %: face 0 uses vertices -4 to -1, but the file has 8", ""},
+        {"faces that share vertices past the fan limit",
+         [](std::vector<uint8_t>& b, size_t)
+         {
+             // Face records over the first 8 vertices, each face using all of them.
+             const int32_t faces = static_cast<int32_t>(OctMap::kMaxFanVertices / 8) + 1;
+             Put32(b, 4, faces);
+             Put32(b, 8, 0);
+             Put32(b, 12, 0);
+             Put32(b, 16, 0);
+             b.resize(20 + 8 * 28);
+             for (int32_t k = 0; k < faces; ++k)
+             {
+                 const size_t at = b.size();
+                 b.resize(at + 32 + (k + 1 == faces ? 16 : 0), 0);
+                 Put32(b, at + 4, 8);
+             }
+         },
+         "Errow while loading %: faces 0 to 131072 use more than 1048576 vertices together", ""},
         {"material index equal to the count", [](std::vector<uint8_t>& b, size_t f) { Put32(b, f + 32 + 8, 3); },
          "Face 1 ID > Number of Materials (3,3)", "Face ID > Number of Materials"},
         {"negative material index", [](std::vector<uint8_t>& b, size_t f) { Put32(b, f + 8, -1); },

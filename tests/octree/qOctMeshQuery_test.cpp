@@ -66,15 +66,55 @@ TEST_F(OctreeTest, SmallObjectGetsOneLeafPerOccupiedOctant)
     EXPECT_EQ(mesh->root->primitives.size(), 5u);
 }
 
+//! Whether the box halves into smaller boxes on every axis in float.
+bool Halves(const BoundingBox& box)
+{
+    const Vector3 mid = (box.min + box.max) * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(box.min[axis] < mid[axis] && mid[axis] < box.max[axis]))
+            return false;
+    return true;
+}
+
+//! Whether some face of the node overlaps none of the node's eight octants, which rounding
+//! can make of a face that only touches a boundary.
+bool SomeFaceFitsNoChild(const qOctMesh& mesh, const OctNode* node)
+{
+    const Vector3 mid = (node->box.min + node->box.max) * 0.5f;
+    for (int32_t k : node->primitives)
+    {
+        const std::vector<MeshVertex> v = VerticesOf(mesh, k);
+        bool held = false;
+        for (int i = 0; i < 8 && !held; ++i)
+        {
+            BoundingBox octant = node->box;
+            const int axisOfBit[3] = {2, 0, 1};
+            for (int bit = 0; bit < 3; ++bit)
+                (i & (1 << bit) ? octant.min : octant.max)[axisOfBit[bit]] = mid[axisOfBit[bit]];
+            for (size_t j = 0; j + 2 < v.size() && !held; ++j)
+                held = BoxTriangleOverlap(octant, Vector3(v[0].position[0], v[0].position[1], v[0].position[2]),
+                                          Vector3(v[j + 1].position[0], v[j + 1].position[1], v[j + 1].position[2]),
+                                          Vector3(v[j + 2].position[0], v[j + 2].position[1], v[j + 2].position[2]));
+        }
+        if (!held)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(OctreeTest, CrowdedOctantsSplitUntilTheNodeBudgetIsSpent)
 {
-    // 150 specks sharing one corner: every box that holds the corner holds them all, so one
-    // chain of nodes runs down until the 100th node must stop as a leaf; 120 more specks
-    // spread over another octant split on an ordinary way.
+    // 150 copies of one large square: every box it crosses holds them all, so the octant
+    // splits until its 100th node, and every node after it, must stop as a leaf. 150 specks
+    // sharing one corner in another octant: every box that holds the corner holds them all,
+    // so one chain of nodes runs down until its boxes no longer halve in float. 120 more
+    // specks spread over a third octant split on an ordinary way.
     OctFile file;
     file.materials = {"stone"};
     for (int k = 0; k < 150; ++k)
-        AddSpeck(file, {0.3f, 0.7f, 0.45f}, 0.001f * static_cast<float>(k + 1));
+        file.AddQuad({0.2f, 4.8f, 2.2f}, {4.8f, 4.8f, 2.2f}, {4.8f, 0.2f, 2.2f}, 0, -1);
+    for (int k = 0; k < 150; ++k)
+        AddSpeck(file, {-0.3f, 0.7f, 0.45f}, 0.001f * static_cast<float>(k + 1));
     for (int k = 0; k < 120; ++k)
         AddSpeck(file, {-4.0f + 0.03f * static_cast<float>(k), -4.0f + 0.03f * static_cast<float>(k), -2.0f}, 0.01f);
     file.AddPolygon({{{0, 0}, {0, 0}, {5, 5, 5}}, {{0, 0}, {0, 0}, {5, 5, 4.9f}}, {{0, 0}, {0, 0}, {5, 4.9f, 5}}}, 0,
@@ -82,7 +122,7 @@ TEST_F(OctreeTest, CrowdedOctantsSplitUntilTheNodeBudgetIsSpent)
     auto mesh = Load(Write(file));
     mesh->BuildOctree();
 
-    bool budgetLeaf = false;
+    bool budgetLeaf = false, unsplittableLeaf = false;
     std::set<int32_t> inLeaves;
     for (const OctNode* top : mesh->root->children)
     {
@@ -95,16 +135,21 @@ TEST_F(OctreeTest, CrowdedOctantsSplitUntilTheNodeBudgetIsSpent)
                  ++made;
                  ASSERT_FALSE(node->primitives.empty());
                  const bool crowded = node->primitives.size() > 100;
-                 if (made < qOctMesh::kNodeBudget)
-                     EXPECT_EQ(node->leaf != 0, !crowded) << "node " << made;
+                 const bool halves = Halves(node->box);
+                 // A node whose children would lose a face keeps them all as a leaf.
+                 const bool keepsAll = crowded && SomeFaceFitsNoChild(*mesh, node);
+                 if (made < qOctMesh::kNodeBudget && halves)
+                     EXPECT_EQ(node->leaf != 0, !crowded || keepsAll) << "node " << made;
                  else
-                     EXPECT_TRUE(node->leaf) << "node " << made << " made after the budget";
-                 budgetLeaf = budgetLeaf || (node->leaf && crowded);
+                     EXPECT_TRUE(node->leaf) << "node " << made << " made after the budget or too small to split";
+                 budgetLeaf = budgetLeaf || (node->leaf && crowded && made >= qOctMesh::kNodeBudget);
+                 unsplittableLeaf = unsplittableLeaf || (node->leaf && crowded && !halves);
                  if (node->leaf)
                      inLeaves.insert(node->primitives.begin(), node->primitives.end());
              });
     }
     EXPECT_TRUE(budgetLeaf);
+    EXPECT_TRUE(unsplittableLeaf);
     EXPECT_EQ(inLeaves.size(), static_cast<size_t>(mesh->primitiveCount)); // no face is lost
 }
 
@@ -118,6 +163,76 @@ std::unique_ptr<qCamera> Camera(RecordingDevice& device, bool lookAway)
     camera->Update(0.0f);
     device.SetWorldMatrix(IdentityMatrix4.m);
     return camera;
+}
+
+//! 150 faces that all lie at one point, each a fan over the same 428 vertex records.
+OctFile FacesAtOnePoint(const Vector3& point)
+{
+    OctFile file;
+    file.materials = {"stone"};
+    OctWriterVertex corner;
+    corner.position = point * kOctUnitsPerEngineUnit;
+    file.vertices.assign(430, corner);
+    OctWriterFace face;
+    face.vertexCount = 428;
+    face.lightmap = -1;
+    file.faces.assign(150, face);
+    return file;
+}
+
+TEST_F(OctreeTest, FacesAtOnePointBuildInBoundedWorkAndLoseNoFace)
+{
+    const struct
+    {
+        const char* what;
+        Vector3 point;
+    } cases[] = {
+        // On the root's top face, exactly: a chain of nodes runs down to the node budget,
+        // and every node beside it is tested against all 150 faces.
+        {"chain", {0.3f, 1.0f, 0.45f}},
+        // On the top face of a node whose children's tests round the point away.
+        {"rounded away", {0.3f, 0.7f, 0.45f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto mesh = Load(Write(FacesAtOnePoint(c.point)));
+        mesh->BuildOctree();
+        ASSERT_NE(mesh->root, nullptr);
+        // The node budget bounds the visits: at most 99 inner nodes of 8 children an octant.
+        EXPECT_LE(mesh->buildVisits, 8 * (1 + 8 * (qOctMesh::kNodeBudget - 1)));
+        // A node off the point rules each face out by its box, the node at the point takes
+        // it at its first triangle: no fan is walked through.
+        EXPECT_LE(mesh->buildWork, 2 * 150 * mesh->buildVisits);
+        std::set<int32_t> inLeaves;
+        Walk(mesh->root,
+             [&](const OctNode* node)
+             {
+                 if (node->leaf)
+                     inLeaves.insert(node->primitives.begin(), node->primitives.end());
+                 else if (node != mesh->root)
+                     EXPECT_TRUE(std::any_of(std::begin(node->children), std::end(node->children),
+                                             [](const OctNode* child) { return child != nullptr; }));
+             });
+        EXPECT_EQ(inLeaves.size(), 150u);
+    }
+}
+
+TEST_F(OctreeTest, BuildPastItsBudgetLeavesNoOctreeAndStillDrawsAndHits)
+{
+    auto mesh = Load(Write(TwoSquares()));
+    mesh->buildWorkBudget = 3; // less than the first octant's tests
+    mesh->BuildOctree();
+    EXPECT_EQ(mesh->root, nullptr);
+    EXPECT_LE(mesh->buildWork, 4);
+
+    auto camera = Camera(device, false);
+    device.log.Clear();
+    mesh->Render(&device);
+    EXPECT_EQ(device.log.Count("DrawPrimitive"), 2);
+    RayHit ray = Ray({0.5f, 0.5f, -5}, {0, 0, 1});
+    ASSERT_TRUE(mesh->RayIntersect(&ray, nullptr));
+    EXPECT_NEAR(ray.hitPoint.z, 2.0f, 1e-5f);
 }
 
 TEST_F(OctreeTest, DrawingVisitsTheTreeWhileClippingAndDrawsEachFaceOncePerFrame)

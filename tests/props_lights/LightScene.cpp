@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 qMaterial* UnlitMaterial(const char* name)
@@ -121,7 +122,8 @@ void LightScene::PixelOf(const Vector3& point, int* x, int* y)
 
 std::string LightScene::WritePicture(const char* name, int width, int height, uint32_t colour)
 {
-    const std::string path = std::string(TESK_TEST_BINARY_DIR) + "/" + name;
+    // In the program's own working folder: the other build's program writes the same names.
+    const std::string path = std::filesystem::absolute(name).string();
     std::ofstream file(path, std::ios::binary);
     // Uncompressed true-colour TGA, 32 bits, rows from the top.
     const unsigned char header[18] = {0,

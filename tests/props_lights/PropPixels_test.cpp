@@ -166,3 +166,130 @@ TEST_F(PropPixels, AHaloShowsAtItsPlaceOverTheScene)
     PixelOf({0.0f, 1.0f, 0.0f}, &topX, &topY);
     EXPECT_LT(y, topY);
 }
+
+namespace
+{
+//! A lit white wall in the plane z = 2 facing the camera, x from -12 to 12 and y from 0
+//! to 10, in cells of one unit, so that lighting worked out at its vertices shows how it
+//! falls off across it.
+MeshPart Wall()
+{
+    MeshPart part;
+    part.material = NamedMaterial("Wall");
+    part.material->flags = kMaterialTwoSided;
+    constexpr int kColumns = 24, kRows = 10;
+    for (int row = 0; row <= kRows; ++row)
+        for (int column = 0; column <= kColumns; ++column)
+        {
+            MeshVertex vertex;
+            vertex.position[0] = static_cast<float>(column - kColumns / 2);
+            vertex.position[1] = static_cast<float>(row);
+            vertex.position[2] = 2.0f;
+            vertex.normal[2] = -1.0f;
+            vertex.diffuse = 0xFFFFFFFF;
+            part.vertices.push_back(vertex);
+        }
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+        {
+            const auto a = static_cast<uint16_t>(row * (kColumns + 1) + column);
+            const auto b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + kColumns + 2),
+                       d = static_cast<uint16_t>(a + kColumns + 1);
+            part.indices.insert(part.indices.end(), {a, b, c, a, c, d});
+        }
+    return part;
+}
+
+int Red(uint32_t rgb)
+{
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+} // namespace
+
+TEST_F(PropPixels, LightsThatWereCommittedLightTheWallUnlessTheTerrainSwitchedThemOff)
+{
+    constexpr uint32_t kAmbient = 0x202020;
+    struct Case
+    {
+        const char* line;
+        bool lights;
+    };
+    // Each lamp stands 2 units in front of the wall, reaching 6.
+    const Case cases[] = {
+        {"DYNLIGHT 6 255 255 255", true},
+        {"LIGHT 6 1 1 1", false}, // switched off by the terrain as it registers it
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line ? c.line : "no lamp");
+        device->SetAmbientColor(0xFF000000 | kAmbient);
+        std::vector<MeshPart> wallParts;
+        wallParts.push_back(Wall());
+        qTerrainObject* wall = Place(MakeMesh(*device, std::move(wallParts)), {}, {0.0f, 0.0f, 0.0f});
+        std::vector<MeshPart> lampParts;
+        lampParts.push_back(Box({-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}, UnlitMaterial("Lamp")));
+        std::vector<const char*> lines;
+        if (c.line)
+            lines.push_back(c.line);
+        qTerrainObject* lamp = Place(MakeMesh(*device, std::move(lampParts)), lines, {0.0f, 3.0f, 0.0f});
+        ASSERT_NE(wall, nullptr);
+        ASSERT_NE(lamp, nullptr);
+        DrawObject(wall);
+        const Frame frame = harness.Present();
+
+        // Straight behind the lamp the wall gets 1 - 2/6 of the light on top of the ambient.
+        const uint32_t behind = ColourAt(frame, {0.0f, 3.0f, 2.0f});
+        EXPECT_NEAR(Red(behind), c.lights ? 0x20 + 170 : 0x20, 4) << std::hex << behind;
+        // 5 units aside (5.4 from the lamp) a little of it; 8 aside (8.2) none.
+        const int aside = Red(ColourAt(frame, {5.0f, 3.0f, 2.0f}));
+        if (c.lights)
+            EXPECT_GT(aside, 0x20 + 4);
+        else
+            EXPECT_EQ(aside, 0x20);
+        EXPECT_EQ(ColourAt(frame, {8.0f, 3.0f, 2.0f}), kAmbient);
+        EXPECT_EQ(ColourAt(frame, {-8.0f, 3.0f, 2.0f}), kAmbient);
+
+        for (qTerrainObject* object : objects)
+            delete object;
+        objects.clear();
+        device->BeginScene(1);
+    }
+}
+
+TEST_F(PropPixels, ADynamicLightsFlickerReachesTheWallThroughItsCommits)
+{
+    device->SetAmbientColor(0xFF000000);
+    std::vector<MeshPart> wallParts;
+    wallParts.push_back(Wall());
+    qTerrainObject* wall = Place(MakeMesh(*device, std::move(wallParts)), {}, {0.0f, 0.0f, 0.0f});
+    std::vector<MeshPart> lampParts;
+    lampParts.push_back(Box({-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}, UnlitMaterial("Lamp")));
+    qTerrainObject* lamp = Place(MakeMesh(*device, std::move(lampParts)),
+                                 {"DYNLIGHT 6 255 255 255 FLICKER 1000 1000 0 100"}, {0.0f, 3.0f, 0.0f});
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    auto* prop = static_cast<DynLightProp*>(lamp->FindPropByCreator(&DynLightProp::Create));
+    ASSERT_NE(prop, nullptr);
+    FlickerLight& flicker = prop->lamp;
+
+    // Rising from nothing to the full colour over a period of 1000 ms: the hook at 100 ms
+    // into it gives a tenth, at 900 ms nine tenths. The wall straight behind the lamp gets
+    // 1 - 2/6 of that.
+    int red[2];
+    const int32_t into[2] = {100, 900};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        if (frame > 0)
+            device->BeginScene(1);
+        flicker.rising = true;
+        flicker.periodLength = 1000;
+        flicker.periodStart = static_cast<int32_t>(device->GetTime()) - into[frame];
+        prop->PROP_HOOK(PostRender)(lamp, 0.016f);
+        DrawObject(wall);
+        red[frame] = Red(ColourAt(harness.Present(), {0.0f, 3.0f, 2.0f}));
+        const float share = static_cast<float>(into[frame]) / 1000.0f;
+        EXPECT_NEAR(red[frame], 255.0f * share * 2.0f / 3.0f, 4) << "at " << into[frame] << " ms";
+    }
+    EXPECT_GT(red[1], red[0] + 100);
+}

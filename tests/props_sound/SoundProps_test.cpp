@@ -37,7 +37,7 @@ void RecordBox(const char* text, const char* caption)
 class SoundPropsTest : public ::testing::Test
 {
 protected:
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SilentPolicy policy;
     SoundSystem system;
     TerrainWorld world{32, 32};

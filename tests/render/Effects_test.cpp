@@ -372,6 +372,50 @@ TEST(UVSwirl, NeighboursMoveOnOppositeCircles)
     EXPECT_NEAR(swirl->angle, 7.0f - 6.2831855f, 1e-5f);
 }
 
+TEST(UVSwirl, AnyParametersLeaveFiniteCoordinatesThatRestore)
+{
+    struct Case
+    {
+        const char* text;
+        float offsetBound; // largest |offset| the swirl may keep
+    };
+    const Case cases[] = {
+        {"uvswirl 1 nan", 2.0f},  {"uvswirl nan 1", 0.0f},   {"uvswirl 1e38 1", 1.0f},  {"uvswirl 3e38 1", 1.0f},
+        {"uvswirl 1 1e38", 2.0f}, {"uvswirl 1 -1e38", 2.0f}, {"uvswirl inf inf", 0.0f}, {"uvswirl -2000 0.5", 16.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        RecordingDevice device;
+        qMaterial material;
+        TestPrimitive strip(device, &material, 4);
+        auto swirl = Make<UVSwirl>(c.text);
+        swirl->Init(&device, nullptr, c.text, 0);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            device.NextFrame(1000);
+            strip.Apply(*swirl, device);
+            EXPECT_TRUE(std::isfinite(swirl->angle));
+            EXPECT_LE(std::fabs(swirl->offsetU), c.offsetBound);
+            EXPECT_LE(std::fabs(swirl->offsetV), c.offsetBound);
+            for (int i = 0; i < 4; ++i)
+            {
+                const MeshVertex v = strip.Vertex(i);
+                EXPECT_TRUE(std::isfinite(v.uv0[0]) && std::isfinite(v.uv0[1]) && std::isfinite(v.uv1[0]) &&
+                            std::isfinite(v.uv1[1]))
+                    << "vertex " << i;
+            }
+            strip.Restore(*swirl, device);
+            strip.ExpectStored();
+        }
+    }
+    // Ordinary offsets stay as the swirl makes them.
+    EXPECT_EQ(SwirlOffset(-1.38f), -1.38f);
+    EXPECT_EQ(SwirlOffset(16.0f), 16.0f);
+    EXPECT_EQ(SwirlOffset(17.5f), 0.5f);
+    EXPECT_EQ(SwirlOffset(-17.25f), -0.25f);
+}
+
 // ---- texanim ----
 
 class TexAnimTest : public ::testing::Test

@@ -54,7 +54,12 @@ TEST(RendererDevice, InitFailuresAreExplained)
         WindowHandle window;
         int32_t device;
     };
-    const Case cases[] = {{0, -1}, {harness.Window().GetHandle(), 2}, {harness.Window().GetHandle(), -2}};
+    // A window that is gone fails like any other (the process goes on).
+    const Case cases[] = {{0, -1},
+                          {harness.Window().GetHandle(), 2},
+                          {harness.Window().GetHandle(), -2},
+                          {TestWindow::GoneWindow(), -1},
+                          {TestWindow::GoneWindow(), 1}};
     for (const Case& c : cases)
     {
         EXPECT_LT(device->Init(c.window, c.device), 0) << c.window << " " << c.device;

@@ -223,6 +223,46 @@ TEST_F(RendererDrawing, BlendFactorsMixAsDirect3DNumbersThem)
     }
 }
 
+// Every code on either side of the blend, against the other side's zero, so the pixel is the
+// colour it weighs times the factor alone. Source 0x90D0F8 at alpha 0xA8 over a frame of
+// 0xF078E8 gives each factor a colour of its own; the frame has no alpha channel, so its
+// alpha reads 1 and the destination-alpha codes weigh as one (7) and zero (8, 11).
+TEST_F(RendererDrawing, EveryBlendCodeWeighsItsSideAsDirect3DNumbersIt)
+{
+    struct Case
+    {
+        int32_t code;
+        uint32_t asSource;      // source x factor, destination zero
+        uint32_t asDestination; // frame x factor, source zero
+    };
+    const Case cases[] = {
+        {1, 0x000000, 0x000000},  // zero; zero with zero must not fall back to OpenGL's (one, zero)
+        {2, 0x90D0F8, 0xF078E8},  // one
+        {3, 0x51AAF1, 0x8862E2},  // source colour
+        {4, 0x3F2607, 0x681606},  // inverse source colour
+        {5, 0x5F89A3, 0x9E4F99},  // source alpha
+        {6, 0x314755, 0x52294F},  // inverse source alpha
+        {7, 0x90D0F8, 0xF078E8},  // destination alpha
+        {8, 0x000000, 0x000000},  // inverse destination alpha
+        {9, 0x8862E2, 0xE238D3},  // destination colour
+        {10, 0x086E16, 0x0E4015}, // inverse destination colour
+        {11, 0x000000, 0x000000}, // source alpha saturated: min(source alpha, 1 - destination alpha)
+    };
+    for (const Case& c : cases)
+        for (const bool source : {false, true})
+        {
+            device->BeginScene(1);
+            TestDraw::ScreenQuad(device, 0, 0, 64, 48, 0.9f, 0xFFF078E8);
+            qMaterial material = source ? Blending(c.code, 1) : Blending(1, c.code);
+            TestDraw::ScreenQuad(device, 8, 8, 24, 24, 0.5f, 0xA890D0F8, &material);
+            Frame frame = harness.Present();
+            const uint32_t expected = source ? c.asSource : c.asDestination;
+            EXPECT_TRUE(NearColor(frame.At(16, 16), expected, 2))
+                << "code " << c.code << (source ? " as source: " : " as destination: ") << std::hex << frame.At(16, 16)
+                << " expected " << expected;
+        }
+}
+
 TEST_F(RendererDrawing, AlphaTrianglesAreDrawnLastFarthestFirst)
 {
     qMaterial alpha = Blending(5, 6);

@@ -1,8 +1,23 @@
 #include "GlContext.h"
 #include "TestWindow.h"
 
+#include <cstdlib>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <string>
+// Last: its macros (Bool, None) would clash with the test framework's names.
+#include <X11/Xlib.h>
+
+namespace
+{
+int hostErrors = 0;
+
+int CountHostError(Display*, XErrorEvent*)
+{
+    ++hostErrors;
+    return 0;
+}
+} // namespace
 
 // The context layer alone, below the driver interface.
 TEST(GlContext, MakesCoreContextOnHostWindowAndPresentsIntoIt)
@@ -46,4 +61,58 @@ TEST(GlContext, RefusesAWindowThatDoesNotExist)
     EXPECT_FALSE(context.Create(0, false));
     EXPECT_FALSE(context.GetError().empty());
     EXPECT_FALSE(context.IsValid());
+}
+
+TEST(GlContext, AWindowThatIsGoneFailsAndTheHostKeepsItsErrorHandler)
+{
+    const unsigned long gone = TestWindow::GoneWindow();
+    ASSERT_NE(gone, 0u);
+    auto* display = static_cast<Display*>(TestWindow::OpenDisplay());
+    ASSERT_NE(display, nullptr);
+    const XErrorHandler before = XSetErrorHandler(&CountHostError);
+    hostErrors = 0;
+
+    GlContext context;
+    EXPECT_FALSE(context.Create(gone, false));
+    EXPECT_EQ(context.GetError(), "The window does not exist");
+    EXPECT_FALSE(context.IsValid());
+
+    // The host's handler is in place again and none of the context's errors reached it;
+    // the host's own errors still do.
+    EXPECT_EQ(XSetErrorHandler(&CountHostError), &CountHostError);
+    EXPECT_EQ(hostErrors, 0);
+    XMapWindow(display, gone);
+    XSync(display, False);
+    EXPECT_EQ(hostErrors, 1);
+    XSetErrorHandler(before);
+    XCloseDisplay(display);
+}
+
+TEST(GlContext, SoftwareRenderingIsForcedForItsOwnContextAlone)
+{
+    TestWindow window(32, 24);
+    ASSERT_TRUE(window.IsOpen());
+    const char* const kSwitch = "LIBGL_ALWAYS_SOFTWARE";
+    for (const char* before : {static_cast<const char*>(nullptr), "0"})
+    {
+        SCOPED_TRACE(before ? before : "unset");
+        if (before)
+            setenv(kSwitch, before, 1);
+        else
+            unsetenv(kSwitch);
+        GlContext context;
+        ASSERT_TRUE(context.Create(window.GetHandle(), true)) << context.GetError();
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        ASSERT_NE(renderer, nullptr);
+        const std::string name = renderer;
+        EXPECT_TRUE(name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos) << name;
+        // Whatever starts later (another device, a program this one starts) sees the
+        // environment as it was.
+        const char* after = std::getenv(kSwitch);
+        if (before)
+            EXPECT_STREQ(after, before);
+        else
+            EXPECT_EQ(after, nullptr);
+    }
+    unsetenv(kSwitch);
 }

@@ -14,14 +14,7 @@ Display* AsX(void* display)
 
 TestWindow::TestWindow(int width, int height) : width_(width), height_(height)
 {
-    // Shared test displays sometimes drop a new connection; try again before giving up.
-    Display* display = nullptr;
-    for (int attempt = 0; attempt < 5 && !display; ++attempt)
-    {
-        if (attempt > 0)
-            usleep(20000);
-        display = XOpenDisplay(nullptr);
-    }
+    Display* display = AsX(OpenDisplay());
     if (!display)
         return;
     display_ = display;
@@ -68,4 +61,39 @@ std::vector<uint32_t> TestWindow::ReadPixels() const
                 static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
     XDestroyImage(image);
     return pixels;
+}
+
+void* TestWindow::OpenDisplay()
+{
+    // Shared test displays sometimes drop a new connection; try again before giving up.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 5 && !display; ++attempt)
+    {
+        if (attempt > 0)
+            usleep(20000);
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+
+unsigned long TestWindow::GoneWindow()
+{
+    Display* display = AsX(OpenDisplay());
+    if (!display)
+        return 0;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return window;
+}
+
+void TestWindow::Resize(int width, int height)
+{
+    if (!display_)
+        return;
+    XResizeWindow(AsX(display_), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(AsX(display_), False);
+    width_ = width;
+    height_ = height;
 }

@@ -431,6 +431,38 @@ TEST_F(DriverBitmap, BackBufferSavedAsTgaLoadsBackAsTheFramePixels)
     EXPECT_EQ(device->GetBackBuffer()->GetWidth(), kWidth);
 }
 
+TEST_F(DriverBitmap, TheFirstReadOfTheBackBufferBetweenFramesIsTheFrameShown)
+{
+    // Two frames of different pictures; the back buffer is asked for only after both.
+    const uint32_t backgrounds[2] = {0xFF0000FF, 0xFF00FF00};
+    Frame frame;
+    for (int i = 0; i < 2; ++i)
+    {
+        device->SetBackgroundColor(backgrounds[i]);
+        device->BeginScene(1);
+        TestDraw::ScreenQuad(device, 5.0f + 20 * i, 5, 30.0f + 20 * i, 20, 0.5f, 0xFFE0A010);
+        frame = harness.Present();
+    }
+    // The window changes size before anybody asks: the window system's buffer then no
+    // longer holds the frame, if it ever did.
+    harness.Window().Resize(kWidth * 2, kHeight * 2);
+    qBitmap* back = device->GetBackBuffer();
+    ASSERT_EQ(back->GetWidth(), kWidth);
+    ASSERT_EQ(back->GetHeight(), kHeight);
+    const auto* locked = static_cast<const uint8_t*>(back->Lock(2));
+    ASSERT_NE(locked, nullptr);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const uint8_t* p = locked + y * back->GetPitch() + 3 * x;
+            differing += (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) != frame.At(x, y);
+        }
+    back->Unlock();
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(frame.Count(0x00FF00), kWidth * kHeight - 25 * 15);
+}
+
 TEST_F(DriverBitmap, BlitsIntoTheBackBufferShowInTheFrame)
 {
     qBitmap* picture = MakeArgb(8, 8, Quadrants);

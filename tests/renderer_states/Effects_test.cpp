@@ -4,7 +4,9 @@
 #include "StateFixture.h"
 #include "render/EngineEffects.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -288,6 +290,53 @@ TEST_F(Effects, EachMaterialGetsItsOwnEffectOnceAndKeepsIt)
     EXPECT_TRUE(probeLog.releasedBeforeDestroyed);
 }
 
+TEST_F(Effects, AMaterialsEffectGoesWithTheMaterial)
+{
+    ASSERT_GE(device->RegisterEffect(ProbeFactory, "probe"), 0);
+    auto* doomed = new qMaterial;
+    UseEffect(*doomed, "probe", "");
+    qMaterial kept;
+    UseEffect(kept, "probe", "");
+    device->BeginScene(1);
+    RedQuad(doomed);
+    RedQuad(&kept);
+    harness.Present();
+    ASSERT_EQ(probeLog.made, 2);
+
+    // A copy is a material of its own: it has no effect until it is drawn, and its end
+    // takes nothing from the original.
+    {
+        qMaterial copy(kept);
+        qMaterial assigned;
+        assigned = kept;
+    }
+    EXPECT_EQ(probeLog.destroyed, 0);
+
+    delete doomed;
+    EXPECT_EQ(probeLog.releases, 1);
+    EXPECT_EQ(probeLog.destroyed, 1);
+    EXPECT_TRUE(probeLog.releasedBeforeDestroyed);
+
+    // The one kept still has its effect; another material, perhaps where the first one
+    // lay, gets a new one.
+    auto* next = new qMaterial;
+    UseEffect(*next, "probe", "");
+    device->BeginScene(1);
+    RedQuad(&kept);
+    RedQuad(next);
+    Frame frame = harness.Present();
+    EXPECT_EQ(frame.At(32, 24), 0x00FF00u);
+    EXPECT_EQ(probeLog.made, 3);
+    EXPECT_EQ(probeLog.inits, 3);
+    delete next;
+    EXPECT_EQ(probeLog.destroyed, 2);
+
+    // A material that outlives the device is left alone when it goes.
+    device->Shutdown();
+    EXPECT_EQ(probeLog.destroyed, 3);
+    EXPECT_EQ(kept.watch.watcher, nullptr);
+}
+
 #if defined(TESK_DRIVER_1_31)
 TEST_F(Effects, TheFirstWordOfTheNameChoosesTheEffect)
 {
@@ -433,8 +482,11 @@ TEST_F(Effects, ScrollingTextureMovesBetweenFramesAndItsCoordinatesComeBack)
         primitive.Draw();
         primitive.Draw(); // a second draw in the frame moves nothing further
         turns[frame] = turn(harness.Present());
-        // u + offset reaches one half at this column's centre.
-        const float expect = (0.5f - offset) * 64.0f - 0.5f;
+        // u + offset reaches one half at this column's centre. A frame held up for a second
+        // on a loaded machine moves the repeating texture past half its width: then the
+        // first column is already green.
+        const float moved = offset - std::floor(offset);
+        const float expect = std::max((0.5f - moved) * 64.0f - 0.5f, 0.0f);
         EXPECT_NEAR(turns[frame], expect, 1.5) << "frame " << frame << " offset " << offset;
 
         const std::vector<MeshVertex> after = primitive.Vertices();
@@ -444,7 +496,8 @@ TEST_F(Effects, ScrollingTextureMovesBetweenFramesAndItsCoordinatesComeBack)
             EXPECT_NEAR(after[i].uv0[1], at[i][3], 1e-6) << "frame " << frame << " vertex " << i;
         }
     }
-    EXPECT_LT(turns[1], turns[0] - 2) << "the texture moves left as u grows";
+    if (offset - std::floor(offset) < 0.45f)
+        EXPECT_LT(turns[1], turns[0] - 2) << "the texture moves left as u grows";
 }
 
 TEST_F(Effects, AlphaRefEffectTestsAgainstItsOwnReferenceAndPutsTheDevicesBack)

@@ -2,6 +2,7 @@
 #include "StateFixture.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -227,4 +228,112 @@ TEST_F(Lighting, LightsWithoutDirectionOrReachLightNothing)
         EXPECT_EQ(frame.At(32, 24), 0x101010u) << c.what;
         light->Release();
     }
+}
+
+TEST_F(Lighting, ACommittedLightLightsUntilSwitchedOff)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> steps; // "commit", "on", "off", in order
+        uint32_t expect;
+    };
+    // Lit by the light 0xFF808080: the vertex colour 0xFF8040 under it over the ambient 0x202020.
+    const Case cases[] = {
+        {"committed, never switched", {"commit"}, 0xA06040},
+        {"never committed, never switched", {}, 0x202020},
+        {"switched off after its commit", {"commit", "off"}, 0x202020},
+        {"committed again after being switched off", {"commit", "off", "commit"}, 0x202020},
+        {"switched off before its commit", {"off", "commit"}, 0x202020},
+        {"switched off, then on", {"commit", "off", "on"}, 0xA06040},
+    };
+    device->SetAmbientColor(0xFF202020);
+    for (const Case& c : cases)
+    {
+        device->BeginScene(1);
+        qLight* light = nullptr;
+        device->CreateLight(&light);
+        light->type = kLightDirectional;
+        light->color = 0xFF808080;
+        light->direction[2] = 1;
+        for (const char* step : c.steps)
+        {
+            if (std::string(step) == "commit")
+                light->Commit();
+            else
+                light->Enable(std::string(step) == "on");
+        }
+        qMaterial material;
+        PixelQuad(8, 8, 56, 40, 0, kTowardsCamera, 0xFFFF8040, &material);
+        Frame frame = harness.Present();
+        EXPECT_TRUE(NearColor(frame.At(32, 24), c.expect)) << c.what << ": " << std::hex << frame.At(32, 24);
+        light->Release();
+    }
+}
+
+TEST_F(Lighting, PastMaxLightsDirectionalLightsComeFirstThenTheNearestPointLights)
+{
+    ASSERT_EQ(device->GetMaxLights(), 8) << "the scene below is laid out for eight";
+    device->SetAmbientColor(0xFF000000);
+    // Every lamp stands over the window's middle along the surface's normal, at a height,
+    // and lights that pixel straight on; the identity view's eye is the world's origin, at
+    // the window's corner, so the higher a lamp the farther it is from the eye.
+    const auto lamp = [&](ARGB color, float height)
+    {
+        qLight* light = nullptr;
+        device->CreateLight(&light);
+        light->type = kLightPoint;
+        light->color = color;
+        light->position[0] = 32;
+        light->position[1] = 24;
+        light->position[2] = -height;
+        light->range = 1000;
+        light->Commit();
+        return light;
+    };
+    // The farthest is committed first: the choice goes by distance, not by order.
+    std::vector<qLight*> lights{lamp(0xFF0000FF, 60)};
+    for (int i = 0; i < 8; ++i)
+        lights.push_back(lamp(0xFF100000, 10.0f + static_cast<float>(i)));
+    // Red of the lamps at the heights [from, to]: 16 each, faded over the height by the range.
+    const auto reds = [](int from, int to)
+    {
+        double sum = 0;
+        for (int height = from; height <= to; ++height)
+            sum += 16.0 * (1.0 - height / 1000.0);
+        return sum;
+    };
+    FacingGrid();
+    const uint32_t points = harness.Present().At(32, 24);
+    EXPECT_NEAR(Red(points), reds(10, 17), 3) << std::hex << points;
+    EXPECT_EQ(points & 0xFF, 0u) << "the farthest lamp lit the surface";
+
+    // A directional light goes before them: the farthest red lamp makes room.
+    qLight* sun = MakeLight(kLightDirectional, 0xFF004000, 0, 0, 1);
+    device->BeginScene(1);
+    FacingGrid();
+    const uint32_t withSun = harness.Present().At(32, 24);
+    EXPECT_NEAR(Red(withSun), reds(10, 16), 3) << std::hex << withSun;
+    EXPECT_NEAR(static_cast<int>((withSun >> 8) & 0xFF), 0x40, 2) << std::hex << withSun;
+    EXPECT_EQ(withSun & 0xFF, 0u);
+    EXPECT_EQ(device->GetMaxLights(), 8);
+    sun->Release();
+
+    // The eye moved to the blue lamp (the projection takes the move back, so the picture
+    // stays where it was): the blue lamp lights, and the lowest red lamp, now the farthest,
+    // does not.
+    const float eye[3] = {32, 24, -60};
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eye[0], -eye[1], -eye[2], 1};
+    const float project[16] = {
+        2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, 2 * eye[0] / kWidth - 1, 2 * eye[1] / kHeight - 1,
+        eye[2] + 0.5f, 1};
+    device->SetViewMatrix(view);
+    device->SetProjectionMatrix(project);
+    device->BeginScene(1);
+    FacingGrid();
+    const uint32_t fromBlue = harness.Present().At(32, 24);
+    EXPECT_NEAR(static_cast<int>(fromBlue & 0xFF), 255 * (1 - 60 / 1000.0), 3) << std::hex << fromBlue;
+    EXPECT_NEAR(Red(fromBlue), reds(11, 17), 3) << std::hex << fromBlue;
+    for (qLight* light : lights)
+        light->Release();
 }

@@ -13,7 +13,7 @@ namespace
 class MusicStreamTest : public testing::Test
 {
 protected:
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SilentOutputFixture silent;
     audio::Output& output = *silent.output;
 };

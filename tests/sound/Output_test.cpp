@@ -129,7 +129,7 @@ TEST(Output, ClosedOutputLeavesHarmlessObjects)
 
 TEST(DataPath, FindsDataNamesWithBackslashesAndAnyCase)
 {
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     folder.WriteText("Sound/Birds/Song.wav", "x");
     EXPECT_EQ(audio::FindDataFile("Sound\\Birds\\Song.wav"), "Sound/Birds/Song.wav");
     EXPECT_EQ(audio::FindDataFile("sound\\birds\\SONG.WAV"), "Sound/Birds/Song.wav");
@@ -141,7 +141,7 @@ TEST(DataPath, FindsDataNamesWithBackslashesAndAnyCase)
 
 TEST(SoundImage, ReadsWholeFilesAndDecodesOnce)
 {
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     WavLayout layout;
     layout.rate = 44100;
     layout.channels = 2;

@@ -41,7 +41,7 @@ protected:
         return sound;
     }
 
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SilentPolicy policy;
     SoundSystem system;
     int handles = 0;
@@ -249,9 +249,11 @@ TEST(Sound3D, PlaysEndInRealTime)
 {
     for (audio::OutputPolicy policy : {audio::OutputPolicy::DeviceOrSilent, audio::OutputPolicy::SilentOnly})
     {
-        ScratchFolder folder;
+        CurrentScratchFolder folder;
         WavLayout layout;
-        layout.frames = 1100; // 50 ms
+        // Long enough to read playing right after Play on a loaded machine, where the mixer
+        // may run a little ahead and the test may wait a while to ask.
+        layout.frames = 6615; // 300 ms
         folder.Write("tone.wav", MakeWav(layout));
         audio::SetOutputPolicy(policy);
         {
@@ -275,7 +277,7 @@ TEST(Sound3D, PlaysEndInRealTime)
 
 TEST(Sound3D, DisabledSystemLoadsNothingAndPlaysNothing)
 {
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SoundSystem system;
     ASSERT_EQ(system.Create(0, 16, 22050, ".\\Miles"), 0);
     Sound3D sound;

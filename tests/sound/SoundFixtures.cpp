@@ -139,7 +139,7 @@ std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
-ScratchFolder::ScratchFolder() : previous(std::filesystem::current_path())
+CurrentScratchFolder::CurrentScratchFolder() : previous(std::filesystem::current_path())
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "sound-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -148,14 +148,14 @@ ScratchFolder::ScratchFolder() : previous(std::filesystem::current_path())
     std::filesystem::current_path(path);
 }
 
-ScratchFolder::~ScratchFolder()
+CurrentScratchFolder::~CurrentScratchFolder()
 {
     std::error_code error;
     std::filesystem::current_path(previous, error);
     std::filesystem::remove_all(path, error);
 }
 
-std::string ScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+std::string CurrentScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
 {
     std::filesystem::path file = path / name;
     std::filesystem::create_directories(file.parent_path());
@@ -163,7 +163,7 @@ std::string ScratchFolder::Write(const std::string& name, const std::vector<uint
     return file.string();
 }
 
-std::string ScratchFolder::WriteText(const std::string& name, const std::string& text) const
+std::string CurrentScratchFolder::WriteText(const std::string& name, const std::string& text) const
 {
     return Write(name, std::vector<uint8_t>(text.begin(), text.end()));
 }

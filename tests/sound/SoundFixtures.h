@@ -31,13 +31,13 @@ std::string ReadText(const std::filesystem::path& path);
 
 //! A fresh folder for one test, made the current folder while it lives (the sound
 //! system writes "sound.log" in the current folder); removed afterwards.
-class ScratchFolder
+class CurrentScratchFolder
 {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    CurrentScratchFolder();
+    ~CurrentScratchFolder();
+    CurrentScratchFolder(const CurrentScratchFolder&) = delete;
+    CurrentScratchFolder& operator=(const CurrentScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
     //! Writes a file in the folder and returns its path.

@@ -43,7 +43,7 @@ void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::
 class SoundSystemTest : public testing::Test
 {
 protected:
-    ScratchFolder folder;
+    CurrentScratchFolder folder;
     SilentPolicy policy;
 };
 

@@ -70,6 +70,9 @@ public:
     std::map<std::string, PictureFile> files; //!< what qBitmap::Load can read
     //! Asked for a path that files does not hold: true, with the picture, when it is there.
     bool (*findPicture)(const std::string& path, PictureFile* out) = nullptr;
+    //! Pixels that qBitmap::Load gives a file of files when it keeps the file's format (rows
+    //! top first); a file without an entry loads as all zero.
+    std::map<std::string, std::vector<uint8_t>> filePixels;
 #if defined(TESK_DRIVER_1_281)
     std::vector<ModeInfo> modes; //!< every device's modes (640x480, 800x600, 1024x768 at 16 and 32 bits)
     uint32_t systemMemory = 256u << 20, textureMemory = 64u << 20, videoMemory = 64u << 20;

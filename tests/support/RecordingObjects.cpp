@@ -108,6 +108,9 @@ int32_t RecordingBitmap::Load(const char* path, int32_t newFormat, int32_t newFl
     flags = newFlags;
     hasAlpha = found.hasAlpha || FormatHasAlpha(format);
     Allocate();
+    auto stored = device.filePixels.find(path);
+    if (stored != device.filePixels.end() && format == found.format && stored->second.size() == pixels.size())
+        pixels = stored->second;
     return 0;
 }
 

@@ -85,6 +85,26 @@ TEST(AreaFileLoad, SeedsLoadAsTheDocumentsTheyWereWrittenFrom)
     ExpectSameArea(*area, *expected);
 }
 
+TEST(AreaFileLoad, FullWidthTextsAreCutAndPaddingAfterTheLastObjectIsIgnored)
+{
+    std::vector<uint8_t> bytes = ReadBytes(SeedPath("sample.mpb"));
+    std::fill_n(bytes.begin() + 4, 255, 'A');                          // the area name
+    std::fill_n(bytes.begin() + kLibraryCountAt + 4, 255, 'L');        // the first library name
+    std::fill_n(bytes.begin() + kEntriesAt + 510 + 2 * 255, 255, 'P'); // an entry's third property line
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 0x7F});                     // a writer's padding
+    std::filesystem::path path = TestFolder() / "area.mpb";
+    WriteBytes(path, bytes);
+    auto area = std::make_unique<AreaFile>();
+    ASSERT_TRUE(area->Load(path.c_str())) << area->LastError().what();
+
+    auto expected = std::make_unique<AreaFile>();
+    ExpectedSample(*expected, path.string());
+    SetFixedText(expected->name, std::string(254, 'A'));
+    SetFixedText(expected->libraryNames[0], std::string(254, 'L'));
+    SetFixedText(expected->entries->props[2], std::string(254, 'P'));
+    ExpectSameArea(*area, *expected);
+}
+
 TEST(AreaFileLoad, AnOlderFileGetsTheStandardWaterName)
 {
     auto area = std::make_unique<AreaFile>();
@@ -128,8 +148,6 @@ TEST(AreaFileLoad, AnEntryOfAnEmptyLibraryNameJoinsImported)
 TEST(AreaFileLoad, BrokenFilesAreRefusedAndLeaveTheDocumentAsItWas)
 {
     using Change = std::function<void(std::vector<uint8_t>&)>;
-    auto fill = [](size_t at, size_t count, uint8_t value)
-    { return [=](std::vector<uint8_t>& b) { std::fill(b.begin() + at, b.begin() + at + count, value); }; };
     auto put = [](size_t at, std::vector<uint8_t> value)
     { return [=](std::vector<uint8_t>& b) { Put(b, at, value); }; };
     auto cut = [](size_t size) { return [=](std::vector<uint8_t>& b) { b.resize(size); }; };
@@ -146,11 +164,17 @@ TEST(AreaFileLoad, BrokenFilesAreRefusedAndLeaveTheDocumentAsItWas)
         {"cut in the maps", "sample.mpb", cut(2000), "a map of 16 by 16 samples does not fit in the file's 2000"},
         {"cut in the entries", "sample.mpb", cut(kEntriesAt + 2000), "3 library entries do not fit"},
         {"cut in the last object", "sample.mpb", [](auto& b) { b.pop_back(); }, "4 placed objects do not fit"},
-        {"a byte after the end", "sample.mpb", [](auto& b) { b.push_back(0); }, "1 bytes follow the last"},
         {"version 1.18", "sample.mpb", put(0, F32(1.18f)), "version 1.18 is not"},
         {"version 1.0", "sample.mpb", put(0, F32(1.0f)), "version 1 is not"},
         {"negative width", "sample.mpb", put(1028, I32(-16)), "map size -16 by 16 is negative"},
-        {"huge map", "sample.mpb", put(1028, I32(INT32_MAX)), "does not fit"},
+        {"huge map", "sample.mpb", put(1028, I32(INT32_MAX)), "larger than the terrain holds"},
+        {"map of 4096 by 4096", "sample.mpb",
+         [](auto& b)
+         {
+             Put(b, 1028, I32(4096));
+             Put(b, 1032, I32(4096));
+         },
+         "a map of 4096 by 4096 samples is larger than the terrain holds (4194304 samples, as 2048 by 2048)"},
         {"map wider than the file", "empty16.mpb", put(1028, I32(17)), "a map of 17 by 16 samples does not fit"},
         {"129 library names", "sample.mpb", put(kLibraryCountAt, I32(129)), "129 library names (at most 128)"},
         {"negative library count", "sample.mpb", put(kLibraryCountAt, I32(-1)), "-1 library names"},
@@ -164,12 +188,6 @@ TEST(AreaFileLoad, BrokenFilesAreRefusedAndLeaveTheDocumentAsItWas)
         {"entry index past the entries", "sample.mpb", put(kInstancesAt + 40 + 32, I16(3)),
          "placed object 1 refers to entry 3 of 3"},
         {"negative entry index", "sample.mpb", put(kInstancesAt + 32, I16(-1)), "placed object 0 refers to entry -1"},
-        {"unterminated area name", "sample.mpb", fill(4, 255, 'A'), "the area name (byte 4) is not terminated"},
-        {"unterminated library name", "sample.mpb", fill(kLibraryCountAt + 4, 255, 'L'),
-         "a library name (byte 11974) is not terminated"},
-        {"unterminated property line", "sample.mpb", fill(kEntriesAt + 510 + 2 * 255, 255, 'P'),
-         "an entry's property line"},
-        {"unterminated sky name", "empty16.mpb", fill(3900 + 255, 255, 'S'), "a sky picture name (byte 4155)"},
     };
 
     std::filesystem::path folder = TestFolder();

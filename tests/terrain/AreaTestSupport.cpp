@@ -197,14 +197,9 @@ void ExpectSameArea(const AreaFile& actual, const AreaFile& expected)
 std::filesystem::path TestFolder()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-#if defined(TESK_BUILD_GAME)
-    const char* variant = "game";
-#else
-    const char* variant = "editor";
-#endif
-    // Both builds' programs may run at once: each has folders of its own.
-    std::filesystem::path folder = std::filesystem::path(TESK_TEST_BINARY_DIR) / "files" / variant /
-                                   (std::string(test->test_suite_name()) + "." + test->name());
+    // Under the program's own working folder, so no other program shares it.
+    std::filesystem::path folder =
+        std::filesystem::current_path() / "files" / (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 
 using LoadErrors = AreaFixture;
@@ -56,8 +57,30 @@ TEST_F(LoadErrors, EachFailureSaysWhatAndRestoresTheFolder)
              SetFixedText(t.area.heightName, longName);
          },
          "Height map: Can't open " + longFolder + longName},
-        {"tile number beyond the tiles", [](LoadErrors& t) { t.area.colorMap[kSize + 8] = 2; },
-         "Color map: tile 2 at column 8, row 1 is not among the 2 terrain textures loaded"},
+        {"map larger than the terrain holds",
+         [](LoadErrors& t)
+         {
+             t.area.width = 4096;
+             t.area.height = 4096;
+         },
+         "Map size 4096x4096 is too large: the terrain holds at most 4194304 samples (2048x2048)"},
+        {"map picture larger than the terrain holds",
+         [](LoadErrors& t) {
+             t.UsePictureMaps({4096, 2048, kFormatRGB24, 4096, 2048, kFormatRGB565, 1024, 512, kFormatRGB565});
+         },
+         "Map size 4096x2048 is too large"},
+        {"out of memory",
+         [](LoadErrors& t)
+         {
+             // Running out of memory while the patches are made; the game's unload reports
+             // through the same callback and must not.
+             t.terrain->progressCallback = [](int, const char* text)
+             {
+                 if (std::string(text) == "Creating patches")
+                     throw std::bad_alloc();
+             };
+         },
+         "Not enough memory to load the map area.mpb"},
         {"no tile 0", [](LoadErrors& t) { SetFixedText(t.area.tilesDir, "missing/"); },
          "No terrain textures loaded, check tile directory in .map file"},
         {"tile picture the driver can't read", [](LoadErrors& t) { t.device.files.erase("tiles/1.tga"); },
@@ -94,6 +117,24 @@ TEST_F(LoadErrors, EachFailureSaysWhatAndRestoresTheFolder)
         EXPECT_EQ(terrain->patches, nullptr);
         EXPECT_EQ(terrain->tileCount, 0);
     }
+}
+
+TEST_F(LoadErrors, UnknownTileNumbersOpenWithOneWarning)
+{
+    area.colorMap[kSize + 8] = 2;
+    area.colorMap[kSize * 20 + 30] = 40000;
+    Load();
+    EXPECT_EQ(device.debugLines, std::vector<std::string>{"Warning: Color map: 2 samples name tiles past the 2 "
+                                                          "terrain textures loaded (the first, tile 2 at column 8, "
+                                                          "row 1); they are drawn without a texture"});
+    // The patches keep those cells, which have no material to draw with, and the others.
+    std::vector<int> tiles;
+    for (const PatchTile& record : terrain->PatchAt(0, 0)->tileRecords)
+        tiles.push_back(record.tile);
+    EXPECT_EQ(tiles, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(terrain->tileMaterials[2], nullptr);
+    EXPECT_NE(terrain->tileMaterials[1], nullptr);
+    EXPECT_EQ(terrain->GetTile(30, 20), static_cast<int16_t>(40000));
 }
 
 TEST_F(LoadErrors, MissingWaterPicturesAreLoggedAndLeaveTheWaterBare)

@@ -8,6 +8,7 @@
 #include "terrain/qTerrainSky.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,49 @@ TEST_F(AreaFixture, EveryInstanceInsideTheMapBecomesAnObjectInItsPatch)
         EXPECT_TRUE(Holds(terrain->PatchAt(column / 16, row / 16), placed[k])) << k;
         EXPECT_EQ(placed[k]->GetEntry(), terrain->library[0]);
     }
+}
+
+TEST_F(AreaFixture, ObjectsOfAnySizeWalkOnlyThePatchesOfTheGrid)
+{
+    MakeMaps(64, 48); // 4 by 3 patches
+    WriteModel("box.tesk", BoxFile());
+    AddEntry("box.tesk");
+    const float halfX = 64 * kCellSize * 0.5f, halfZ = 48 * kCellSize * 0.5f;
+    area.AddInstance(0, 0, 0, 0, 0, 0, 0, 1, 1e30f);
+    area.AddInstance(0, 10, 0, 10, 0, 0, 0, 1, std::numeric_limits<float>::infinity());
+    area.AddInstance(0, -halfX + 1, 0, halfZ - 1, 0, 0, 0, 1, 1); // in the corner patch (0, 0)
+    Load();
+
+    std::vector<qTerrainObject*> placed;
+    for (qTerrainObject* object = terrain->objects; object != nullptr; object = object->next)
+        placed.insert(placed.begin(), object);
+    ASSERT_EQ(placed.size(), 3u);
+    struct Span
+    {
+        int32_t firstColumn, lastColumn, firstRow, lastRow;
+        bool operator==(const Span&) const = default;
+    };
+    auto spanOf = [&](const qTerrainObject* object)
+    {
+        const qTerrain::PatchSpan span = terrain->PatchesAround(object, nullptr);
+        return Span{span.firstColumn, span.lastColumn, span.firstRow, span.lastRow};
+    };
+    // However far an object reaches, its walk is the grid's 12 patches at most; a small
+    // one in a corner reaches 2 patches on (its radius in patches plus 2).
+    EXPECT_EQ(spanOf(placed[0]), (Span{0, 3, 0, 2}));
+    EXPECT_EQ(spanOf(placed[1]), (Span{0, 3, 0, 2}));
+    EXPECT_EQ(spanOf(placed[2]), (Span{0, 2, 0, 2}));
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+        {
+            EXPECT_TRUE(Holds(terrain->PatchAt(c, r), placed[0])) << c << "," << r;
+            EXPECT_TRUE(Holds(terrain->PatchAt(c, r), placed[1])) << c << "," << r;
+        }
+
+    terrain->RemoveObject(placed[0]);
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+            EXPECT_FALSE(Holds(terrain->PatchAt(c, r), placed[0])) << c << "," << r;
 }
 
 TEST_F(AreaFixture, LoadSetsSunStencilSwitchWindAndLights)

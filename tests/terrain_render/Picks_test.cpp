@@ -83,6 +83,42 @@ TEST_F(PicksTest, APixelPicksTheGroundOrTheObjectDrawnThere)
     EXPECT_FLOAT_EQ(excluded.distance, ground.distance);
 }
 
+TEST_F(PicksTest, ShortRaysFromAfarHitTheGroundAtItsDistance)
+{
+    terrain().BuildVisibleSet();
+    struct Case
+    {
+        const char* name;
+        Vector3 origin; // above the patches' bounding spheres (they reach from 0 to 256 high)
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"straight down", Vector3(0.5f, 400.0f, 0.5f), Vector3(0.0f, -0.02f, 0.0f)},
+        {"slanting", Vector3(-60.0f, 400.0f, 20.0f), Vector3(0.01f, -0.04f, -0.005f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RayHit ray;
+        ray.origin = c.origin;
+        ray.direction = c.direction;
+        TerrainRayHit ground, any;
+        terrain().PickTerrainRay(ray, &ground);
+        terrain().PickRay(ray, &any);
+        ASSERT_NE(ground.distance, kNoHit);
+        // The point lies on the ground, on the ray, at the distance given as a length.
+        EXPECT_NEAR(ground.point.y, GroundUnder(ground.point), 1e-3f);
+        const Vector3 along = c.origin + c.direction * (ground.distance / Length(c.direction));
+        EXPECT_NEAR(ground.point.x, along.x, 1e-3f);
+        EXPECT_NEAR(ground.point.y, along.y, 1e-3f);
+        EXPECT_NEAR(ground.point.z, along.z, 1e-3f);
+        EXPECT_EQ(any.object, nullptr);
+        EXPECT_FLOAT_EQ(any.distance, ground.distance);
+        if (c.direction.x == 0.0f && c.direction.z == 0.0f)
+            EXPECT_NEAR(ground.distance, c.origin.y - GroundUnder(c.origin), 1e-3f);
+    }
+}
+
 TEST_F(PicksTest, OnlyTheLastVisibleSetCanBePicked)
 {
     qTerrainObject* box = Put(0.0f, 0.0f, {}, 4.0f, 20.0f);

@@ -3,8 +3,10 @@
 #include "DemoArea.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
+#include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "GamePictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
 #include "SkyPictures.h"
@@ -13,6 +15,7 @@
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
 #include "core/FileIO.h"
+#include "game/shell/GameSettings.h"
 #include "tools/anim/CharacterFamilies.h"
 #include "tools/zip/ZipWriter.h"
 
@@ -47,6 +50,7 @@ public:
         Particles();
         Sounds();
         Settings();
+        Game();
     }
 
 private:
@@ -261,6 +265,8 @@ private:
         const fs::path folder = Folder(DemoLayout::kSoundFolder);
         for (const DemoSound& sound : DemoSounds())
             Bytes(folder / sound.name, WavFile(sound.samples));
+        for (const DemoSound& sound : GameSounds())
+            Bytes(folder / sound.name, WavFile(sound.samples));
     }
 
     void Settings()
@@ -272,6 +278,33 @@ private:
         config.SetStartMap(DemoLayout::kStartMap);
         if (!config.Save(EditorConfig::PathIn(root.string())))
             throw WriteFailure("Can't write the editor configuration in " + root.string());
+    }
+
+    void Game()
+    {
+        for (const NamedPicture& picture : GamePictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoMovie& movie : DemoMovies())
+        {
+            const fs::path path = root / movie.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, movie.bytes);
+        }
+        // The soft dark disc every ground shadow of the game draws.
+        Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kGameDataFolder) / "shadow.tga", true);
+        // The settings a first run on the test display would detect, so the game starts
+        // at once, without asking for the configuration tool.
+        GameSettings settings;
+        settings.deviceName = "OpenGL";
+        settings.deviceIndex = 0;
+        settings.screenWidth = 640;
+        settings.screenHeight = 480;
+        settings.colorDepth = 32;
+        Text(root / "WendrelJX2.cfg", settings.Text());
     }
 
     fs::path root;

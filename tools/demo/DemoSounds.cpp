@@ -173,6 +173,33 @@ std::vector<float> Chimes()
     SoftEnds(s);
     return s;
 }
+std::vector<float> Click()
+{
+    std::vector<float> s = Silence(0.04f);
+    AddNoise(s, 0.5f, 0.6f, 101);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = (s[i] + 0.5f * std::sin(2 * kPi * 2000 * Time(i))) * std::exp(-Time(i) * 120.0f);
+    return s;
+}
+
+//! A tune of plucked notes (frequencies in Hz, each beat seconds long) that ends where it
+//! began, so that it loops without a click.
+std::vector<float> Tune(const std::vector<float>& notes, float beat)
+{
+    std::vector<float> s = Silence(beat * static_cast<float>(notes.size()));
+    for (size_t n = 0; n < notes.size(); ++n)
+    {
+        const size_t first = static_cast<size_t>(beat * static_cast<float>(n) * kDemoSoundRate);
+        for (size_t i = first; i < s.size(); ++i)
+        {
+            const float t = Time(i - first);
+            s[i] += (std::sin(2 * kPi * notes[n] * t) + 0.3f * std::sin(4 * kPi * notes[n] * t)) * std::exp(-t * 3.0f) *
+                    0.25f;
+        }
+    }
+    SoftEnds(s);
+    return s;
+}
 } // namespace
 
 std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples)
@@ -203,5 +230,15 @@ std::vector<DemoSound> DemoSounds()
         {"fire.wav", ToPcm(Fire())},         {"stream.wav", ToPcm(Stream())}, {"birds.wav", ToPcm(Birds())},
         {"crickets.wav", ToPcm(Crickets())}, {"owl.wav", ToPcm(Owl())},       {"wind.wav", ToPcm(Wind())},
         {"splash.wav", ToPcm(Splash())},     {"chimes.wav", ToPcm(Chimes())},
+    };
+}
+
+std::vector<DemoSound> GameSounds()
+{
+    return {
+        {"click.wav", ToPcm(Click())},
+        {"menu1.mp3", ToPcm(Tune({262, 330, 392, 523, 392, 330, 294, 349}, 0.5f))},
+        {"menu2.mp3", ToPcm(Tune({220, 262, 330, 440, 330, 262, 247, 294}, 0.5f))},
+        {"troom.mp3", ToPcm(Tune({196, 247, 294, 247, 220, 262, 330, 262}, 0.6f))},
     };
 }

@@ -20,3 +20,8 @@ struct DemoSound
 //! The demo's sounds, made from noise and tones: a camp fire, a stream, birds, crickets,
 //! an owl, wind, a splash and wind chimes.
 std::vector<DemoSound> DemoSounds();
+
+//! The game's own sounds in its sound folder: the interface click and the three menu tunes.
+//! The tunes are RIFF WAVE files under the ".mp3" names the game opens (streams are told by
+//! their content).
+std::vector<DemoSound> GameSounds();

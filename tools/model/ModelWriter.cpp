@@ -40,7 +40,17 @@ void WriteCorner(BinaryWriter& out, const ModelCorner& corner)
     out.F32(corner.uv1.u);
     out.F32(corner.uv1.v);
 }
+} // namespace
 
+void WriteFace(BinaryWriter& out, const ModelFace& face)
+{
+    for (const ModelCorner& corner : face.corners)
+        WriteCorner(out, corner);
+    out.I32(face.material);
+}
+
+namespace
+{
 void WriteMaterial(BinaryWriter& out, const ModelMaterial& material)
 {
     out.Text(material.name.c_str(), kModelTextSize);
@@ -72,11 +82,7 @@ void WriteVisual(BinaryWriter& out, const ModelVisual& visual)
         WriteMaterial(out, material);
     out.I32(static_cast<int32_t>(visual.faces.size()));
     for (const ModelFace& face : visual.faces)
-    {
-        for (const ModelCorner& corner : face.corners)
-            WriteCorner(out, corner);
-        out.I32(face.material);
-    }
+        WriteFace(out, face);
 }
 } // namespace
 
@@ -90,9 +96,8 @@ std::vector<uint8_t> ModelFile::Bytes() const
     return out.Data();
 }
 
-bool ModelFile::Save(const std::string& path) const
+bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::vector<uint8_t> bytes = Bytes();
     const std::string temporary = path + ".part";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
@@ -105,6 +110,11 @@ bool ModelFile::Save(const std::string& path) const
         return false;
     }
     return true;
+}
+
+bool ModelFile::Save(const std::string& path) const
+{
+    return SaveBytes(path, Bytes());
 }
 
 std::vector<std::string> ModelFile::TextureNames() const

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class BinaryWriter;
+
 //! Sizes of the records of a model file.
 constexpr size_t kModelHeaderSize = 8;
 constexpr size_t kModelTextSize = 256;
@@ -87,6 +89,13 @@ struct ModelFile
     //! Every texture file name the materials use, once each, in the order of first use.
     std::vector<std::string> TextureNames() const;
 };
+
+//! The face's 100-byte record: three corners and the material index.
+void WriteFace(BinaryWriter& out, const ModelFace& face);
+
+//! Writes the bytes to path; an existing file is replaced only once the new one is complete.
+//! False when it could not be written.
+bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 //! Byte offsets of the fields of one visual record within a file's bytes, for callers
 //! that need to find or patch a field.

@@ -92,29 +92,3 @@ bool IsComplete(const uint8_t* data, size_t size)
         return TgaPixelsComplete(tga, data, size);
     return true;
 }
-
-bool JpegTablesFit(const uint8_t* data, size_t size)
-{
-    // Every table the decoder can read starts at a 0xFF 0xC4 pair, wherever the decoder's
-    // walk through the file takes it (it resynchronises on any 0xFF), so every such pair is
-    // read as a table definition, the way the decoder would read it.
-    for (size_t pos = 0; pos + 4 <= size; ++pos)
-    {
-        if (data[pos] != 0xFF || data[pos + 1] != 0xC4)
-            continue;
-        int64_t left = int64_t(data[pos + 2] << 8 | data[pos + 3]) - 2;
-        size_t at = pos + 4;
-        // The decoder reads zeros past the end of the file.
-        while (left > 0 && at < size)
-        {
-            size_t symbols = 0;
-            for (size_t i = at + 1; i <= at + 16 && i < size; ++i)
-                symbols += data[i];
-            if (symbols > 256)
-                return false;
-            left -= int64_t(17 + symbols);
-            at += 17 + symbols;
-        }
-    }
-    return true;
-}

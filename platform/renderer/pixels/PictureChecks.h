@@ -13,7 +13,3 @@ bool IsBmp(const uint8_t* data, size_t size);
 //! False when the file ends before the data its headers promise (the decoders would fill
 //! the rest with zeros and report success).
 bool IsComplete(const uint8_t* data, size_t size);
-
-//! False when a Huffman table of the JPEG file holds more than 256 symbols, which the
-//! decoder would write past its tables (the decoder does not check).
-bool JpegTablesFit(const uint8_t* data, size_t size);

@@ -1,7 +1,9 @@
 #include "platform/renderer/pixels/PictureFile.h"
 
 #include "platform/renderer/pixels/BmpFile.h"
+#include "platform/renderer/pixels/JpegFile.h"
 #include "platform/renderer/pixels/PictureChecks.h"
+#include "platform/renderer/pixels/PngFile.h"
 #include "platform/renderer/pixels/TgaFile.h"
 
 #include <algorithm>
@@ -12,15 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The picture decoders are compiled into this file alone, with internal linkage, so they
+// The TGA and BMP decoders are compiled into this file alone, with internal linkage, so they
 // never clash with another copy in the process; pictures larger than a bitmap may be are
-// refused before anything is allocated for them.
+// refused before anything is allocated for them. PNG and JPEG files, the compressed ones,
+// go to decoders made for untrusted input.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_MAX_DIMENSIONS 16384
@@ -164,14 +165,12 @@ bool DecodePicture(const uint8_t* data, size_t size, PixelImage& out, std::strin
         error = "Truncated picture file";
         return false;
     }
-    if (IsJpeg(data, size) && !JpegTablesFit(data, size))
-    {
-        error = "Corrupt picture (bad Huffman table)";
-        return false;
-    }
+    if (IsPng(data, size))
+        return DecodePng(data, size, out, error);
+    if (IsJpeg(data, size))
+        return DecodeJpeg(data, size, out, error);
     TgaHeader tga;
-    if (!IsPng(data, size) && !IsJpeg(data, size) && !IsBmp(data, size) && ReadTgaHeader(data, size, tga) &&
-        IsTga16(tga))
+    if (!IsBmp(data, size) && ReadTgaHeader(data, size, tga) && IsTga16(tga))
         return DecodeTga16(tga, data, size, out, error);
     return DecodeOther(data, size, out, error);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/shell/Screen.h"
+
+//! The hunt hub: area, season and tags before a hunt.
+class HuntHubScreen : public Screen
+{
+public:
+    HuntHubScreen();
+    ~HuntHubScreen() override;
+    void Load() override;
+    void Unload() override;
+};
+
+//! The one HuntHubScreen, made by GameApp::Init.
+extern HuntHubScreen* gHuntHubScreen;

@@ -1,0 +1,219 @@
+// The demo data set holds what the game's start names, in the form the game reads.
+#include "GameDisplay.h"
+
+#include "core/TeskError.h"
+#include "game/platform/AVIPlayer.h"
+#include "game/platform/BitmapFont.h"
+#include "game/shell/GameSettings.h"
+#include "platform/audio/WavReader.h"
+#include "platform/renderer/pixels/PictureFile.h"
+#include "support/RecordingDevice.h"
+#include "tools/demo/DemoMovies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#@$%&/()=+-'\",.;:<>_?";
+
+class GameData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        root = GameDataRoot(error);
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    fs::path root;
+};
+
+TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
+{
+    const char* const paths[] = {
+        "WendrelJX2.cfg",
+        "GameData/Menus/slider.tga",
+        "GameData/arial.tga",
+        "GameData/arial2.tga",
+        "GameData/gara.tga",
+        "GameData/digital.tga",
+        "GameData/Cursor.tga",
+        "GameData/ICursor.tga",
+        "GameData/Menus/JXHOF/HOF.tga",
+        "GameData/Menus/JXWin/jxwin.tga",
+        "GameData/Menus/Loading/LoadMenu.tga",
+        "GameData/Menus/startup.tga",
+        "GameData/Menus/dialog.tga",
+        "GameData/Menus/yes.tga",
+        "GameData/Menus/yesd.tga",
+        "GameData/Menus/yesO.tga",
+        "GameData/Menus/no.tga",
+        "GameData/Menus/nod.tga",
+        "GameData/Menus/noO.tga",
+        "GameData/Menus/ok.tga",
+        "GameData/Menus/okd.tga",
+        "GameData/Menus/oko.tga",
+        "Miles/prov.rnk",
+        "Sound/click.wav",
+        "Sound/menu1.mp3",
+        "Sound/menu2.mp3",
+        "Sound/troom.mp3",
+    };
+    for (const char* path : paths)
+        EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
+    for (const char* picture :
+         {"GameData/Menus/JXHOF/HOF.tga", "GameData/Menus/Loading/LoadMenu.tga", "GameData/Menus/startup.tga"})
+    {
+        int width = 0, height = 0;
+        PictureSize(root / picture, &width, &height);
+        EXPECT_EQ(width, 640) << picture;
+        EXPECT_EQ(height, 480) << picture;
+    }
+
+    // The settings are the game's own 25 lines for the menus' mode.
+    std::ifstream in(root / "WendrelJX2.cfg");
+    GameSettings settings;
+    settings.Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(settings.screenWidth, 640);
+    EXPECT_EQ(settings.screenHeight, 480);
+    EXPECT_EQ(settings.colorDepth, 32);
+    GameSettings again;
+    again.Parse(settings.Text());
+    EXPECT_EQ(again, settings);
+}
+
+TEST_F(GameData, TheStartUpMoviesAreThereAsThePlayerReadsThem)
+{
+    struct Movie
+    {
+        const char* path;
+        std::vector<uint32_t> colours;
+        int soundStreams;
+    };
+    const Movie movies[] = {
+        {"Movies/Transitions/Logo.avi", {std::begin(kLogoFrameColours), std::end(kLogoFrameColours)}, 0},
+        {"Movies/Transitions/Intro.avi", {std::begin(kIntroFrameColours), std::end(kIntroFrameColours)}, 1},
+    };
+    for (const Movie& movie : movies)
+    {
+        SCOPED_TRACE(movie.path);
+        const std::string path = (root / movie.path).string();
+        AVIPlayer player;
+        ASSERT_EQ(player.Open(path.c_str(), nullptr, 0), 0);
+        EXPECT_EQ(player.videoCount, 1);
+        ASSERT_EQ(player.audioCount, movie.soundStreams);
+        if (movie.soundStreams > 0)
+        {
+            EXPECT_EQ(player.audio[0].format.rate, 22050);
+            EXPECT_EQ(player.audio[0].format.length, 22050 * int64_t(movie.colours.size()) / kMovieFramesPerSecond);
+        }
+        // Frame by frame on the device clock, each frame's colour over the whole picture.
+        RecordingDevice device;
+        qBitmap* frame = nullptr;
+        device.CreateBitmap(&frame);
+        frame->Create("PlayMovie Frame", 640, 480, kFormatRGB24, 0);
+        ASSERT_EQ(player.Prepare(0, frame), 0);
+        for (uint32_t colour : movie.colours)
+        {
+            ASSERT_EQ(player.Update(0, &device, frame, false), 0);
+            const auto* pixels = static_cast<const uint8_t*>(frame->Lock(2));
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240}})
+            {
+                const uint8_t* p = pixels + y * frame->GetPitch() + x * 3;
+                EXPECT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], colour);
+            }
+            frame->Unlock();
+            device.time += 1000 / kMovieFramesPerSecond;
+        }
+        frame->Release();
+    }
+}
+
+TEST_F(GameData, EachFontStripSplitsAtThresholdOneIntoItsGlyphs)
+{
+    const std::string all = kGlyphs;
+    const std::string noQuestion = all.substr(0, all.size() - 1);
+    const std::pair<const char*, std::string> strips[] = {
+        {"GameData/arial.tga", all},
+        {"GameData/arial2.tga", all},
+        {"GameData/gara.tga", noQuestion},
+        {"GameData/digital.tga", noQuestion},
+    };
+    for (const auto& [path, glyphs] : strips)
+    {
+        SCOPED_TRACE(path);
+        PixelImage image;
+        std::string error;
+        ASSERT_TRUE(LoadPicture((root / path).string(), image, error)) << error;
+        ASSERT_TRUE(image.ConvertTo(PixelLayout::A8R8G8B8));
+
+        // Runs at threshold 1: a column above 1 starts one, a clear column ends it.
+        std::vector<uint32_t> row(static_cast<size_t>(image.Width()));
+        std::vector<uint8_t> columns(row.size(), 0);
+        for (int y = 0; y < image.Height(); ++y)
+        {
+            image.ReadArgb(0, y, image.Width(), 1, row.data());
+            for (size_t x = 0; x < row.size(); ++x)
+                columns[x] = std::max<uint8_t>(columns[x], static_cast<uint8_t>(row[x] >> 24));
+        }
+        size_t runs = 0;
+        bool inside = false;
+        for (uint8_t alpha : columns)
+        {
+            if (!inside && alpha > 1)
+                inside = true;
+            else if (inside && alpha < 1)
+            {
+                inside = false;
+                ++runs;
+            }
+        }
+        EXPECT_FALSE(inside) << "the last run is closed";
+        EXPECT_EQ(runs, glyphs.size());
+
+        // And the font builds from it at that threshold.
+        RecordingDevice device;
+        device.files[path] = PictureFile{image.Width(), image.Height(), kFormatARGB32, true};
+        std::vector<uint8_t>& pixels = device.filePixels[path];
+        pixels.resize(static_cast<size_t>(image.Width()) * image.Height() * 4);
+        for (int y = 0; y < image.Height(); ++y)
+            image.ReadArgb(0, y, image.Width(), 1,
+                           reinterpret_cast<uint32_t*>(&pixels[static_cast<size_t>(y) * image.Width() * 4]));
+        BitmapFont font;
+        FontGlyph found[256] = {};
+        qBitmap* bitmap = nullptr;
+        device.CreateBitmap(&bitmap);
+        ASSERT_GE(bitmap->Load(path, 0, 0), 0);
+        EXPECT_GT(BitmapFont::Verify(bitmap, found, glyphs.c_str(), 1), 0);
+        EXPECT_NO_THROW(font.Create(&device, bitmap, glyphs.c_str(), 6, 0));
+        EXPECT_EQ(font.lineHeight, image.Height());
+        for (char c : glyphs)
+            EXPECT_GT(font.glyphs[static_cast<uint8_t>(c)].width, 0) << c;
+        bitmap->Release();
+    }
+}
+
+// The click and the menu music are wave files (the music under the ".mp3" names the game
+// opens: the sound layer tells streams by content); the music lasts seconds, the click not.
+TEST_F(GameData, TheGamesSoundsAreWaveFiles)
+{
+    const std::pair<const char*, double> sounds[] = {
+        {"Sound/click.wav", 0.04}, {"Sound/menu1.mp3", 4.0}, {"Sound/menu2.mp3", 4.0}, {"Sound/troom.mp3", 4.8}};
+    for (const auto& [path, seconds] : sounds)
+    {
+        std::ifstream in(root / path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        audio::PcmData pcm;
+        std::string error;
+        ASSERT_TRUE(audio::ReadWav(bytes.data(), bytes.size(), pcm, error)) << path << ": " << error;
+        EXPECT_EQ(pcm.rate, 22050) << path;
+        EXPECT_NEAR(static_cast<double>(pcm.Frames()) / pcm.rate, seconds, 0.001) << path;
+    }
+}
+} // namespace

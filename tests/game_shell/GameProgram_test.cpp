@@ -1,0 +1,221 @@
+// The game program itself, from the build's folder, on a copy of the demo data.
+#include "GameDisplay.h"
+
+#include "tools/demo/DemoMovies.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string kProgram = TESK_BIN_DIR "/Huntplay";
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::vector<std::string> Lines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class GameProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        ASSERT_TRUE(display.Open());
+    }
+
+    //! The game's window once it shows, or 0.
+    unsigned long GameWindow()
+    {
+        unsigned long window = 0;
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window;
+    }
+
+    //! Whether the 3 by 3 block at (x, y) of the picture is white.
+    static bool White(const fs::path& shot, int x, int y)
+    {
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 3; ++dx)
+                if ((PicturePixel(shot, x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF)
+                    return false;
+        return true;
+    }
+
+    DataCopy data{"program-data"};
+    TestDisplay display;
+};
+
+TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
+{
+    // Without its movies the start goes straight to the picture, which a key skips.
+    fs::remove_all(data.path / "Movies");
+    ChildProgram game(kProgram, {"-WIN", "-nosound"}, data.path);
+    const unsigned long window = GameWindow();
+    ASSERT_NE(window, 0ul) << game.Output();
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30)) << "the picture fades in";
+    display.Key(window, XK_Escape);
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == 0; }, 30)) << "the lodge";
+    // Without a "Pictures" folder a shot is not kept, and that is no error; it still counts.
+    display.Key(window, XK_F12);
+    usleep(1000000);
+    EXPECT_FALSE(fs::exists(data.path / "Pictures"));
+    EXPECT_EQ(game.Wait(0), -1) << game.Output();
+    fs::create_directory(data.path / "Pictures");
+    display.MovePointer(200, 150);
+    // Frames go on: the cursor follows the pointer before the shot is taken.
+    usleep(500000);
+    display.Key(window, XK_F12);
+    const fs::path shot = data.path / "Pictures/wendrel1.bmp";
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(shot); }, 30)) << game.Output();
+    int width = 0, height = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            PictureSize(shot, &width, &height);
+            return width != 0;
+        },
+        10));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    fs::remove(data.path / "WendrelJX2.cfg");
+    display.Close(window);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
+    const std::vector<std::string> settings = Lines(data.path / "WendrelJX2.cfg");
+    ASSERT_EQ(settings.size(), 25u);
+    EXPECT_EQ(settings[0], "OpenGL");
+    EXPECT_EQ(settings[2], "640");
+}
+
+TEST_F(GameProgram, WithoutTheLogoTheIntroPlaysAKeySkipsItAClickSkipsThePictureAndTheLodgeFollows)
+{
+    fs::remove(data.path / "Movies/Transitions/Logo.avi");
+    fs::create_directory(data.path / "Pictures");
+    ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+    const unsigned long window = GameWindow();
+    ASSERT_NE(window, 0ul) << game.Output();
+    const std::string warning = "Warning: PlayMovie error opening Movies/Transitions/Logo.avi (AVIPLAYERR_NOSUCHFILE)";
+    ASSERT_TRUE(WaitUntil([&]() { return Count(ReadText(data.path / "renderer.log"), warning) == 1; }, 30))
+        << game.Output();
+    // The intro plays for four seconds, a colour a frame over the whole window; a key skips it.
+    auto introShows = [&]()
+    {
+        const uint32_t shown = display.Pixel(window, 320, 240);
+        return std::find(std::begin(kIntroFrameColours), std::end(kIntroFrameColours), shown) !=
+               std::end(kIntroFrameColours);
+    };
+    ASSERT_TRUE(WaitUntil(introShows, 30)) << std::hex << display.Pixel(window, 320, 240);
+    display.Key(window, XK_F12);
+    const fs::path intro = data.path / "Pictures/wendrel0.bmp";
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(intro); }, 30)) << game.Output();
+
+    // The start-up picture fades in until it shows as it is; a click skips it to the lodge.
+    const fs::path picture = data.path / "GameData/Menus/startup.tga";
+    const uint32_t centre = PicturePixel(picture, 320, 240) & 0xFFFFFF;
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == centre; }, 30))
+        << std::hex << display.Pixel(window, 320, 240) << " " << centre;
+    display.MovePointer(600, 40);
+    display.Click();
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != centre; }, 30));
+    display.Key(window, XK_F12);
+    const fs::path lodge = data.path / "Pictures/wendrel1.bmp";
+    int width = 0, height = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            PictureSize(lodge, &width, &height);
+            return width != 0;
+        },
+        30))
+        << game.Output();
+    for (const auto& [x, y] : {std::pair{320, 240}, std::pair{100, 400}, std::pair{320, 95}})
+        EXPECT_NE(PicturePixel(lodge, x, y) & 0xFFFFFF, PicturePixel(picture, x, y) & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(Count(ReadText(data.path / "renderer.log"), warning), 1u);
+    EXPECT_EQ(game.Wait(0), -1) << game.Output();
+    display.Close(window);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
+}
+
+TEST_F(GameProgram, WithoutASettingsFileTheToolBesideTheProgramRunsFirstThenDetection)
+{
+    // A copy of the program with a stand-in tool that leaves a mark and writes only its own file.
+    const fs::path bin = data.path / "bin";
+    fs::create_directory(bin);
+    fs::copy_file(kProgram, bin / "Huntplay");
+    fs::copy_file(TESK_BIN_DIR "/renderer-gl-1.281.so", bin / "renderer-gl-1.281.so");
+    std::ofstream(bin / "Wenconf") << "#!/bin/sh\necho ran > wenconf-ran\necho 'Software Rendering' > wendrelQZ.cfg\n";
+    fs::permissions(bin / "Wenconf", fs::perms::owner_all);
+    fs::remove(data.path / "WendrelJX2.cfg");
+
+    ChildProgram game((bin / "Huntplay").string(), {"-win", "-nosound"}, data.path);
+    const unsigned long window = GameWindow();
+    ASSERT_NE(window, 0ul) << game.Output();
+    EXPECT_TRUE(fs::exists(data.path / "wenconf-ran"));
+    ASSERT_TRUE(WaitUntil(
+        [&]() { return ReadText(data.path / "renderer.log").find("System RAM: ") != std::string::npos; }, 30));
+    EXPECT_NE(ReadText(data.path / "renderer.log").find("System MHZ: "), std::string::npos);
+    display.Close(window);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
+    const std::vector<std::string> settings = Lines(data.path / "WendrelJX2.cfg");
+    ASSERT_EQ(settings.size(), 25u);
+    EXPECT_EQ(settings[2], "640");
+    EXPECT_EQ(settings[4], "32");
+    EXPECT_EQ(settings[11], "1") << "mip-mapping on";
+}
+
+TEST_F(GameProgram, AMissingPictureAtStartShowsTheErrorBoxAndEndsWithZero)
+{
+    fs::remove(data.path / "GameData/Menus/slider.tga");
+    ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game.Output();
+    EXPECT_EQ(game.Wait(0.5), -1) << "the program waits for the box";
+    usleep(200000);
+    display.Key(box, XK_Return);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
+    EXPECT_NE(game.Output().find("slider.tga"), std::string::npos) << game.Output();
+}
+
+TEST_F(GameProgram, FullScreenStartTakesAClickAndAKey)
+{
+    fs::create_directory(data.path / "Pictures");
+    ChildProgram game(kProgram, {"-nosound"}, data.path);
+    // The driver's window takes the keyboard when it shows.
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(data.path / "sound.log"); }, 60)) << game.Output();
+    usleep(1500000);
+    display.MovePointer(320, 240);
+    display.Click();
+    display.Key(0, XK_F12);
+    const fs::path shot = data.path / "Pictures/wendrel0.bmp";
+    EXPECT_TRUE(WaitUntil([&]() { return fs::exists(shot); }, 30)) << game.Output();
+    EXPECT_EQ(game.Wait(0.2), -1) << "still running after the click";
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(60), 0) << game.Output();
+}
+} // namespace

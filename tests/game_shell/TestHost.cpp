@@ -1,0 +1,142 @@
+#include "TestHost.h"
+
+#include "core/TeskError.h"
+#include "support/FontStrip.h"
+
+void TestHost::BindDriver(qDevice** out)
+{
+    calls.push_back("BindDriver");
+    if (!bindError.empty())
+        throw TeskError("%s", bindError.c_str());
+    *out = &device;
+}
+
+void TestHost::UnbindDriver(qDevice** out)
+{
+    calls.push_back("UnbindDriver");
+    *out = nullptr;
+}
+
+WindowHandle TestHost::OpenWindow(const char* title, int32_t width, int32_t height)
+{
+    calls.push_back("OpenWindow " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height));
+    return windowHandle;
+}
+
+void TestHost::AdoptWindow(WindowHandle window)
+{
+    calls.push_back("AdoptWindow " + std::to_string(window));
+}
+
+void TestHost::HideSystemCursor()
+{
+    calls.push_back("HideSystemCursor");
+}
+
+void TestHost::CloseWindow()
+{
+    calls.push_back("CloseWindow");
+}
+
+bool TestHost::PeekMessage(WindowMessage& message)
+{
+    if (onPeek)
+        onPeek();
+    if (messages.empty())
+        return false;
+    message = messages.front();
+    messages.pop_front();
+    return true;
+}
+
+void TestHost::PostQuit(int32_t code)
+{
+    calls.push_back("PostQuit " + std::to_string(code));
+    WindowMessage quit;
+    quit.type = WindowMessage::Type::Quit;
+    quit.code = code;
+    messages.push_back(quit);
+}
+
+void TestHost::CursorPosition(WindowHandle, int32_t* x, int32_t* y)
+{
+    *x = mouseX;
+    *y = mouseY;
+}
+
+void TestHost::DesktopSize(int32_t* width, int32_t* height)
+{
+    *width = 1920;
+    *height = 1080;
+}
+
+void TestHost::ShowErrorBox(const char* text)
+{
+    calls.push_back("ShowErrorBox");
+    errorBoxes.emplace_back(text);
+}
+
+void TestHost::RunConfigurationTool()
+{
+    calls.push_back("RunConfigurationTool");
+}
+
+void TestHost::Post(WindowMessage::Type type, int32_t key, int32_t x, int32_t y, int32_t button)
+{
+    WindowMessage message;
+    message.type = type;
+    message.key = key;
+    message.x = x;
+    message.y = y;
+    message.button = button;
+    messages.push_back(message);
+}
+
+namespace
+{
+const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#@$%&/()=+-'\",.;:<>_?";
+
+struct Picture
+{
+    const char* path;
+    int32_t width, height;
+};
+// Sizes as the demo data makes them, so that positions in the tests are the game's.
+constexpr Picture kPictures[] = {
+    {"GameData/Menus/slider.tga", 12, 20},
+    {"GameData/Cursor.tga", 16, 16},
+    {"GameData/ICursor.tga", 16, 16},
+    {"GameData/Menus/JXHOF/HOF.tga", 640, 480},
+    {"GameData/Menus/JXWin/jxwin.tga", 640, 480},
+    {"GameData/Menus/Loading/LoadMenu.tga", 640, 480},
+    {"GameData/Menus/startup.tga", 640, 480},
+    {"GameData/Menus/dialog.tga", 320, 200},
+    {"GameData/Menus/yes.tga", 48, 24},
+    {"GameData/Menus/yesd.tga", 48, 24},
+    {"GameData/Menus/yesO.tga", 48, 24},
+    {"GameData/Menus/no.tga", 48, 24},
+    {"GameData/Menus/nod.tga", 48, 24},
+    {"GameData/Menus/noO.tga", 48, 24},
+    {"GameData/Menus/ok.tga", 100, 24},
+    {"GameData/Menus/okd.tga", 100, 24},
+    {"GameData/Menus/oko.tga", 100, 24},
+};
+const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
+} // namespace
+
+void AddGamePictures(RecordingDevice& device)
+{
+    const std::string withoutQuestion(kGlyphs, sizeof kGlyphs - 2);
+    for (int index = 0; index < 4; ++index)
+        AddPicture(device, kFonts[index], FontStripFor(index < 2 ? kGlyphs : withoutQuestion.c_str(), 3, 10));
+    for (const Picture& picture : kPictures)
+        device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+}
+
+std::vector<std::string> GamePicturePaths()
+{
+    std::vector<std::string> paths(std::begin(kFonts), std::end(kFonts));
+    for (const Picture& picture : kPictures)
+        paths.emplace_back(picture.path);
+    return paths;
+}
