@@ -17,8 +17,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -149,6 +152,19 @@ public:
     static qTerrainObject* Newest() { return ViewForm->terrain->objects; }
 
     static std::string Status() { return MainForm->StatusLine->currentMessage().toStdString(); }
+
+    //! The mean grey level of the view's pixels within 4 of the point, as the window shows them.
+    static double MeanLevel(QPoint at)
+    {
+        const QImage window =
+            ViewForm->screen()->grabWindow(ViewForm->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = at.y() - 4; y <= at.y() + 4; ++y)
+            for (int x = at.x() - 4; x <= at.x() + 4; ++x, ++count)
+                sum += (qRed(window.pixel(x, y)) + qGreen(window.pixel(x, y)) + qBlue(window.pixel(x, y))) / 3.0;
+        return sum / count;
+    }
 };
 
 TEST_F(ViewEditingTest, ModeButtonsAndPageTabsKeepTheModeInStep)
@@ -412,6 +428,17 @@ TEST_F(ViewEditingTest, TilesArePaintedUnderTheBrush)
     TerrainRayHit hit;
     ViewForm->terrain->PickTerrain(spot.x(), spot.y(), &hit);
     ASSERT_TRUE(PickFound(hit.distance));
+    // The brush's quads add a dim grey, lit by the sun, to the cells under the cursor; Move
+    // mode draws none.
+    MoveMouse(spot);
+    const double brushed = MeanLevel(spot);
+    MainForm->ToolButton4Click();
+    WaitFrames(2);
+    const double plain = MeanLevel(spot);
+    MainForm->ToolButton6Click();
+    EXPECT_GT(brushed - plain, 15.0) << brushed << " against " << plain;
+    EXPECT_LE(brushed - plain, 0x33 + 1.0) << brushed << " against " << plain;
+
     Click(spot);
     EXPECT_EQ(ViewForm->cursorCell[0], hit.column);
     EXPECT_EQ(ViewForm->cursorCell[1], hit.row);
