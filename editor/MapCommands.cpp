@@ -13,6 +13,7 @@
 #include "MapSave.h"
 #include "Newmapunit.h"
 #include "Overviewunit.h"
+#include "TileGroup.h"
 #include "Viewunit.h"
 #include "Waitunit.h"
 
@@ -70,6 +71,8 @@ bool TMainForm::LoadMap(const std::string& path, bool textImport)
     FreeTileGroups();
     ViewForm->ClearVertexSelection();
     ViewForm->UnloadTerrain();
+    // The library the chosen type came from is unloaded with the terrain.
+    SelectObjectType(-1);
 
     bool read;
     if (textImport)
@@ -318,7 +321,13 @@ void TMainForm::FileExit()
 
 void TMainForm::FreeTileGroups()
 {
-    // The tile and transition groups are not built yet, so there are none to free.
+    while (tileGroups)
+    {
+        TileGroup* next = tileGroups->next;
+        delete tileGroups;
+        tileGroups = next;
+    }
+    // The transition groups are not built yet, so there are none to free.
 }
 
 void TMainForm::ReadTileGroups()

@@ -135,6 +135,19 @@ void TMainForm::FillGroupBox()
     ComboBox1Change();
 }
 
+bool TMainForm::PreviewsKeysOf(QObject* receiver) const
+{
+    // The view hands its keys on itself. Of the main window's own controls, only the one
+    // the key goes to first: a key a control passes on to its parent is previewed once.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !ViewForm || widget == ViewForm || ViewForm->isAncestorOf(widget))
+        return false;
+    if (widget != this && !isAncestorOf(widget))
+        return false;
+    const QWidget* focus = focusWidget();
+    return widget == focus || (!focus && widget == this);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type())
@@ -143,11 +156,19 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
     {
         auto* key = static_cast<QKeyEvent*>(event);
+        const int code = VirtualKeyOf(*key);
+        const bool press = event->type() == QEvent::KeyPress;
+        if (PreviewsKeysOf(watched))
+        {
+            if (press)
+                FormKeyDown(code, key->modifiers());
+            else if (!key->isAutoRepeat())
+                FormKeyUp(code, key->modifiers());
+        }
         // A held key repeats as release and press pairs; it stays down.
         if (key->isAutoRepeat())
             break;
-        int code = VirtualKeyOf(*key);
-        if (event->type() == QEvent::KeyPress)
+        if (press)
             keyState.Press(code);
         else
             keyState.Release(code);
@@ -155,6 +176,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::ApplicationDeactivate:
         keyState.ReleaseAll();
+        shiftDown = false;
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AsyncKeyState.h"
+#include "ObjectEditOptions.h"
 
 #include <QMainWindow>
 
@@ -29,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class ShapeWidget;
 class qBitmap;
+struct TileGroup;
 class qVisual;
 
 //! The editor's main window: the frame around the view and the small windows, with the
@@ -97,12 +99,18 @@ public:
     void HelpAbout();
 
     // ---- edit modes: the mode buttons and the page tabs (EditModes.cpp) ----
+    //! The four mode buttons: each shows its page and sets the edit mode, Move 0, Object 1,
+    //! Tile 2, Terrain 3.
     void ToolButton4Click();
     void ToolButton5Click();
     void ToolButton6Click();
     void ToolButton7Click();
+    //! A page chosen by its tab: the grabbed object is let go, and the page's mode button
+    //! and edit mode follow the page.
     void PageControl1Change();
-    //! The object keys, from the main window or forwarded by the view.
+    //! The object keys, previewed before the main window's controls and forwarded by the
+    //! view (virtual-key codes). Shift sets the Shift flag; Delete, Space, F1 to F3 and the
+    //! Control and numpad nudges act only while no text box has the keyboard.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void FormKeyUp(int key, Qt::KeyboardModifiers shift);
     //! A mouse button released over the main window goes on to the view unchanged.
@@ -125,6 +133,9 @@ public:
     void Button16Click(); //!< "Import Object"
     void Button17Click(); //!< "Ren"
     void Button18Click(); //!< "Del"
+    //! The object type placed next: library entry index, with the visual part it places;
+    //! none for an index outside the library.
+    void SelectObjectType(int32_t index);
     void PlaceButtonClick();
     void MoveButtonClick();
     void RotButtonClick();
@@ -153,6 +164,10 @@ public:
     // ---- Tiles page (TilesPage.cpp) ----
     //! Redraws the tile picker.
     void RefreshTilePicker();
+    //! Sets the tile of cell (column, row); nothing outside the map.
+    void PaintTile(int32_t column, int32_t row, int32_t tile);
+    //! The first tile group holding the tile, or null.
+    TileGroup* FindTileGroup(int32_t tile) const;
     void ImageClick(PictureWidget* sender);
     void ScrollBar1Change();
     void AllTilesCheckClick();
@@ -211,6 +226,14 @@ public:
     //! The Random Scale range in percent.
     int32_t randomScaleMin = 0;
     int32_t randomScaleMax = 0;
+    //! The Object page's sub-mode and axis buttons.
+    ObjectEditOptions objectOptions;
+    //! Set while Shift is held (Terrain mode then adds to the vertex selection).
+    bool shiftDown = false;
+    //! The tile the Tiles page paints, -1 for none.
+    int32_t selectedTile = 0;
+    //! The map's tile groups, newest first.
+    TileGroup* tileGroups = nullptr;
     //! Top View: the angles it replaced, given back by Walking or Flying.
     bool topView = false;
     float savedPitch = 0.0f;
@@ -309,6 +332,17 @@ private:
     void FillGroupBox();
     //! Frees the tile and transition groups of the map.
     void FreeTileGroups();
+    //! Shows a mode's page with its mode button down and sets the view's edit mode.
+    void ChooseEditMode(int32_t mode);
+    //! Chooses the Object page's sub-mode, shows what it allows and lets go of the grabbed
+    //! object.
+    void ChooseSubMode(ObjectSubMode mode);
+    //! The axis buttons and random checks as the sub-mode has them.
+    void ShowObjectOptions();
+    //! Whether a text box of the main window has the keyboard: keys typed there are text.
+    bool TextBoxHasFocus() const;
+    //! Whether a key event for receiver goes to the object keys before the control gets it.
+    bool PreviewsKeysOf(QObject* receiver) const;
     //! Reads the transition groups and tile groups of the map's tile folder.
     void ReadTileGroups();
     //! The load sequence from the terrain's building on, for the map in the document:

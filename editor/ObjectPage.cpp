@@ -3,6 +3,10 @@
 #include "Mapunit.h"
 
 #include "FormControls.h"
+#include "Viewunit.h"
+
+#include "terrain/qTerrain.h"
+#include "terrain/qTerrainDB.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +24,16 @@
 
 namespace
 {
+//! A Random Scale edit's percentage into value; a value outside 1..500 replaces the text,
+//! which comes back through the edit's change handler.
+void ReadPercentEdit(QLineEdit* edit, int32_t& value)
+{
+    const ObjectEditOptions::Percent percent = ObjectEditOptions::ReadPercent(edit->text().toStdString());
+    value = percent.value;
+    if (!percent.replacement.empty())
+        edit->setText(QString::fromStdString(percent.replacement));
+}
+
 QToolButton* ToggleButton(const char* caption, const char* hint, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -185,16 +199,87 @@ void TMainForm::MoveToGroup1Click() {}
 void TMainForm::Rename1Click() {}
 void TMainForm::Delete1Click() {}
 
-// The placement sub-modes, axis buttons and Random Scale edits are not built yet.
-void TMainForm::PlaceButtonClick() {}
-void TMainForm::MoveButtonClick() {}
-void TMainForm::RotButtonClick() {}
-void TMainForm::ScaleButtonClick() {}
-void TMainForm::XButtonClick() {}
-void TMainForm::YButtonClick() {}
-void TMainForm::ZButtonClick() {}
-void TMainForm::Edit1Change() {}
-void TMainForm::Edit2Change() {}
+void TMainForm::SelectObjectType(int32_t index)
+{
+    const qTerrain* terrain = ViewForm->terrain;
+    if (!terrain || !ViewForm->TerrainLoaded() || index < 0 || index >= terrain->libraryCount)
+    {
+        selectedType = -1;
+        selectedVisual = nullptr;
+        return;
+    }
+    selectedType = static_cast<int16_t>(index);
+    selectedVisual = terrain->library[index]->GetPart();
+}
+
+void TMainForm::ShowObjectOptions()
+{
+    const AxisStates shown = objectOptions.Shown();
+    XButton->setChecked(shown.x);
+    YButton->setChecked(shown.y);
+    ZButton->setChecked(shown.z);
+    for (QToolButton* axis : {XButton, YButton, ZButton})
+        axis->setEnabled(objectOptions.AxesEnabled());
+    RandRotCheck->setEnabled(objectOptions.RandomChecksEnabled());
+    RandScaleCheck->setEnabled(objectOptions.RandomChecksEnabled());
+}
+
+void TMainForm::ChooseSubMode(ObjectSubMode mode)
+{
+    objectOptions.ChooseSubMode(mode);
+    QToolButton* buttons[] = {PlaceButton, MoveButton, RotButton, ScaleButton};
+    buttons[static_cast<int>(mode)]->setChecked(true);
+    ShowObjectOptions();
+    ViewForm->DeselectObject();
+}
+
+void TMainForm::PlaceButtonClick()
+{
+    ChooseSubMode(ObjectSubMode::Place);
+}
+
+void TMainForm::MoveButtonClick()
+{
+    ChooseSubMode(ObjectSubMode::Move);
+}
+
+void TMainForm::RotButtonClick()
+{
+    ChooseSubMode(ObjectSubMode::Rotate);
+}
+
+void TMainForm::ScaleButtonClick()
+{
+    ChooseSubMode(ObjectSubMode::Scale);
+}
+
+void TMainForm::XButtonClick()
+{
+    objectOptions.ClickX(XButton->isChecked());
+    ShowObjectOptions();
+}
+
+void TMainForm::YButtonClick()
+{
+    objectOptions.ClickY(YButton->isChecked());
+    ShowObjectOptions();
+}
+
+void TMainForm::ZButtonClick()
+{
+    objectOptions.ClickZ(ZButton->isChecked());
+    ShowObjectOptions();
+}
+
+void TMainForm::Edit1Change()
+{
+    ReadPercentEdit(Edit1, randomScaleMin);
+}
+
+void TMainForm::Edit2Change()
+{
+    ReadPercentEdit(Edit2, randomScaleMax);
+}
 
 // The bulk object tools are not built yet.
 void TMainForm::Button4Click() {}

@@ -2,6 +2,7 @@
 #include "Mapunit.h"
 
 #include "FormControls.h"
+#include "Viewunit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -61,9 +62,13 @@ QWidget* TMainForm::BuildTerrainPage()
     return page;
 }
 
-// The height and water tools are not built yet; so is the vertex selection they share.
+void TMainForm::SpeedButton11Click()
+{
+    ViewForm->ClearVertexSelection();
+}
+
+// The height and water tools are not built yet.
 void TMainForm::SpeedButton9Click() {}
 void TMainForm::SpeedButton10Click() {}
-void TMainForm::SpeedButton11Click() {}
 void TMainForm::TrackBar1Change() {}
 void TMainForm::Button8Click() {}

@@ -2,6 +2,10 @@
 #include "Mapunit.h"
 
 #include "FormControls.h"
+#include "TileGroup.h"
+#include "Viewunit.h"
+
+#include "terrain/qTerrain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QWidget* TMainForm::BuildTilesPage()
 {
@@ -84,7 +90,25 @@ QWidget* TMainForm::BuildTilesPage()
     return page;
 }
 
-// The tile picker, transitions and tile groups are not built yet.
+TileGroup* TMainForm::FindTileGroup(int32_t tile) const
+{
+    for (TileGroup* group = tileGroups; group; group = group->next)
+        if (std::find(group->ids.begin(), group->ids.end(), tile) != group->ids.end())
+            return group;
+    return nullptr;
+}
+
+void TMainForm::PaintTile(int32_t column, int32_t row, int32_t tile)
+{
+    // Tile variations come from the transition groups, which are not read yet: every cell
+    // takes the tile it is given. A tile the terrain has no picture for would leave a map
+    // that no longer loads.
+    qTerrain* terrain = ViewForm->terrain;
+    if (ViewForm->TerrainLoaded() && tile >= 0 && tile < terrain->tileCount)
+        terrain->SetTile(column, row, static_cast<uint16_t>(tile));
+}
+
+// The tile picker, transitions and tile group commands are not built yet.
 void TMainForm::RefreshTilePicker() {}
 void TMainForm::ImageClick(PictureWidget*) {}
 void TMainForm::ScrollBar1Change() {}

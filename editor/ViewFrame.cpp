@@ -83,6 +83,8 @@ void TViewForm::RenderFrame()
     device->BeginScene(1);
     bool wireframe = MainForm->ObjectWireframe1->isChecked();
     terrain->BuildVisibleSet();
+    if (editMode == 2)
+        DrawTileBrush();
     if (wireframe)
         device->SetFillMode(2);
     terrain->RenderObjects();
@@ -90,6 +92,10 @@ void TViewForm::RenderFrame()
         device->SetFillMode(3);
     terrain->RenderTerrain();
     device->FlushScene();
+    if (editMode == 1 && MainForm->objectOptions.SubMode() == ObjectSubMode::Place && MainForm->selectedType >= 0)
+        DrawPlacementPreview(cursor.x(), cursor.y());
+    if (editMode == 3)
+        DrawTerrainMarkers(cursor.x(), cursor.y());
     DrawWarnings();
     device->EndScene();
     ShowFrameResults();
@@ -97,6 +103,8 @@ void TViewForm::RenderFrame()
 
 void TViewForm::HandleMouse(int x, int y)
 {
+    // The grabbed object stays marked whatever the mode, until something lets it go.
+    ShowGrabbedObject();
     switch (editMode)
     {
     case 0:

@@ -36,6 +36,9 @@ void TViewForm::AttachTerrain()
 
 void TViewForm::UnloadTerrain()
 {
+    // The objects and the library go with the map.
+    grabbedObject = nullptr;
+    previewVisual.mesh = nullptr;
     if (terrain)
         terrain->Unload();
     terrainLoaded = false;

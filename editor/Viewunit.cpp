@@ -10,6 +10,13 @@
 
 TViewForm* ViewForm = nullptr;
 
+namespace
+{
+//! The Tile brush adds a dim grey to the cells it covers.
+constexpr int32_t kBrushBlendPreset = 7;
+constexpr ARGB kBrushColour = 0xFF333333;
+} // namespace
+
 TViewForm::TViewForm()
 {
     setWindowTitle("View");
@@ -20,6 +27,8 @@ TViewForm::TViewForm()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
+    brushMaterial.SetBlendPreset(kBrushBlendPreset);
+    brushMaterial.color = kBrushColour;
     MainForm->AddChildWindow(this);
     FormCreate();
 }
@@ -46,7 +55,9 @@ void TViewForm::keyPressEvent(QKeyEvent* event)
 
 void TViewForm::keyReleaseEvent(QKeyEvent* event)
 {
-    FormKeyUp(VirtualKeyOf(*event), event->modifiers());
+    // A held key repeats as release and press pairs; it comes up only once.
+    if (!event->isAutoRepeat())
+        FormKeyUp(VirtualKeyOf(*event), event->modifiers());
 }
 
 void TViewForm::FormKeyDown(int key, Qt::KeyboardModifiers shift)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "VertexSelection.h"
+
 #include "core/Matrix3.h"
+#include "driver/qMaterial.h"
 #include "model/qVisual.h"
 #include "terrain/AreaFile.h"
+#include "terrain/TerrainRayHit.h"
 
 #include <QWidget>
 
@@ -16,21 +20,14 @@ class qSprite3D;
 class qTerrain;
 class qTerrainObject;
 
-//! One selected height vertex of the terrain.
-struct VertexSelection
-{
-    int32_t column;
-    int32_t row;
-    VertexSelection* next;
-};
-
 //! The 3D view, a child window of the main window on whose own native window the renderer
 //! device draws. Its creation starts the engine (driver and device, sound system, scene,
 //! camera, terrain, start map, cursor sprites) and installs the idle handler that renders
 //! a frame at a time; its destruction takes everything down again. It owns the engine
 //! objects the other windows use. Its work is split by concern: start-up and shutdown in
 //! ViewStartup.cpp, the frame loop and camera in ViewFrame.cpp, the editing modes in
-//! ViewEditing.cpp and its calls into the terrain in Viewterrain.cpp.
+//! ViewEditing.cpp, their overlays in ViewOverlays.cpp and its calls into the terrain in
+//! Viewterrain.cpp.
 class TViewForm : public QWidget
 {
 public:
@@ -58,6 +55,11 @@ public:
     void CreateEmptyWorld(int size);
     //! Frees the vertex selection.
     void ClearVertexSelection();
+    //! Clears the grabbed object's highlight and forgets it.
+    void DeselectObject();
+    //! Of the four corners of the cell a terrain hit recorded, the one nearest the hit
+    //! point; ties keep the earlier of (c, r), (c + 1, r), (c + 1, r + 1), (c, r + 1).
+    void SnapToCellCorner(const TerrainRayHit& hit, int32_t* column, int32_t* row) const;
 
     // The terrain as the map commands build and show it.
     void CreateTerrain();
@@ -87,8 +89,12 @@ public:
     uint8_t middleHeld = 0;
     uint8_t rightHeld = 0;
     int32_t cursorCell[2] = {};
+    //! The cursor cell lies under the mouse; clear when the last Tile mode pick missed.
+    uint8_t cursorOnGround = 0;
     qSprite3D* brushSprite = nullptr;
     qSprite3D* vertexSprite = nullptr;
+    //! The Tile mode brush's quads: dim grey, added to what lies under them.
+    qMaterial brushMaterial;
     AreaFile mapDocument;
     qDevice* device = nullptr;
     qTerrain* terrain = nullptr;
@@ -124,9 +130,30 @@ private:
     bool FramesAllowed() const;
     // The edit modes' mouse handling, each frame and on a press.
     void MoveModeMouse(int x, int y);
+    //! Highlights the grabbed object and shows what it is, in whatever mode.
+    void ShowGrabbedObject();
     void ObjectModeMouse(int x, int y);
+    //! Moves or lifts the grabbed object as the movement sub-mode drags it.
+    void MoveGrabbedObject(int x, int y);
     void TileModeMouse(int x, int y);
     void TerrainModeMouse(int x, int y);
+    //! Places one object of the selected type where the mouse was released.
+    void PlaceObjectAt(int x, int y);
+    //! The point a placement or a move acts on under pixel (x, y): terrain only, or with
+    //! "Stack Objects" objects too (but the one excluded), snapped to a cell corner with
+    //! "Snap to Grid". False when the pick finds nothing.
+    bool PlacementPoint(int x, int y, const qTerrainObject* excluded, Vector3* point);
+    //! A grid vertex's world point.
+    Vector3 VertexPoint(int32_t column, int32_t row) const;
+
+    // The editing overlays of a frame (ViewOverlays.cpp).
+    //! Tile mode: the quads of the cells the brush would paint.
+    void DrawTileBrush();
+    //! Object mode placing: the selected type where a click would put it, with its box.
+    void DrawPlacementPreview(int x, int y);
+    //! Terrain mode: the brush's markers, the height under the cursor and the selected
+    //! vertices.
+    void DrawTerrainMarkers(int x, int y);
 
     //! Shows the text in a box titled "Error" and ends the editor.
     void Fail(const char* text);

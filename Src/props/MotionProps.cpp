@@ -33,16 +33,6 @@ int32_t AxisOf(const char* word)
     return -1;
 }
 
-//! a then b, for row vectors.
-Matrix3 operator*(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 out;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            out.at(r, c) = a.at(r, 0) * b.at(0, c) + a.at(r, 1) * b.at(1, c) + a.at(r, 2) * b.at(2, c);
-    return out;
-}
-
 //! The phase of a periodic motion kept within one period, so that it keeps its precision
 //! however long the area stays open.
 float WrapPhase(float phase)

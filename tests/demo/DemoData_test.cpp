@@ -184,8 +184,9 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
     for (const AreaInstance* instance = area.instances; instance; instance = instance->next)
         placed.insert(instance->entry);
 
-    // The game names its vehicle keyword differently; the demo carries both lines.
-    const std::set<std::string> otherBuild = {"VEHICLES"};
+    // The game names its vehicle keyword differently, and the demo carries both lines;
+    // EDITLOCK is the editor's own mark, which no property reads.
+    const std::set<std::string> otherBuild = {"VEHICLES", "EDITLOCK"};
     std::set<std::string> used;
     for (size_t index = 0; index < entries.size(); ++index)
         for (const std::string& line : Lines(*entries[index]))
@@ -201,8 +202,42 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
           "ZALPHA",    "AMBONLY",   "INDOORSHADE", "IGNORESHADOW", "DYNSHADOW", "SHADOWTEX", "LOD",     "DRAWDIST",
           "DETAIL",    "DENSITY",   "DISTSCALE",   "INVISIBLE",    "STRUCTURE", "COLLISION", "COLMESH", "NOCOLLISION",
           "SOUNDLOOP", "SOUNDRAND", "SOUNDPROX",   "PARTICLE",     "WAYPOINT",  "SPOOR",     "TRIGGER", "ANIMAL",
-          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS"})
+          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS",   "EDITLOCK"})
         EXPECT_TRUE(used.count(keyword)) << keyword << " is on no placed object";
+}
+
+TEST_F(DemoDataTest, ALockedSignStandsInSightOfTheHomeView)
+{
+    AreaFile area;
+    ASSERT_TRUE(area.Load((AreaFolder() / DemoLayout::kAreaFile).string().c_str()));
+    const auto entries = Entries(area);
+    int16_t locked = -1;
+    for (size_t index = 0; index < entries.size(); ++index)
+        if (Text(entries[index]->name) == kLockedEntry)
+            locked = static_cast<int16_t>(index);
+    ASSERT_GE(locked, 0);
+    EXPECT_EQ(Lines(*entries[static_cast<size_t>(locked)]).at(0), "EDITLOCK");
+
+    // Ahead of the home view, near enough to be picked with the mouse, on dry ground.
+    const DemoTerrain terrain;
+    const Vector3 home(area.start[0], area.start[1], area.start[2]);
+    const float yaw = area.start[4];
+    int signs = 0;
+    for (const AreaInstance* instance = area.instances; instance; instance = instance->next)
+    {
+        if (instance->entry != locked)
+            continue;
+        ++signs;
+        const float dx = instance->x - home.x, dz = instance->z - home.z;
+        const float distance = std::hypot(dx, dz);
+        EXPECT_LT(distance, 150.0f);
+        EXPECT_GT((dx * std::sin(yaw) + dz * std::cos(yaw)) / distance, std::cos(0.3f));
+        EXPECT_NEAR(instance->y, terrain.GroundAt(instance->x, instance->z), 0.01f);
+        float column, row;
+        DemoTerrain::GridOf(instance->x, instance->z, &column, &row);
+        EXPECT_FALSE(terrain.Wet(static_cast<int32_t>(column), static_cast<int32_t>(row)));
+    }
+    EXPECT_EQ(signs, 1);
 }
 
 TEST_F(DemoDataTest, ModelsAndTheirTexturesAreWhereTheLoadersLook)
@@ -452,6 +487,20 @@ TEST_F(DemoDataTest, EditorStartsInTheDataRoot)
     EXPECT_TRUE(fs::exists(Root() / startMap));
     for (const char* picture : {"circle.tga", "circleb.tga", "0.tga"})
         EXPECT_TRUE(fs::exists(Root() / DemoLayout::kEditorFolder / picture)) << picture;
+
+    // A new map beside the area finds the New Map dialog's default folders: tiles from 0
+    // on, and the object texture folder.
+    const fs::path newTiles = AreaFolder() / "../Tiles1";
+    PixelImage first;
+    ASSERT_EQ(PictureProblem((newTiles / "0.tga").string(), first), "");
+    for (int tile = 1; tile < DemoTiles::kCount; ++tile)
+    {
+        PixelImage picture;
+        EXPECT_EQ(PictureProblem((newTiles / (std::to_string(tile) + ".tga")).string(), picture), "") << tile;
+        EXPECT_EQ(picture.Width(), first.Width()) << tile;
+    }
+    EXPECT_TRUE(fs::exists(newTiles / "trans.trg"));
+    EXPECT_TRUE(fs::is_directory(AreaFolder() / "../Tex1"));
 
     std::ifstream ranking(Root() / "Miles" / "prov.rnk");
     std::vector<std::string> providers;

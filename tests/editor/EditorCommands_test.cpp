@@ -1,13 +1,11 @@
+#include "EditorDemoSession.h"
+
 #include "editor/CameraControl.h"
 #include "editor/Configunit.h"
-#include "editor/EditorApplication.h"
 #include "editor/EditorColourDialog.h"
-#include "editor/EditorFileDialog.h"
-#include "editor/EditorMessageBox.h"
 #include "editor/FormControls.h"
 #include "editor/GlobalRules.h"
 #include "editor/Globalunit.h"
-#include "editor/GuardedApplication.h"
 #include "editor/Mapunit.h"
 #include "editor/Newmapunit.h"
 #include "editor/OverviewPicture.h"
@@ -15,11 +13,7 @@
 #include "editor/Viewunit.h"
 
 #include "DemoArea.h"
-#include "DemoData.h"
-#include "config/ScratchFolder.h"
 #include "driver/qDevice.h"
-#include "platform/audio/Output.h"
-#include "platform/os/FolderGuard.h"
 #include "props/VisibilityProps.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
@@ -56,75 +50,10 @@
 
 namespace
 {
-//! The editor on the demo data, started once for the suite; message boxes, questions and
-//! file dialogs are answered by the tests.
-class EditorCommandsTest : public testing::Test
+//! The map commands and the camera on the demo session.
+class EditorCommandsTest : public EditorDemoTest
 {
 public:
-    static void SetUpTestSuite()
-    {
-        qt = std::make_unique<GuardedApplication>(argc, argv);
-        audio::SetOutputPolicy(audio::OutputPolicy::SilentOnly);
-        SetMessageBoxHook([](const std::string& text, const std::string& caption)
-                          { shown.push_back(caption + ": " + text); });
-        SetQuestionHook(
-            [](const std::string& text, const std::string&)
-            {
-                asked.push_back(text);
-                return replaceAnswer;
-            });
-        SetFileDialogHook([](FileDialogKind, const std::string&) { return chosenFile; });
-        guard = std::make_unique<FolderGuard>();
-        folder = std::make_unique<ScratchFolder>();
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(folder->path, error)) << error;
-        ASSERT_EQ(chdir(folder->path.c_str()), 0);
-        // A folder for saved maps beside the area's, reaching the same tiles, skies and models.
-        std::filesystem::create_directories("maps");
-        for (const auto& entry : std::filesystem::directory_iterator("EdData"))
-            if (entry.path().extension() != ".mpb")
-                std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
-                                                "maps" / entry.path().filename());
-        // The folders a new map names by default, beside "maps": the area's tiles, and a
-        // folder for object textures.
-        std::filesystem::create_directory_symlink(std::filesystem::absolute("EdData/Tiles"), "Tiles1");
-        std::filesystem::create_directories("Tex1");
-        editor = std::make_unique<EditorApplication>(TESK_BIN_DIR "/renderer-gl-1.31.so");
-    }
-    static void TearDownTestSuite()
-    {
-        if (MainForm)
-            MainForm->FileExit();
-        editor.reset();
-        guard.reset();
-        folder.reset();
-        SetMessageBoxHook(nullptr);
-        SetQuestionHook(nullptr);
-        SetFileDialogHook(nullptr);
-        SetColourDialogHook(nullptr);
-        qt.reset();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(editor && !editor->Terminated()) << (shown.empty() ? "" : shown.front());
-        shown.clear();
-        asked.clear();
-        replaceAnswer = false;
-        MainForm->WalkRButton->click();
-        ViewForm->editMode = 0;
-    }
-
-    //! The open map saved under name, replacing what is there, which becomes the current map.
-    static void SaveMapAs(const std::string& name)
-    {
-        replaceAnswer = true;
-        chosenFile = name;
-        MainForm->SaveAs1Click();
-        replaceAnswer = false;
-        ASSERT_EQ(MainForm->currentMap, name);
-    }
-
     //! Runs act from inside the New Map dialog's modal loop once it shows.
     static void OnNewMapDialog(std::function<void()> act)
     {
@@ -142,51 +71,13 @@ public:
         timer->start();
     }
 
-    //! The demo area open, as the editor starts on it.
-    static void OpenDemoArea(bool again = false)
-    {
-        if (!again && std::string(FixedText(ViewForm->mapDocument.name)) == "Demo Valley" && ObjectCount() > 5000)
-            return;
-        chosenFile = "EdData/area.mpb";
-        MainForm->FileOpen();
-        ASSERT_EQ(shown, std::vector<std::string>{});
-    }
-
-    static int ObjectCount()
-    {
-        int count = 0;
-        for (qTerrainObject* object = ViewForm->terrain->objects; object != nullptr; object = object->next)
-            ++count;
-        return count;
-    }
-
-    //! Lets the editor draw count more frames.
-    static void WaitFrames(int count)
-    {
-        qDevice* device = ViewForm->device;
-        int32_t target = device->GetFrameCount() + count;
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 60000));
-    }
-
     static float HeightAboveFloor()
     {
         const Vector3& at = ViewForm->camera->position;
         return at.y - ViewForm->terrain->GetFloorHeight(at);
     }
 
-    static std::string Read(const std::string& name) { return folder->Read(name); }
-
-    static inline int argc = 1;
-    static inline char name[8] = "quelm";
-    static inline char* argv[2] = {name, nullptr};
-    static inline std::unique_ptr<GuardedApplication> qt;
-    static inline std::unique_ptr<FolderGuard> guard;
-    static inline std::unique_ptr<ScratchFolder> folder;
-    static inline std::unique_ptr<EditorApplication> editor;
-    static inline std::vector<std::string> shown;
-    static inline std::vector<std::string> asked;
-    static inline std::string chosenFile;
-    static inline bool replaceAnswer = false;
+    static inline std::unique_ptr<EditorApplication>& editor = EditorDemoSession::editor;
 };
 
 TEST_F(EditorCommandsTest, WalkingKeysMoveAlongTheViewAndKeepAboveTheGround)
@@ -546,7 +437,7 @@ TEST_F(EditorCommandsTest, AMapThatDoesNotOpenLeavesTheOpenMapAsItWas)
     OpenDemoArea();
     const std::string current = MainForm->currentMap;
     const int objects = ObjectCount();
-    folder->Write("maps/bad.mpb", "not an area file at all");
+    EditorDemoSession::folder->Write("maps/bad.mpb", "not an area file at all");
     chosenFile = "maps/bad.mpb";
     MainForm->FileOpen();
     ASSERT_EQ(shown.size(), 1u);

@@ -95,6 +95,7 @@ std::vector<EntrySpec> LibrarySpecs()
          "Buildings",
          {"TRIGGER 1 3 Welcome to Demo Valley", "COLLISION"}},
         {"WoodPile", "../Objects/Buildings/WoodPile.tesk", "Buildings", {"AMBONLY", "COLLISION", "STATIONARY"}},
+        {kLockedEntry, "../Objects/Buildings/SignPost.tesk", "Buildings", {"EDITLOCK", "COLLISION"}},
         {"Bridge", "../Objects/Bridge.oct", "Buildings", {"STRUCTURE 130 100 70"}},
         {"LampPost",
          "../Objects/Props/LampPost.tesk",
@@ -346,12 +347,22 @@ private:
 
     void Landmarks()
     {
+        LockedSign();
         Homestead();
         Dock();
         SecondCamp();
         Bridge();
         Trail();
         RiverSounds();
+    }
+
+    //! A sign the editor may not drag, facing the home view from the clearing before it.
+    void LockedSign()
+    {
+        const DemoViewpoint home = DemoViewpoints(terrain).front();
+        const Vector3 ahead{std::sin(home.yaw), 0, std::cos(home.yaw)};
+        const Vector3 at = home.position + ahead * 80.0f + Vector3{ahead.z, 0, -ahead.x} * 12.0f;
+        PlaceOnGround(kLockedEntry, at.x, at.z, home.yaw);
     }
 
     //! The cabin on the flattest dry ground near the lake's north-east shore, with its yard.

@@ -19,6 +19,10 @@ inline constexpr const char* kLightmapFile = "area.lmp";
 //! The area as the editor's configuration names it for start-up.
 inline constexpr const char* kStartMap = "EdData\\area.mpb";
 inline constexpr const char* kTilesFolder = "Tiles"; //!< inside the area's folder
+//! The tile and object texture folders a new map names by default ("../Tiles1/",
+//! "../Tex1/"), beside the area's folder, so that New works from there as it comes.
+inline constexpr const char* kNewMapTilesFolder = "Tiles1";
+inline constexpr const char* kNewMapTexturesFolder = "Tex1";
 inline constexpr const char* kEditorFolder = "EdData";
 inline constexpr const char* kSkyFolder = "sky";
 inline constexpr const char* kSharedTextures = "SharedTex";
@@ -39,6 +43,10 @@ struct DemoViewpoint
     float yaw;
     float pitch;
 };
+
+//! The library entry whose objects the editor's drags may not move ("EDITLOCK"); one
+//! stands in sight of the home view.
+inline constexpr const char* kLockedEntry = "LockedSign";
 
 //! Fills a reset document with the demo area: settings for the five times of day, the maps
 //! of the terrain, the object library with its property lines and the placed objects.

@@ -99,15 +99,31 @@ private:
     {
         const fs::path folder = Folder(DemoLayout::kAreaFolder) / DemoLayout::kTilesFolder;
         fs::create_directories(folder);
-        for (int tile = 0; tile < DemoTiles::kCount; ++tile)
-            Save(TilePicture(static_cast<uint16_t>(tile)), folder / (std::to_string(tile) + ".tga"), false);
-
+        TilePictures(folder);
         // Detail radius, then per group: first tile, last tile, spacing and scales, library.
         Text(folder / "DetailObj.def", "60\n"
                                        "0\n1\n8 0.8 1.2\nDetail\n"
                                        "17\n17\n14 0.8 1.3\nDetail\n"
                                        "19\n19\n6 0.7 1.1\nFlowers\n");
+        Text(folder / "trans.trg", TransitionGroups());
 
+        // What a new map finds by default: the same tiles and transitions (without detail
+        // objects, as its library is empty), and a folder for object textures.
+        const fs::path newMapTiles = Folder(DemoLayout::kNewMapTilesFolder);
+        TilePictures(newMapTiles);
+        Text(newMapTiles / "trans.trg", TransitionGroups());
+        Folder(DemoLayout::kNewMapTexturesFolder);
+    }
+
+    static void TilePictures(const fs::path& folder)
+    {
+        for (int tile = 0; tile < DemoTiles::kCount; ++tile)
+            Save(TilePicture(static_cast<uint16_t>(tile)), folder / (std::to_string(tile) + ".tga"), false);
+    }
+
+    //! The transition group file: the group's name, then its entries a line each.
+    static std::string TransitionGroups()
+    {
         const DemoTiles::TransitionSlots group = DemoTiles::GrassToSandGroup();
         std::string groups = std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]) + "\n";
         for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
@@ -116,7 +132,7 @@ private:
                 groups += (slot ? " " : "") + std::to_string(group[slot][entry]);
             groups += "\n";
         }
-        Text(folder / "trans.trg", groups);
+        return groups;
     }
 
     void Sky()
