@@ -141,16 +141,14 @@ void GlPipeline::Invalidate()
     textures_[0] = textures_[1] = 0;
     samplers_[0] = samplers_[1] = -1;
     activeUnit_ = -1;
-    vertexArray_ = 0;
 }
 
 void GlPipeline::BindVertexArray(unsigned vertexArray)
 {
-    if (vertexArray != vertexArray_)
-    {
-        glBindVertexArray(vertexArray);
-        vertexArray_ = vertexArray;
-    }
+    // Always bound: array objects are made and deleted with binds of their own elsewhere, so
+    // remembering the last one bound here skipped binds GL needed (a deleted name made again
+    // drew with no array object at all).
+    glBindVertexArray(vertexArray);
 }
 
 void GlPipeline::BindBufferTexture(unsigned texture)

@@ -74,5 +74,4 @@ private:
     unsigned samplerObjects_[kSamplerCount] = {};
     int samplers_[2] = {-1, -1};
     int activeUnit_ = -1;
-    unsigned vertexArray_ = 0;
 };
