@@ -2,6 +2,7 @@
 
 #include "terrain/FixedText.h"
 
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -276,6 +277,9 @@ std::vector<ObjectLibrary::MergedObject> ObjectLibrary::ObjectsToMerge(const Are
     for (const AreaInstance* instance = other.instances; instance; instance = instance->next)
     {
         if (instance->entry < 0 || static_cast<size_t>(instance->entry) >= otherTypes.size())
+            continue;
+        // A position that is no number has no place on the map.
+        if (!std::isfinite(instance->x) || !std::isfinite(instance->y) || !std::isfinite(instance->z))
             continue;
         const int32_t type = FindSameType(*otherTypes[static_cast<size_t>(instance->entry)]);
         if (type < 0)

@@ -87,7 +87,7 @@ public:
     };
     //! The other map's objects that can join this one: those whose type this library holds
     //! (found by what it is, not by the other map's numbering) at a position no object
-    //! here or earlier in the list has.
+    //! here or earlier in the list has; positions must be numbers.
     std::vector<MergedObject> ObjectsToMerge(const AreaFile& other) const;
 
     // ---- Information ----

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,7 @@ TEST_F(ObjectLibraryTest, AnotherMapsTypesAndObjectsJoinByWhatTheyAre)
     other.AddInstance(5, 70, 0, 0, 0, 0, 0, 1, 1);  // no such type there
     other.AddInstance(-1, 80, 0, 0, 0, 0, 0, 1, 1); // nor here
     other.AddInstance(0, 50, 1, 2, 0, 0, 0, 1, 1);  // the first one's place
+    other.AddInstance(0, NAN, 1, 2, 0, 0, 0, 1, 1); // nowhere
 
     auto merged = library.ObjectsToMerge(other);
     ASSERT_EQ(merged.size(), 1u);
