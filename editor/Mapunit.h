@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class ShapeWidget;
 class qBitmap;
+struct AreaEntry;
 struct TileGroup;
 class qVisual;
 
@@ -136,6 +137,13 @@ public:
     //! The object type placed next: library entry index, with the visual part it places;
     //! none for an index outside the library.
     void SelectObjectType(int32_t index);
+    //! Refills the group box with the map's library names, selecting group keep (the first
+    //! when it is not there), and lists its types.
+    void RefillGroupBox(int32_t keep);
+    //! Loads the model of the type just appended to the map's library into the terrain's.
+    //! When it fails the error shows under "Error Importing Object" and the type goes
+    //! again (with its group when it was made for it, groupsBefore being the count before).
+    bool LoadAppendedType(AreaEntry* entry, int32_t groupsBefore);
     void PlaceButtonClick();
     void MoveButtonClick();
     void RotButtonClick();

@@ -1,5 +1,7 @@
 #include "Newmapunit.h"
 
+#include "RelativePath.h"
+
 #include "EditorMessageBox.h"
 #include "FormControls.h"
 #include "Mapunit.h"
@@ -115,9 +117,13 @@ void TNewMapForm::FormShow()
     Label3->setNum(TrackBar1->value());
     // The size shown is the size the dialog holds, not a figure of its own.
     Edit1Change();
-    std::string start = NativePath(MainForm->startDirectory);
-    std::filesystem::path relative = std::filesystem::path(NativePath(newMapPath)).lexically_relative(start);
-    std::string shown = relative.empty() ? newMapPath : relative.generic_string();
+    std::error_code failed;
+    const std::string absolute = std::filesystem::absolute(NativePath(newMapPath), failed).string();
+    char relative[kAreaTextSize];
+    MakeRelativePath(relative, sizeof relative, failed ? newMapPath.c_str() : absolute.c_str(),
+                     MainForm->startDirectory.c_str());
+    // A path too long to keep stays as chosen; the map's fields cut it when stored.
+    std::string shown = relative[0] != 0 ? std::string(relative) : newMapPath;
     if (SplitPath(shown).extension.empty())
         shown += ".mpb";
     mapFolder = SplitPath(shown).folder;

@@ -1,5 +1,5 @@
-// The Object page: the object library's groups and types, the placement sub-modes and
-// options, the bulk object tools and the type list's pop-up menu.
+// The Object page: its controls, the placement sub-modes and options and the bulk object
+// tools. The object library's commands are in LibraryCommands.cpp.
 #include "Mapunit.h"
 
 #include "FormControls.h"
@@ -69,7 +69,7 @@ QWidget* TMainForm::BuildObjectPage()
     layout->addWidget(ListBox1, 1);
     // Presses and releases on the list reach ListBox1MouseDown and ListBox1MouseUp
     // through the window's event filter.
-    connect(ListBox1, &QListWidget::itemClicked, this, &TMainForm::ListBox1Click);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TMainForm::ListBox1Click);
 
     PopupMenu1 = new QMenu(this);
     auto item = [this](const char* caption, void (TMainForm::*handler)())
@@ -184,20 +184,6 @@ QWidget* TMainForm::BuildObjectPage()
     layout->addWidget(advanced);
     return page;
 }
-
-// The object library's commands are not built yet.
-void TMainForm::ComboBox1Change() {}
-void TMainForm::ListBox1Click() {}
-void TMainForm::ListBox1MouseDown(Qt::MouseButton, int, int) {}
-void TMainForm::ListBox1MouseUp(Qt::MouseButton, int, int) {}
-void TMainForm::Button16Click() {}
-void TMainForm::Button17Click() {}
-void TMainForm::Button18Click() {}
-void TMainForm::EditProperties1Click() {}
-void TMainForm::Information1Click() {}
-void TMainForm::MoveToGroup1Click() {}
-void TMainForm::Rename1Click() {}
-void TMainForm::Delete1Click() {}
 
 void TMainForm::SelectObjectType(int32_t index)
 {

@@ -1,7 +1,11 @@
 #include "Propeditunit.h"
 
+#include "Addpropunit.h"
+#include "EditorMessageBox.h"
 #include "FormControls.h"
 #include "Mapunit.h"
+#include "ObjectLibrary.h"
+#include "Viewunit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -40,8 +44,52 @@ void TPropEditForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// The property editor is not built yet.
-void TPropEditForm::FormShow() {}
-void TPropEditForm::Button2Click() {}
-void TPropEditForm::Button3Click() {}
-void TPropEditForm::Button4Click() {}
+namespace
+{
+ObjectLibrary Library()
+{
+    return ObjectLibrary(ViewForm->mapDocument);
+}
+} // namespace
+
+void TPropEditForm::Refresh(int row)
+{
+    ListBox1->clear();
+    for (const std::string& line : Library().PropSlots(MainForm->selectedType))
+        ListBox1->addItem(QString::fromStdString(line));
+    ListBox1->setCurrentRow(row);
+}
+
+void TPropEditForm::FormShow()
+{
+    Refresh(0);
+}
+
+void TPropEditForm::Button2Click()
+{
+    std::string line;
+    if (!AddPropForm->Ask("Property Edit", line))
+        return;
+    const std::string refused = Library().AddProp(MainForm->selectedType, line);
+    if (!refused.empty())
+        ShowMessageBox(this, refused, "Failed");
+    Refresh(ListBox1->currentRow());
+}
+
+void TPropEditForm::Button4Click()
+{
+    const int slot = ListBox1->currentRow();
+    if (slot < 0)
+        return;
+    std::string line = Library().PropSlots(MainForm->selectedType)[static_cast<size_t>(slot)];
+    if (AddPropForm->Ask("Property Edit", line))
+        Library().EditProp(MainForm->selectedType, slot, line);
+    Refresh(slot);
+}
+
+void TPropEditForm::Button3Click()
+{
+    const int slot = ListBox1->currentRow();
+    Library().RemoveProp(MainForm->selectedType, slot);
+    Refresh(slot);
+}

@@ -22,6 +22,8 @@ public:
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
 
 protected:
+    //! Lists the type's five lines, empty ones blank, with row selected.
+    void Refresh(int row);
     void showEvent(QShowEvent* event) override;
 };
 

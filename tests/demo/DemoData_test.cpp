@@ -1,6 +1,7 @@
 #include "DemoDataFixture.h"
 
 #include "DemoArea.h"
+#include "DemoArea2.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoTerrain.h"
@@ -173,6 +174,50 @@ TEST_F(DemoDataTest, AreaHoldsTheValleyAndItsObjects)
         EXPECT_FALSE(Lines(entry).empty()) << Text(entry.name) << " carries no property";
     }
     EXPECT_EQ(badEntry, 0);
+}
+
+TEST_F(DemoDataTest, TheSecondAreaSharesTypesAndPlacesWithTheFirst)
+{
+    AreaFile demo, meadow;
+    ASSERT_TRUE(demo.Load((AreaFolder() / DemoLayout::kAreaFile).string().c_str()));
+    const fs::path path = Root() / DemoLayout::kArea2Folder / DemoLayout::kAreaFile;
+    ASSERT_TRUE(meadow.Load(path.string().c_str())) << meadow.LastError().what();
+    EXPECT_EQ(meadow.width, 64);
+    EXPECT_EQ(meadow.height, 64);
+    EXPECT_TRUE(meadow.MapsMatchSize());
+
+    std::vector<std::string> names, shared;
+    InFolder inMeadow(Root() / DemoLayout::kArea2Folder);
+    PackSetExtension(".za");
+    for (const AreaEntry* entry : Entries(meadow))
+    {
+        names.push_back(Text(entry->name));
+        // Its model files lead to the demo's models from its own folder.
+        std::string model = Text(entry->modelFile);
+        PackFile* file = PackOpen(model.data(), "rb");
+        EXPECT_NE(file, nullptr) << model;
+        if (file)
+            PackClose(file);
+        for (const AreaEntry* type : Entries(demo))
+            if (Text(type->name) == Text(entry->name) && Text(type->modelFile) == model)
+                shared.push_back(Text(entry->name));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Boulder", "Birch", "Fern", "MossRock"}));
+    EXPECT_EQ(shared, (std::vector<std::string>{"Boulder", "Birch", "Fern"}));
+
+    int samePlace = 0, count = 0;
+    for (const AreaInstance* instance = meadow.instances; instance; instance = instance->next, ++count)
+    {
+        EXPECT_TRUE(instance->entry >= 0 && instance->entry < 4);
+        for (const AreaInstance* other = demo.instances; other; other = other->next)
+            if (other->x == instance->x && other->y == instance->y && other->z == instance->z)
+            {
+                ++samePlace;
+                break;
+            }
+    }
+    EXPECT_EQ(count, DemoLayout::kArea2SharedPlaces + DemoLayout::kArea2NewPlaces);
+    EXPECT_EQ(samePlace, DemoLayout::kArea2SharedPlaces);
 }
 
 TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)

@@ -2,6 +2,7 @@
 
 #include "DemoAnimals.h"
 #include "DemoArea.h"
+#include "DemoArea2.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
@@ -89,6 +90,10 @@ private:
         BuildDemoArea(terrain, area);
         if (!area.Save((folder / DemoLayout::kAreaFile).string().c_str()))
             throw WriteFailure(area.LastError().what());
+        AreaFile meadow;
+        BuildDemoArea2(area, meadow);
+        if (!meadow.Save((Folder(DemoLayout::kArea2Folder) / DemoLayout::kAreaFile).string().c_str()))
+            throw WriteFailure(meadow.LastError().what());
         Bytes(folder / DemoLayout::kLightmapFile, DemoLightmap(terrain));
         std::string error;
         if (!WriteEdDataPictures(Folder(DemoLayout::kEditorFolder).string(), error))

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME area_merge VARIANT editor DEPENDS terrain LIBS quelm_logic)
