@@ -6,6 +6,7 @@
 #include "driver/qDevice.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/ChildList.h"
+#include "game/hunt/Creature.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/platform/BitmapFont.h"
 #include "game/platform/DataFileRecords.h"
@@ -20,6 +21,7 @@
 #include "sound/Sound3D.h"
 #include "sound/SoundSystem.h"
 
+#include <array>
 #include <cstdio>
 
 HuntSession* gHuntSession = nullptr;
@@ -38,6 +40,10 @@ constexpr int32_t kCampaignMode = 1;
 constexpr int32_t kAmbientSpawnPeriod = 30000;
 constexpr int32_t kPenaltyLimit = 10;
 constexpr uint32_t kBlack = 0xff000000;
+constexpr int32_t kVarmint = 2, kProtected = 1, kGame = 0;
+//! Squared distance within which a carcass is claimed.
+constexpr float kClaimDistanceSquared = 400.0f;
+constexpr int32_t kClaimFirstHour = 6, kClaimLastHour = 16;
 
 qList<qParticleSystem> transients;
 
@@ -83,6 +89,12 @@ void HuntSession::Load()
 
 void HuntSession::Unload()
 {
+    while (creatures.head)
+    {
+        Creature* creature = creatures.head->item;
+        creatures.Unlink(creatures.head);
+        delete creature;
+    }
     UnloadAreaSpecies(species);
     DeleteSpecies(species);
     DeleteDataRecords(guns);
@@ -198,6 +210,39 @@ bool HuntSession::HudShown() const
     return true;
 }
 
+bool HuntSession::HunterPosition(Vector3*) const
+{
+    return false;
+}
+
+float HuntSession::HunterNoise() const
+{
+    return 0.0f;
+}
+
+float HuntSession::HunterScent() const
+{
+    return 0.0f;
+}
+
+bool HuntSession::HunterNearProximitySound() const
+{
+    return false;
+}
+
+void HuntSession::ClaimTrophy(Creature*) {}
+
+void HuntSession::RemoveCreature(Creature* creature)
+{
+    if (updatingWorld)
+    {
+        leaving.push_back(creature);
+        return;
+    }
+    creatures.Remove(creature);
+    delete creature;
+}
+
 void HuntSession::Update()
 {
     GameApp& app = *gGameApp;
@@ -277,14 +322,80 @@ void HuntSession::Update()
         TrySpawnAmbient();
         ambientSpawnTimer = kAmbientSpawnPeriod;
     }
+    RemoveSunkVarmints();
     if (activeTool)
         activeTool->Update(app.frameSeconds);
     for (Tool* attractor : placedAttractors)
         if (attractor)
             attractor->Update(app.frameSeconds);
+    FeedCreatureSenses();
     extraNoise = 0;
-    if (world)
-        world->UpdateTree(app.frameSeconds);
+    UpdateWorld(app.frameSeconds);
+    if (app.settings.trophyAutoClaim)
+        AutoClaim();
+}
+
+void HuntSession::RemoveSunkVarmints()
+{
+    for (qListNode<Creature>* node = creatures.head; node;)
+    {
+        qListNode<Creature>* next = node->next;
+        Creature* creature = node->item;
+        if (creature->species && creature->species->status == kVarmint && creature->IsRemoved())
+        {
+            creatures.Unlink(node);
+            delete creature;
+        }
+        node = next;
+    }
+}
+
+void HuntSession::FeedCreatureSenses()
+{
+    if (!creatures.head)
+        return;
+    if (HunterNearProximitySound())
+        extraNoise += 100;
+    Creature::SetNoiseLevel(static_cast<int32_t>(HunterNoise()) + extraNoise);
+    Creature::SetScentLevel(static_cast<int32_t>(HunterScent()));
+    Creature::SetHunterVisible(1);
+    if (cheatUnseen)
+        Creature::SetHunterVisible(0);
+}
+
+void HuntSession::UpdateWorld(float seconds)
+{
+    if (!world)
+        return;
+    updatingWorld = true;
+    world->UpdateTree(seconds);
+    updatingWorld = false;
+    std::vector<Creature*> gone;
+    gone.swap(leaving);
+    for (Creature* creature : gone)
+        RemoveCreature(creature);
+}
+
+void HuntSession::AutoClaim()
+{
+    Vector3 hunter;
+    if (!HunterPosition(&hunter))
+        return;
+    for (qListNode<Creature>* node = creatures.head; node; node = node->next)
+    {
+        Creature* creature = node->item;
+        if (creature->state != Creature::kDead || (creature->species && creature->species->status == kVarmint) ||
+            creature->deathHour < kClaimFirstHour || creature->deathHour > kClaimLastHour)
+            continue;
+        Vector3 head;
+        creature->GetHeadPosition(&head);
+        const Vector3 offset = TransformPoint(head * 0.1f, creature->world) - hunter;
+        if (Dot(offset, offset) < kClaimDistanceSquared)
+        {
+            ClaimTrophy(creature);
+            return;
+        }
+    }
 }
 
 void HuntSession::AskTagsFilled()
@@ -335,6 +446,73 @@ void HuntSession::UpdateFallSound()
         sound->Play(kKeepStored, kKeepStored);
 }
 
+void HuntSession::DrawCreatures(qDevice* device)
+{
+    const bool indicate = gGameApp->settings.animalIndicator != 0;
+    const bool evenSecond = (device->GetTime() / 1000u) % 2u == 0;
+    for (MarkerList& markers : markerLists)
+        markers.count = 0;
+    MarkerList& animals = markerLists[kAnimalMarkers];
+    MarkerList& varmints = markerLists[kVarmintMarkers];
+    MarkerList& people = markerLists[kPeopleMarkers];
+    for (qListNode<Creature>* node = creatures.head; node; node = node->next)
+    {
+        Creature* creature = node->item;
+        if (!creature->Render(device) || !indicate || !creature->species)
+            continue;
+        const int32_t status = creature->species->status;
+        Vector3 point;
+        MarkerList* markers = nullptr;
+        if (status == kVarmint && creature->health > 0)
+        {
+            point = Vector3{creature->world[12], creature->world[13] + 4.0f, creature->world[14]};
+            markers = &varmints;
+        }
+        else if (status == kProtected || status == kGame)
+        {
+            Vector3 head;
+            creature->GetHeadPosition(&head);
+            const bool dead = creature->health <= 0;
+            const float raise = status == kProtected ? 2.0f : (dead ? 6.0f : 3.0f);
+            point = TransformPoint(head * 0.1f, creature->world) + Vector3{0.0f, raise, 0.0f};
+            if (status == kProtected)
+                markers = &people;
+            else if (!dead || evenSecond)
+                markers = &animals;
+        }
+        if (!markers)
+            continue;
+        device->SetWorldMatrix(IdentityMatrix4.m);
+        float projected[4];
+        const float where[3] = {point.x, point.y, point.z};
+        device->ProjectPoint(projected, where);
+        markers->Add(Vector3{projected[0], projected[1], projected[2]});
+    }
+}
+
+void HuntSession::DrawMarkers(qDevice* device)
+{
+    for (qSprite* sprite : indicatorSprites)
+        if (sprite)
+            sprite->alpha = 1.0f;
+    // The dead animal's sprite is loaded with the others but never drawn.
+    qSprite* sprites[kMarkerKinds] = {indicatorSprites[0], indicatorSprites[2], indicatorSprites[3]};
+    for (int kind = 0; kind < kMarkerKinds; ++kind)
+    {
+        if (!sprites[kind])
+            continue;
+        const MarkerList& markers = markerLists[kind];
+        for (int i = 0; i < markers.count; ++i)
+        {
+            sprites[kind]->x = static_cast<int32_t>(markers.points[i].x);
+            sprites[kind]->y = static_cast<int32_t>(markers.points[i].y);
+            device->SetAlphaBlend(false);
+            sprites[kind]->Draw(device);
+            device->SetAlphaBlend(true);
+        }
+    }
+}
+
 void HuntSession::DrawCentred(int font, int32_t y, float scale, const char* text)
 {
     BitmapFont* f = Font(font);
@@ -356,10 +534,12 @@ void HuntSession::Draw()
     for (ImageButton* button : rangeButtons)
         if (button)
             button->visible = 1;
+    DrawCreatures(device);
     if (projectiles)
         projectiles->UpdateChildren(device);
     device->FlushScene();
     RenderTransients(device);
+    DrawMarkers(device);
     if (activeTool)
         activeTool->Render(device);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vector3.h"
 #include "core/qList.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
@@ -7,9 +8,12 @@
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/Screen.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class ChildList;
+class Creature;
 class ChildObject;
 class ImageButton;
 class MessageDialog;
@@ -66,6 +70,9 @@ public:
     int32_t GetDayOfWeek() const;
     //! Every species with tags of the loaded season has a kill (always with both cheats on).
     bool AllTagsFilled() const;
+    //! Takes the creature out of the list and deletes it; while the world's update walk runs
+    //! it is only queued, and deleted right after the walk, so the walk never meets a freed frame.
+    void RemoveCreature(Creature* creature);
 
     //! The first species record with the id (the species file's last such line), or null.
     SpeciesInfo* FindSpecies(int32_t id) const;
@@ -78,6 +85,8 @@ public:
     //! Game-clock speed factor: 1, or 4 in fast time.
     int32_t timeScale = 1;
     uint8_t showDebugLine = 0;
+    //! Every animal, rival hunter and person in the area.
+    qList<Creature> creatures;
     //! "GameData/IntFace/openpack.tga", drawn by the HUD.
     qSprite* packPicture = nullptr;
     //! The simulation is suspended; only the active tool may run.
@@ -155,6 +164,32 @@ public:
     uint8_t stopNextFrame = 0;
     uint8_t reenterNextFrame = 0;
 
+private:
+    //! Set while the world's update walk runs.
+    bool updatingWorld = false;
+    //! Creatures to delete once the walk is over.
+    std::vector<Creature*> leaving;
+    //! Projected marker points of one kind, gathered while the creatures draw; past the
+    //! capacity further markers are dropped.
+    struct MarkerList
+    {
+        std::array<Vector3, kMarkersPerKind> points;
+        int count = 0;
+        void Add(const Vector3& point)
+        {
+            if (count < kMarkersPerKind)
+                points[count++] = point;
+        }
+    };
+    enum
+    {
+        kAnimalMarkers,
+        kVarmintMarkers,
+        kPeopleMarkers,
+        kMarkerKinds
+    };
+    MarkerList markerLists[kMarkerKinds];
+
 protected:
     // Steps of the frame that belong to the area, the rules, the weather, the spawner and the
     // characters; each does what the session holds of its part so far.
@@ -174,12 +209,27 @@ protected:
     virtual void EnterPointerMode();
     //! Whether the hunter's HUD is shown.
     virtual bool HudShown() const;
+    //! The hunter's world position; false while there is no hunter.
+    virtual bool HunterPosition(Vector3* out) const;
+    //! The hunter's noise and scent.
+    virtual float HunterNoise() const;
+    virtual float HunterScent() const;
+    //! The hunter stands inside a proximity sound's range.
+    virtual bool HunterNearProximitySound() const;
+    //! Claims the trophy of a dead creature.
+    virtual void ClaimTrophy(Creature* creature);
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
 
 private:
     void AskTagsFilled();
+    void RemoveSunkVarmints();
+    void FeedCreatureSenses();
+    void UpdateWorld(float seconds);
+    void AutoClaim();
+    void DrawCreatures(qDevice* device);
+    void DrawMarkers(qDevice* device);
     void AdvanceClock();
     void UpdateFallSound();
 };

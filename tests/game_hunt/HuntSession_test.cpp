@@ -4,13 +4,18 @@
 #include "../game_shell/ShellFixture.h"
 #include "core/Random.h"
 #include "game/equipment/Tool.h"
+#include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
+#include "game/platform/BitmapFont.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/PlayMovie.h"
 #include "game/shell/SummaryScreen.h"
 #include "model/qParticleSystem.h"
+#include "render/qSprite.h"
 #include "sound/Sound3D.h"
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace
@@ -69,7 +74,46 @@ protected:
     }
     void UpdateWind(float) override { journal->push_back("UpdateWind"); }
     void TrySpawnAmbient() override { journal->push_back("TrySpawnAmbient"); }
+    bool HunterPosition(Vector3* out) const override
+    {
+        *out = hunterAt;
+        return true;
+    }
+    float HunterNoise() const override { return 12.7f; }
+    float HunterScent() const override { return 3.9f; }
+    bool HunterNearProximitySound() const override { return nearSound; }
+    void ClaimTrophy(Creature* creature) override
+    {
+        journal->push_back("ClaimTrophy " + std::to_string(creature->position.x));
+        creature->state = 9;
+    }
+
+public:
+    Vector3 hunterAt;
+    bool nearSound = false;
     void EnterPointerMode() override { journal->push_back("EnterPointerMode"); }
+};
+
+//! A creature that is drawn when the test says, and runs what the test gives it each update.
+class TestCreature : public Creature
+{
+public:
+    TestCreature(SpeciesInfo* kind, float x, float y, float z) : drawn(true)
+    {
+        species = kind;
+        position = Vector3{x, y, z};
+        health = 10;
+        Update(0);
+    }
+    bool Render(qDevice*) override { return drawn; }
+    const Matrix4* Update(float seconds) override
+    {
+        if (onUpdate)
+            onUpdate();
+        return Creature::Update(seconds);
+    }
+    bool drawn;
+    std::function<void()> onUpdate;
 };
 
 //! A widget standing for an open hint box.
@@ -439,5 +483,285 @@ TEST_F(HuntSessionTest, FinishedTransientsAreDeletedWithTheStageResetAfterEach)
     EXPECT_EQ(resets.size(), 4u);
     DeleteAllTransients();
     EXPECT_EQ(Transients().count, 0);
+}
+
+TEST_F(HuntSessionTest, CreaturesLeavingDuringTheWorldsWalkGoRightAfterIt)
+{
+    SpeciesInfo deer;
+    auto* a = new TestCreature(&deer, 0, 0, 0);
+    auto* b = new TestCreature(&deer, 1, 0, 0);
+    auto* c = new TestCreature(&deer, 2, 0, 0);
+    for (TestCreature* creature : {a, b, c})
+    {
+        hunt->creatures.AddHead(creature);
+        creature->SetParent(hunt->world);
+    }
+    // The world walks its children newest first: c, then b, whose update takes away
+    // itself and both neighbours, the one already walked and the one still to come.
+    int updatesOfA = 0;
+    a->onUpdate = [&] { ++updatesOfA; };
+    b->onUpdate = [&]
+    {
+        hunt->RemoveCreature(a);
+        hunt->RemoveCreature(b);
+        hunt->RemoveCreature(c);
+        EXPECT_EQ(hunt->creatures.count, 3);
+    };
+    Frame();
+    EXPECT_EQ(hunt->creatures.count, 0);
+    EXPECT_EQ(hunt->world->GetChildCount(), 0);
+    EXPECT_EQ(updatesOfA, 1);
+}
+
+TEST_F(HuntSessionTest, SunkVarmintsAreDeletedAndOthersStay)
+{
+    SpeciesInfo varmint, deer;
+    varmint.status = 2;
+    auto* sunk = new TestCreature(&varmint, 0, 0, 0);
+    sunk->removed = 1;
+    auto* floating = new TestCreature(&varmint, 1, 0, 0);
+    auto* deerRemoved = new TestCreature(&deer, 2, 0, 0);
+    deerRemoved->removed = 1;
+    for (Creature* creature :
+         {static_cast<Creature*>(sunk), static_cast<Creature*>(floating), static_cast<Creature*>(deerRemoved)})
+        hunt->creatures.AddHead(creature);
+    Frame();
+    ASSERT_EQ(hunt->creatures.count, 2);
+    EXPECT_EQ(hunt->creatures.head->item, deerRemoved);
+    EXPECT_EQ(hunt->creatures.head->next->item, floating);
+}
+
+TEST_F(HuntSessionTest, TheCreaturesSenseTheHuntersNoiseScentAndSight)
+{
+    SpeciesInfo deer;
+    Creature::SetNoiseLevel(-1);
+    Frame();
+    EXPECT_EQ(Creature::NoiseLevel, -1) << "no creature, nothing set";
+    hunt->creatures.AddHead(new TestCreature(&deer, 0, 0, 0));
+    const struct
+    {
+        bool nearSound, unseen;
+        int32_t extraNoise, noise;
+        uint8_t visible;
+    } cases[] = {{false, false, 0, 12, 1}, {true, false, 0, 112, 1}, {true, true, 50, 162, 0}};
+    for (const auto& c : cases)
+    {
+        hunt->nearSound = c.nearSound;
+        hunt->cheatUnseen = c.unseen;
+        hunt->extraNoise = c.extraNoise;
+        Frame();
+        EXPECT_EQ(Creature::NoiseLevel, c.noise);
+        EXPECT_EQ(Creature::ScentLevel, 3);
+        EXPECT_EQ(Creature::HunterVisible, c.visible);
+        EXPECT_EQ(hunt->extraNoise, 0);
+    }
+}
+
+TEST_F(HuntSessionTest, AutoClaimTakesTheFirstCarcassInReachOneAFrame)
+{
+    SpeciesInfo deer, varmint;
+    varmint.status = 2;
+    struct Carcass
+    {
+        SpeciesInfo* kind;
+        float x;
+        int32_t state, deathHour;
+    };
+    // In list order: alive, a varmint, killed at 5 and at 17, out of reach (20 units), then
+    // two within reach.
+    const Carcass carcasses[] = {{&deer, 1, 1, 8},  {&varmint, 2, 0, 8}, {&deer, 3, 0, 5}, {&deer, 4, 0, 17},
+                                 {&deer, 20, 0, 8}, {&deer, 5, 0, 6},    {&deer, 6, 0, 16}};
+    for (auto it = std::rbegin(carcasses); it != std::rend(carcasses); ++it)
+    {
+        auto* creature = new TestCreature(it->kind, it->x, 0, 0);
+        creature->state = it->state;
+        creature->deathHour = it->deathHour;
+        hunt->creatures.AddHead(creature);
+    }
+    auto claims = [&]
+    {
+        Journal found;
+        for (const std::string& entry : journal)
+            if (entry.rfind("ClaimTrophy", 0) == 0)
+                found.push_back(entry);
+        journal.clear();
+        return found;
+    };
+    Frame();
+    EXPECT_EQ(claims(), Journal{"ClaimTrophy 5.000000"});
+    Frame();
+    EXPECT_EQ(claims(), Journal{"ClaimTrophy 6.000000"});
+    Frame();
+    EXPECT_EQ(claims(), Journal{});
+    app.settings.trophyAutoClaim = 0;
+    hunt->creatures.head->item->state = 0;
+    Frame();
+    EXPECT_EQ(claims(), Journal{});
+}
+
+class HuntDrawTest : public HuntSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        HuntSessionTest::SetUp();
+        for (qSprite*& sprite : hunt->indicatorSprites)
+            sprite = new qSprite;
+        Clear();
+    }
+    void TearDown() override
+    {
+        for (qSprite*& sprite : hunt->indicatorSprites)
+        {
+            delete sprite;
+            sprite = nullptr;
+        }
+        HuntSessionTest::TearDown();
+    }
+    void Clear()
+    {
+        host.device.log.Clear();
+        host.device.draws.clear();
+    }
+    //! The markers drawn: one alpha-blend switch off per sprite.
+    int Markers() const
+    {
+        int count = 0;
+        for (const std::string& call : host.device.log.Texts("SetAlphaBlend"))
+            count += call.find("(false)") != std::string::npos;
+        return count;
+    }
+    //! Top-left corners of the screen quads drawn (glyphs and sprites), in order.
+    std::vector<std::pair<int, int>> Quads() const
+    {
+        std::vector<std::pair<int, int>> corners;
+        for (const DrawnArrays& drawn : host.device.draws)
+            if (drawn.operation == "DrawIndexed")
+            {
+                const ScreenVertex v = drawn.VertexAt<ScreenVertex>(0);
+                corners.emplace_back(static_cast<int>(v.x), static_cast<int>(v.y));
+            }
+        return corners;
+    }
+    //! Where a line of the font starts when it is centred on the 640-pixel screen.
+    int Centred(int font, const char* line, float scale = 1.0f)
+    {
+        return (640 - static_cast<int>(static_cast<float>(app.fonts[font]->GetTextWidth(line)) * scale)) / 2;
+    }
+};
+
+TEST_F(HuntDrawTest, APendingReenterOrStopDrawsOnlyBlack)
+{
+    for (int pending = 0; pending < 2; ++pending)
+    {
+        Clear();
+        hunt->reenterNextFrame = pending == 0;
+        hunt->stopNextFrame = pending == 1;
+        hunt->claimableCount = 1;
+        hunt->hudMessageTime = 100;
+        hunt->Draw();
+        EXPECT_EQ(host.device.log.Last("FillRect")->Text(), "backbuffer.FillRect(0, 0, 640, 480, 0xFF000000)");
+        EXPECT_EQ(host.device.log.Count("FlushScene"), 0);
+        EXPECT_TRUE(Quads().empty());
+        EXPECT_EQ(hunt->hudMessageTime, 100);
+    }
+}
+
+TEST_F(HuntDrawTest, TheOverlaysStandWhereTheyBelong)
+{
+    qBitmap* claim = nullptr;
+    host.device.CreateBitmap(&claim);
+    claim->Create("claim", 120, 30, kFormatARGB32, 0);
+    qBitmap* exit = nullptr;
+    host.device.CreateBitmap(&exit);
+    exit->Create("exit", 50, 20, kFormatARGB32, 0);
+    hunt->claimableCount = 1;
+    hunt->claimPicture = claim;
+    hunt->rangeExitPicture = exit;
+    std::strcpy(hunt->hudMessage, "Hello");
+    hunt->hudMessageTime = 20;
+    host.device.frameTime = 16;
+    hunt->Draw();
+    EXPECT_EQ(host.device.log.Texts("Blit"),
+              (std::vector<std::string>{"claim.Blit(518, 54, backbuffer)", "exit.Blit(588, 2, backbuffer)"}));
+    auto quads = Quads();
+    ASSERT_EQ(quads.size(), 5u);
+    EXPECT_EQ(quads[0], std::make_pair(Centred(GameApp::kRegularFont, "Hello"), 40));
+    EXPECT_EQ(hunt->hudMessageTime, 4);
+
+    // Without the picture the prompt is the title font's line; the message runs out after
+    // this frame; the archery range puts the exit picture lower; the debug line at (0, 32).
+    Clear();
+    hunt->claimPicture = nullptr;
+    hunt->career.area = -3;
+    hunt->showDebugLine = 1;
+    hunt->Draw();
+    EXPECT_EQ(host.device.log.Texts("Blit"), std::vector<std::string>{"exit.Blit(588, 54, backbuffer)"});
+    quads = Quads();
+    ASSERT_GE(quads.size(), 3u);
+    EXPECT_EQ(quads[0], std::make_pair(Centred(GameApp::kTitleFont, "Claim your trophy"), 32));
+    EXPECT_EQ(quads[std::strlen("Claimyourtrophy")], std::make_pair(0, 32));
+    EXPECT_EQ(quads[quads.size() - 5], std::make_pair(Centred(GameApp::kRegularFont, "Hello"), 40));
+    EXPECT_EQ(hunt->hudMessageTime, -12);
+    Clear();
+    hunt->showDebugLine = 0;
+    hunt->claimableCount = 0;
+    hunt->Draw();
+    EXPECT_TRUE(Quads().empty());
+    hunt->rangeExitPicture = nullptr;
+    claim->Release();
+    exit->Release();
+}
+
+TEST_F(HuntDrawTest, MarkersFollowTheKindAndStopAtAHundredOfAKind)
+{
+    SpeciesInfo deer, person, varmint;
+    person.status = 1;
+    varmint.status = 2;
+    app.settings.animalIndicator = 1;
+    auto add = [&](SpeciesInfo* kind, float x, int32_t health)
+    {
+        auto* creature = new TestCreature(kind, x, 1, 20);
+        creature->health = health;
+        hunt->creatures.AddHead(creature);
+        return creature;
+    };
+    // Positions: varmints raised by 4, people's heads by 2, live animals' heads by 3.
+    add(&varmint, 10, 5);
+    add(&person, 11, 5);
+    add(&deer, 12, 5);
+    add(&varmint, 13, 0)->drawn = true;
+    add(&deer, 14, 5)->drawn = false;
+    hunt->Draw();
+    EXPECT_EQ(
+        host.device.log.Texts("ProjectPoint"),
+        (std::vector<std::string>{"ProjectPoint(12, 4, 20)", "ProjectPoint(11, 3, 20)", "ProjectPoint(10, 5, 20)"}));
+    EXPECT_EQ(Markers(), 3);
+
+    // A dead animal's marker, raised by 6, blinks with the device clock's seconds.
+    app.settings.animalIndicator = 1;
+    auto* dead = add(&deer, 15, 0);
+    for (uint32_t time : {4000u, 5000u})
+    {
+        host.device.time = time;
+        host.device.log.Clear();
+        hunt->Draw();
+        const std::vector<std::string> projected = host.device.log.Texts("ProjectPoint");
+        EXPECT_EQ(projected.front() == "ProjectPoint(15, 7, 20)", time == 4000u);
+        EXPECT_EQ(Markers(), time == 4000u ? 4 : 3);
+    }
+    dead->drawn = false;
+
+    // A hundred and fifty drawn varmints: a hundred markers, the rest dropped.
+    for (int i = 0; i < 150; ++i)
+        add(&varmint, 100.0f + static_cast<float>(i), 5);
+    host.device.log.Clear();
+    hunt->Draw();
+    EXPECT_EQ(Markers(), 100 + 2);
+    // Without the setting, no marker at all.
+    app.settings.animalIndicator = 0;
+    host.device.log.Clear();
+    hunt->Draw();
+    EXPECT_EQ(Markers(), 0);
 }
 } // namespace
