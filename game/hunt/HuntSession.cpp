@@ -566,7 +566,8 @@ void HuntSession::Draw()
     if (showDebugLine)
         if (BitmapFont* title = Font(GameApp::kTitleFont))
             title->PrintF(device, 0, 32, "FPS %d Polys: %d\nNoise: %.1f Scent: %.1f", device->GetFPS(),
-                          static_cast<int>(device->GetPolygonCount()), 0.0, 0.0);
+                          static_cast<int>(device->GetPolygonCount()), static_cast<double>(HunterNoise()),
+                          static_cast<double>(HunterScent()));
     if (rangeExitPicture)
     {
         const float top = career.area == kArcheryRange ? 54.0f * s : 2.0f * s;
