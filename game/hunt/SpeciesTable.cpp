@@ -4,6 +4,7 @@
 #include "driver/qDevice.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/platform/DataFileLines.h"
+#include "game/platform/DataFileRecords.h"
 #include "game/platform/GrannyModel.h"
 #include "sound/Sound3D.h"
 
@@ -94,14 +95,6 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool CopyText(char (&field)[SpeciesInfo::kTextWidth], const std::string& word)
-{
-    if (word.size() >= SpeciesInfo::kTextWidth)
-        return false;
-    std::memcpy(field, word.c_str(), word.size() + 1);
-    return true;
-}
-
 } // namespace
 
 std::unique_ptr<SpeciesInfo> ParseSpeciesLine(const std::vector<std::string>& words, std::string& why)
@@ -112,8 +105,8 @@ std::unique_ptr<SpeciesInfo> ParseSpeciesLine(const std::vector<std::string>& wo
         return nullptr;
     }
     auto info = std::make_unique<SpeciesInfo>();
-    if (!CopyText(info->name, words[2]) || !CopyText(info->modelPath, words[3]) ||
-        (words.size() >= kAllFields && !CopyText(info->callSound, words[25])))
+    if (!CopyDataText(info->name, words[2]) || !CopyDataText(info->modelPath, words[3]) ||
+        (words.size() >= kAllFields && !CopyDataText(info->callSound, words[25])))
     {
         why = "a text is longer than 255 characters";
         return nullptr;
@@ -152,23 +145,7 @@ std::unique_ptr<SpeciesInfo> ParseSpeciesLine(const std::vector<std::string>& wo
 
 void ReadSpeciesFile(qList<SpeciesInfo>& species, const char* path, qDevice* log)
 {
-    DataFileLines lines(path, ",\n\r");
-    if (!lines.IsOpen())
-        throw TeskError("Can't open %s", path);
-    std::vector<std::string> words;
-    std::string why;
-    while (lines.Next(words))
-    {
-        std::unique_ptr<SpeciesInfo> info = ParseSpeciesLine(words, why);
-        if (!info)
-        {
-            log->DebugLog("Warning: Line %d of %s left out: %s", lines.LineNumber(), path, why.c_str());
-            continue;
-        }
-        species.AddHead(info.release());
-    }
-    if (lines.overlongLines)
-        log->DebugLog("Warning: %d lines over 1023 characters left out of %s", lines.overlongLines, path);
+    ReadDataRecords(species, path, log, ParseSpeciesLine);
 }
 
 SpeciesInfo* FindSpecies(const qList<SpeciesInfo>& species, int32_t id)
@@ -336,10 +313,5 @@ void UnloadAreaSpecies(qList<SpeciesInfo>& species)
 
 void DeleteSpecies(qList<SpeciesInfo>& species)
 {
-    while (species.head)
-    {
-        SpeciesInfo* info = species.head->item;
-        species.Unlink(species.head);
-        delete info;
-    }
+    DeleteDataRecords(species);
 }

@@ -197,6 +197,25 @@ TEST_F(GameProgram, AMissingPictureAtStartShowsTheErrorBoxAndEndsWithZero)
     EXPECT_NE(game.Output().find("slider.tga"), std::string::npos) << game.Output();
 }
 
+// The hunt's record files are required: without one the start ends in the error box.
+TEST_F(GameProgram, AMissingHuntFileAtStartShowsTheErrorBoxAndEndsWithZero)
+{
+    for (const char* file : {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt"})
+    {
+        SCOPED_TRACE(file);
+        const fs::path path = data.path / file, aside = data.path / "aside.txt";
+        fs::rename(path, aside);
+        ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+        unsigned long box = 0;
+        ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game.Output();
+        usleep(200000);
+        display.Key(box, XK_Return);
+        EXPECT_EQ(game.Wait(60), 0) << game.Output();
+        EXPECT_NE(game.Output().find(std::string("Can't open ") + file), std::string::npos) << game.Output();
+        fs::rename(aside, path);
+    }
+}
+
 TEST_F(GameProgram, FullScreenStartTakesAClickAndAKey)
 {
     fs::create_directory(data.path / "Pictures");

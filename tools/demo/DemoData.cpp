@@ -3,6 +3,7 @@
 #include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoArea2.h"
+#include "DemoHunt.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
@@ -295,6 +296,18 @@ private:
             Save(picture.picture, path, picture.alpha);
         }
         for (const DemoAnimalFile& file : DemoAnimalFiles())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
+        }
+        for (const NamedPicture& picture : DemoHuntPictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoHuntFiles())
         {
             const fs::path path = root / file.path;
             fs::create_directories(path.parent_path());
