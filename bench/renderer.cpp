@@ -1,49 +1,19 @@
 // Frames and triangles per second of the OpenGL driver drawing many small meshes at
 // 640 by 480: from driver primitives, from engine memory, and alpha-blended (queued and
 // sorted every frame).
+#include "BenchDisplay.h"
 #include "renderer/DriverHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-// Gives the program a display: the one it was started with, or an Xvfb of its own.
-class Display
-{
-public:
-    Display()
-    {
-        if (std::getenv("DISPLAY"))
-            return;
-        file_ = "/tmp/bench_renderer_" + std::to_string(getpid()) + ".display";
-        if (std::system((std::string(TESK_XVFB_START) + " " + file_ + " >/dev/null").c_str()) != 0)
-            return;
-        std::string number;
-        std::ifstream(file_) >> number;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        started_ = true;
-    }
-    ~Display()
-    {
-        if (started_)
-            std::system((std::string(TESK_XVFB_STOP) + " " + file_).c_str());
-    }
-
-private:
-    std::string file_;
-    bool started_ = false;
-};
-
 // A unit cube: 24 vertices, 12 triangles.
 void MakeCube(MeshVertex* v, uint16_t* indices, ARGB color)
 {
@@ -80,7 +50,7 @@ enum class Source
 
 void DrawCubes(benchmark::State& state, Source source)
 {
-    static Display display;
+    static BenchDisplay display("bench_renderer");
     const int count = static_cast<int>(state.range(0));
     DriverHarness harness(640, 480);
     if (!harness.Start())

@@ -50,11 +50,21 @@ void BM_BuildVisibleSet(benchmark::State& state)
     stage.View(static_cast<size_t>(state.range(0)));
     qDevice* device = stage.scene->Device();
     qTerrain* terrain = stage.scene->Terrain();
+    // What is made on first use (shaders, textures) is not measured.
+    device->BeginScene(1);
+    terrain->BuildVisibleSet();
+    device->EndScene();
+    // Only the build itself is timed: not the scene's start (clearing) or end (the queued
+    // alpha triangles, presenting the frame).
     for (auto _ : state)
     {
+        state.PauseTiming();
         device->BeginScene(1);
+        state.ResumeTiming();
         terrain->BuildVisibleSet();
+        state.PauseTiming();
         device->EndScene();
+        state.ResumeTiming();
     }
     state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
     state.counters["patches"] = terrain->visiblePatchCount;
@@ -70,7 +80,7 @@ void BM_Frame(benchmark::State& state)
     stage.View(static_cast<size_t>(state.range(0)));
     qDevice* device = stage.scene->Device();
     qTerrain* terrain = stage.scene->Terrain();
-    for (auto _ : state)
+    auto frame = [&]
     {
         device->BeginScene(1);
         stage.scene->RootFrame()->UpdateTree(1.0f / 60.0f);
@@ -78,7 +88,13 @@ void BM_Frame(benchmark::State& state)
         terrain->RenderObjects();
         terrain->RenderTerrain();
         device->EndScene();
-    }
+    };
+    // The first frames at a viewpoint draw every object (draw distances hide far ones only
+    // from the next frame on) and make what is made on first use: not measured.
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
     state.SetLabel(stage.views[static_cast<size_t>(state.range(0)) % stage.views.size()].name);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn_objects"] = terrain->drawnObjectCount;

@@ -28,14 +28,24 @@ template <class Vertex> struct PrimitiveRecord
 //! through the operations below (the driver never calls them).
 struct MeshPrimitive : PrimitiveRecord<MeshVertex>
 {
+    //! 0: the arrays may change between any two draws, and the driver reads them at every
+    //! draw. Otherwise the driver may keep a copy of them and draw that again for as long as
+    //! the arrays, their counts and this number stay as they are: whoever changes the arrays
+    //! of a record that has a number gives it a new one (NextRevision).
+    uint32_t revision = 0;
+
+    //! A number no record had before (never 0).
+    static uint32_t NextRevision();
+
     //! Frees the arrays held (vertices when the vertex count is positive, indices when
     //! the index count is positive), sets the type and allocates count default vertices;
-    //! no indices, no material. Returns the vertex array.
+    //! no indices, no material, revision 0. Returns the vertex array.
     MeshVertex* AllocVertices(int32_t count, int32_t primitiveType);
     //! Frees the arrays held as AllocVertices does, sets the type, allocates default
-    //! vertices and an uninitialised index array for the non-zero counts; no material.
+    //! vertices and an uninitialised index array for the non-zero counts; no material,
+    //! revision 0.
     void Allocate(int32_t vertexCount, int32_t indexCount, int32_t primitiveType);
-    //! Frees both arrays; counts 0, no material.
+    //! Frees both arrays; counts 0, no material, revision 0.
     void Free();
 };
 

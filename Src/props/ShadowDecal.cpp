@@ -62,6 +62,8 @@ void ShadowDecal::Build(qDevice* device, const qTerrainObject* object, const cha
     }
 #else
     FillSquare(quad->vertices);
+    // The square never changes: the driver may keep a copy.
+    quad->revision = MeshPrimitive::NextRevision();
 #endif
 
     size[0] = size[2] = 0.0f;

@@ -2,6 +2,8 @@
 
 #if defined(TESK_DRIVER_1_281)
 
+#include <atomic>
+
 namespace
 {
 void FreeArrays(MeshPrimitive& primitive)
@@ -12,8 +14,19 @@ void FreeArrays(MeshPrimitive& primitive)
         delete[] primitive.indices;
     primitive.vertices = nullptr;
     primitive.indices = nullptr;
+    primitive.revision = 0;
 }
 } // namespace
+
+uint32_t MeshPrimitive::NextRevision()
+{
+    static std::atomic<uint32_t> last{0};
+    uint32_t next = ++last;
+    // After four billion changes the count starts again, past 0.
+    while (next == 0)
+        next = ++last;
+    return next;
+}
 
 MeshVertex* MeshPrimitive::AllocVertices(int32_t count, int32_t primitiveType)
 {

@@ -24,7 +24,7 @@ PrimitiveLock::PrimitiveLock(RenderPrimitive* primitive, int32_t mode, bool with
         indexCount = indices != nullptr ? indexTotal : 0;
     }
 #else
-    (void)mode;
+    writes_ = mode != kLockRead;
     if (primitive->vertices != nullptr && primitive->vertexCount > 0)
     {
         vertices = primitive->vertices;
@@ -41,7 +41,7 @@ PrimitiveLock::PrimitiveLock(RenderPrimitive* primitive, int32_t mode, bool with
 PrimitiveLock::PrimitiveLock(PrimitiveLock&& other) noexcept
     : vertices(std::exchange(other.vertices, nullptr)), vertexCount(std::exchange(other.vertexCount, 0)),
       indices(std::exchange(other.indices, nullptr)), indexCount(std::exchange(other.indexCount, 0)),
-      primitive_(std::exchange(other.primitive_, nullptr)),
+      primitive_(std::exchange(other.primitive_, nullptr)), writes_(std::exchange(other.writes_, false)),
       verticesLocked_(std::exchange(other.verticesLocked_, false)),
       indicesLocked_(std::exchange(other.indicesLocked_, false))
 {
@@ -54,5 +54,9 @@ PrimitiveLock::~PrimitiveLock()
         primitive_->UnlockIndices();
     if (verticesLocked_)
         primitive_->UnlockVertices();
+#else
+    // The driver's copy of the arrays is out of date.
+    if (writes_ && primitive_ != nullptr && primitive_->revision != 0)
+        primitive_->revision = MeshPrimitive::NextRevision();
 #endif
 }

@@ -22,8 +22,10 @@ constexpr int32_t kLockFill = 1;
 constexpr int32_t kLockEdit = 2;
 
 //! The vertices (as MeshVertex records) and, when asked for, the 16-bit indices of one
-//! primitive, locked for the life of this object. A null primitive, or one whose vertices
-//! are not 44-byte records, shows no vertices, so nothing reads past its buffer.
+//! primitive, locked for the life of this object. In the game's build, a lock for writing
+//! on a record the driver may keep a copy of gives it a new revision when it ends. A null
+//! primitive, or one whose vertices are not 44-byte records, shows no vertices, so nothing
+//! reads past its buffer.
 class PrimitiveLock
 {
 public:
@@ -42,6 +44,7 @@ public:
 
 private:
     RenderPrimitive* primitive_ = nullptr;
+    [[maybe_unused]] bool writes_ = false; // the game build's locks for writing
     bool verticesLocked_ = false;
     bool indicesLocked_ = false;
 };

@@ -194,11 +194,18 @@ void qMesh::FillPrimitive(int32_t k, const MeshVertex* vertices, int32_t vertexC
     primitive->Allocate(vertexCount, indexCount, kTriangleList);
     primitive->material = material;
 #endif
-    PrimitiveLock lock(primitive, kLockFill, indexCount > 0);
-    if (lock.vertexCount == vertexCount && vertexCount > 0)
-        std::memcpy(lock.vertices, vertices, sizeof(MeshVertex) * static_cast<size_t>(vertexCount));
-    if (lock.indexCount == indexCount && indexCount > 0)
-        std::memcpy(lock.indices, indices, sizeof(uint16_t) * static_cast<size_t>(indexCount));
+    {
+        PrimitiveLock lock(primitive, kLockFill, indexCount > 0);
+        if (lock.vertexCount == vertexCount && vertexCount > 0)
+            std::memcpy(lock.vertices, vertices, sizeof(MeshVertex) * static_cast<size_t>(vertexCount));
+        if (lock.indexCount == indexCount && indexCount > 0)
+            std::memcpy(lock.indices, indices, sizeof(uint16_t) * static_cast<size_t>(indexCount));
+    }
+#if defined(TESK_DRIVER_1_281)
+    // The mesh changes its arrays only through its own operations, which renumber them:
+    // the driver may keep a copy.
+    primitive->revision = MeshPrimitive::NextRevision();
+#endif
 }
 
 void qMesh::Render(qDevice* drawDevice)

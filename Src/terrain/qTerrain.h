@@ -2,6 +2,7 @@
 
 #include "core/BoundingBox.h"
 #include "core/Matrix3.h"
+#include "core/PointerSet.h"
 #include "core/Vector3.h"
 #include "core/qList.h"
 #include "driver/qDevice.h"
@@ -134,6 +135,10 @@ public:
     std::vector<qTerrainObject*> visibleObjects;
     //! kMaxVisiblePatches entries, nearest first.
     std::vector<qTerrainPatch*> visiblePatches;
+    //! Scratch of the frame passes, kept so that a frame allocates nothing: every patch that
+    //! passes the visibility tests, and the objects the near update has met.
+    std::vector<qTerrainPatch*> passedPatches;
+    PointerSet metObjects;
     //! Time-of-day section shown and the one blended towards.
     int32_t section = 0;
     int32_t targetSection = 0;

@@ -8,7 +8,6 @@
 #include "terrain/qTerrainPatch.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 using namespace terrain_frame;
 
@@ -41,8 +40,7 @@ void qTerrain::UpdateObjects(float timeStep)
 
         // An object binned into several patches is met once per patch; its near update
         // runs once a frame all the same.
-        static std::unordered_set<const qTerrainObject*> met;
-        met.clear();
+        metObjects.Clear();
         const int32_t lastRow = std::min<int64_t>(int64_t{patchRow} + reach - 1, patchesZ - 1);
         const int32_t lastColumn = std::min<int64_t>(int64_t{patchColumn} + reach - 1, patchesX - 1);
         for (int32_t r = std::max<int64_t>(int64_t{patchRow} - reach, 0); r <= lastRow; ++r)
@@ -51,7 +49,7 @@ void qTerrain::UpdateObjects(float timeStep)
                 ForEachObject(*PatchAt(c, r),
                               [&](qTerrainObject* object)
                               {
-                                  if (!met.insert(object).second)
+                                  if (!metObjects.Insert(object))
                                       return;
                                   if (object->nearUpdate)
                                       RunProps(object, kPropNearUpdate, timeStep);

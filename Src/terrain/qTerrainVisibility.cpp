@@ -32,7 +32,7 @@ void qTerrain::BuildVisibleSet()
     visibleRadius = PatchesWithin(reach * 1.78, cellSize) + 1;
 
     // Every patch that passes, however many: the nearest of them fill the visible list.
-    static std::vector<qTerrainPatch*> passed;
+    std::vector<qTerrainPatch*>& passed = passedPatches;
     passed.clear();
     const int32_t lastRow = std::min<int64_t>(int64_t{cameraRow} + visibleRadius - 1, patchesZ - 1);
     const int32_t lastColumn = std::min<int64_t>(int64_t{cameraColumn} + visibleRadius - 1, patchesX - 1);

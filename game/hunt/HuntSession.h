@@ -1,16 +1,249 @@
 #pragma once
 
+#include "core/Vector3.h"
+#include "core/qList.h"
+#include "game/equipment/AmmoInfo.h"
+#include "game/equipment/GunInfo.h"
+#include "game/hunt/CareerRecord.h"
+#include "game/hunt/SpeciesInfo.h"
 #include "game/shell/Screen.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class ChildList;
+class Creature;
+class ChildObject;
+class ImageButton;
+class MessageDialog;
+class Sound3D;
+class Tool;
+class qBitmap;
+class qDevice;
+class qFrame;
+class qParticleSystem;
+class qSprite;
+
+//! The record of the last hit, written by arrows and bullets, read by trophy scoring.
+struct ShotRecord
+{
+    int32_t notClean = 0;
+    int32_t distance = 0;
+    int32_t weatherBonus = 0;
+    int32_t overpower = 0;
+};
 
 //! The screen on which a hunt runs, and the owner of everything that exists only during a hunt.
 class HuntSession : public virtual Screen
 {
 public:
+    static constexpr int kFallSounds = 6;
+    static constexpr int kIndicators = 4;
+    static constexpr int kAttractors = 5;
+    //! Game milliseconds per real millisecond at normal speed.
+    static constexpr int32_t kClockRate = 24;
+    static constexpr uint32_t kHourMs = 3600000;
+    //! Markers of one kind drawn per frame; further ones are dropped.
+    static constexpr int kMarkersPerKind = 100;
+
     HuntSession();
     ~HuntSession() override;
+    //! Once per run: the world, the pack picture, the species, gun and ammunition files and
+    //! the fall sounds. Throws TeskError.
     void Load() override;
+    //! Deletes what Load made.
     void Unload() override;
+    int32_t Enter() override;
+    int32_t Leave() override;
+    void Update() override;
+    void Draw() override;
+
+    //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
+    //! result, Deactivate's when the new tool is null, or false.
+    bool SetActiveTool(Tool* tool);
+    //! The list owns the arrow or bullet from now on.
+    void AddProjectile(ChildObject* object);
+    //! A transient effect under the world.
+    void AddParticleEffect(qParticleSystem* effect);
+    //! ((hour + 1) / 24) mod 7.
+    int32_t GetDayOfWeek() const;
+    //! Every species with tags of the loaded season has a kill (always with both cheats on).
+    bool AllTagsFilled() const;
+    //! Takes the creature out of the list and deletes it; while the world's update walk runs
+    //! it is only queued, and deleted right after the walk, so the walk never meets a freed frame.
+    void RemoveCreature(Creature* creature);
+
+    //! The first species record with the id (the species file's last such line), or null.
+    SpeciesInfo* FindSpecies(int32_t id) const;
+    //! Varmints killed in the season (total) and others (always 0).
+    void CountVarmints(int32_t season, int32_t* total, int32_t* other) const;
+
+    ShotRecord lastShot;
+    //! The record of the hunter now hunting.
+    CareerRecord career;
+    //! Game-clock speed factor: 1, or 4 in fast time.
+    int32_t timeScale = 1;
+    uint8_t showDebugLine = 0;
+    //! Every animal, rival hunter and person in the area.
+    qList<Creature> creatures;
+    //! "GameData/IntFace/openpack.tga", drawn by the HUD.
+    qSprite* packPicture = nullptr;
+    //! The simulation is suspended; only the active tool may run.
+    uint8_t huntPaused = 0;
+    //! The hunt ends as soon as no hint box is open.
+    uint8_t stopRequested = 0;
+    char hudMessage[258] = {};
+    int32_t hudMessageTime = 0;
+    char bottomMessage[256] = {};
+    int32_t bottomMessageTime = 0;
+    //! The creatures cannot see the hunter.
+    uint8_t cheatUnseen = 0;
+    //! Where ESC leaves a range area (not owned).
+    Screen* returnScreen = nullptr;
+    uint8_t cheatMode = 0;
+    uint8_t deadlyLures = 0;
+    //! The rifle and archery ranges' buttons (the application's widgets).
+    ImageButton* rangeButtons[2] = {};
+    //! Flying arrows and bullets, a child of the world.
+    ChildList* projectiles = nullptr;
+    //! The species table, in reverse file order.
+    qList<SpeciesInfo> species;
+    int32_t claimableCount = 0;
+    uint8_t unclaimedCheckPending = 0;
+    int32_t placedAttractorCount = 0;
+    //! Decoys and feeders standing in the world (not owned).
+    Tool* placedAttractors[kAttractors] = {};
+    //! In reverse file order.
+    qList<GunInfo> guns;
+    qList<AmmoInfo> ammo;
+    //! Noise added to the hunter's for one frame.
+    int32_t extraNoise = 0;
+    //! "Indicate.tga", "IndicateDead.tga", "IndicateVarmint.tga", "IndicateHuman.tga".
+    qSprite* indicatorSprites[kIndicators] = {};
+    //! Root of everything placed in the area.
+    qFrame* world = nullptr;
+    //! Game milliseconds the last Update added.
+    int32_t clockDelta = 0;
+    //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
+    int32_t skyType = 0;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    uint8_t buttonsDown[4] = {};
+    int32_t pressX = 0, pressY = 0;
+    float windDirection = 0, windSpeed = 20.0f, windTrend = -1.0f;
+    float windExtra[2] = {0.0f, 1.0f};
+    uint8_t ambientAllowed[7] = {};
+    //! Real milliseconds to the next ambient spawn attempt.
+    int32_t ambientSpawnTimer = 0;
+    uint8_t wardenOff = 0;
+    //! The tool that has the focus (not owned).
+    Tool* activeTool = nullptr;
+    //! The tool being dragged between inventory cells (not owned).
+    Tool* draggedTool = nullptr;
+    int32_t dragSource = 0;
+    Sound3D* fallSounds[kFallSounds] = {};
+    //! Game milliseconds until a fall sound plays; -1 idle.
+    int32_t fallSoundTimer = -1;
+    //! Index of the fall sound the last one played, -1 before any.
+    int32_t lastFallSound = -1;
+    int32_t cheatSpawnIndex = 0;
+    char typedKeys[5000] = {};
+    qBitmap* rangeExitPicture = nullptr;
+    //! "GameData/MSG/claimtrophy.tga".
+    qBitmap* claimPicture = nullptr;
+    //! Tags still to fill this season; -1 when there were none.
+    int32_t tagsLeft = -1;
+    //! The end-of-hunt question (not owned).
+    MessageDialog* endDialog = nullptr;
+    uint8_t inputBlocked = 0;
+    uint8_t campaignQuestion = 0;
+    uint8_t endConfirmed = 0;
+    int32_t previousClock = 0;
+    uint8_t areaLoaded = 0;
+    uint8_t stopNextFrame = 0;
+    uint8_t reenterNextFrame = 0;
+
+private:
+    //! Set while the world's update walk runs.
+    bool updatingWorld = false;
+    //! Creatures to delete once the walk is over.
+    std::vector<Creature*> leaving;
+    //! Projected marker points of one kind, gathered while the creatures draw; past the
+    //! capacity further markers are dropped.
+    struct MarkerList
+    {
+        std::array<Vector3, kMarkersPerKind> points;
+        int count = 0;
+        void Add(const Vector3& point)
+        {
+            if (count < kMarkersPerKind)
+                points[count++] = point;
+        }
+    };
+    enum
+    {
+        kAnimalMarkers,
+        kVarmintMarkers,
+        kPeopleMarkers,
+        kMarkerKinds
+    };
+    MarkerList markerLists[kMarkerKinds];
+
+protected:
+    // Steps of the frame that belong to the area, the rules, the weather, the spawner and the
+    // characters; each does what the session holds of its part so far.
+    //! Unloads the area.
+    virtual void UnloadArea(bool showProgress);
+    //! Fines the kills left unclaimed.
+    virtual void PenalizeUnclaimed();
+    //! Ends the hunt when the rules say so.
+    virtual void CheckHuntStop();
+    //! Blends the sky towards the sky type.
+    virtual void UpdateSky(int32_t skyType, float amount);
+    //! The wind's random walk and the terrain's wind.
+    virtual void UpdateWind(float seconds);
+    //! One attempt to spawn an ambient animal.
+    virtual void TrySpawnAmbient();
+    //! Puts the hunter into pointer mode for a dialog.
+    virtual void EnterPointerMode();
+    //! Whether the hunter's HUD is shown.
+    virtual bool HudShown() const;
+    //! The hunter's world position; false while there is no hunter.
+    virtual bool HunterPosition(Vector3* out) const;
+    //! The hunter's noise and scent.
+    virtual float HunterNoise() const;
+    virtual float HunterScent() const;
+    //! The hunter stands inside a proximity sound's range.
+    virtual bool HunterNearProximitySound() const;
+    //! Claims the trophy of a dead creature.
+    virtual void ClaimTrophy(Creature* creature);
+
+    //! Draws the text centred on the screen at y.
+    void DrawCentred(int font, int32_t y, float scale, const char* text);
+
+private:
+    void AskTagsFilled();
+    void RemoveSunkVarmints();
+    void FeedCreatureSenses();
+    void UpdateWorld(float seconds);
+    void AutoClaim();
+    void DrawCreatures(qDevice* device);
+    void DrawMarkers(qDevice* device);
+    void AdvanceClock();
+    void UpdateFallSound();
 };
 
 //! The one HuntSession, made by GameApp::Init.
 extern HuntSession* gHuntSession;
+//! Game milliseconds between the last two Updates (sleep jumps included).
+extern int32_t gClockDifference;
+
+//! Short-lived effects (smoke, puffs, blood, splashes) with no owner of their own.
+void AddTransient(qParticleSystem* effect, qFrame* parent);
+//! Draws the effects still running; deletes the finished ones, resetting the device's
+//! texture stage after each.
+void RenderTransients(qDevice* device);
+void DeleteAllTransients();
+//! The effects in the list.
+const qList<qParticleSystem>& Transients();

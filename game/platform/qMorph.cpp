@@ -165,6 +165,9 @@ void qMorph::Interpolate(const MorphAnimation& animation)
             out[1] = at.y;
             out[2] = at.z;
         }
+        // The positions changed: a copy the driver kept of them is out of date.
+        if (primitive.revision != 0)
+            primitive.revision = MeshPrimitive::NextRevision();
     }
     if (updateBounds)
         mesh->ComputeBounds();

@@ -3,14 +3,24 @@
 #include "DrawState.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class GlPipeline;
+class RecordBuffer;
 class StreamBuffer;
+class StreamVertexArrays;
 struct VertexFormat;
 
 // Alpha-blended triangles held back until the opaque geometry of the frame is drawn,
-// then drawn farthest first. Each draw's state is kept with its triangles.
+// then drawn farthest first. Each draw's state is kept with its triangles (one copy for a
+// run of draws in the same state).
+//
+// The triangles go out in as few draws as the order allows. Draws whose states differ only
+// in transforms and lighting share a batch: their triangles name records of those (see
+// RecordBuffer). After sorting, a triangle joins an earlier run of its batch when it covers
+// none of the screen that the runs drawn between them cover, since triangles that share no
+// pixel may swap places without changing one.
 class AlphaQueue
 {
 public:
@@ -22,10 +32,12 @@ public:
     void Add(const DrawState& state, int32_t type, const uint8_t* vertices, const VertexFormat& format,
              const uint16_t* indices, int32_t cornerCount);
     // Draws everything queued, farthest first, and empties the queue. Returns the triangles drawn.
-    int32_t Flush(GlPipeline& pipeline, StreamBuffer& stream);
+    int32_t Flush(GlPipeline& pipeline, StreamBuffer& stream, StreamVertexArrays& arrays, RecordBuffer& records);
     // Forgets everything queued without drawing it.
     void Clear();
     bool IsEmpty() const { return triangles_.empty(); }
+    // Draws the last Flush issued (for tests of the merging).
+    int32_t LastDrawCount() const { return lastDraws_; }
 
 private:
     // Every queued vertex in one layout, whatever it came in.
@@ -36,16 +48,62 @@ private:
         uint32_t diffuse;
         float uv0[2];
         float uv1[2];
+        int32_t record; // the first texel of its draw's record, from the flush's first
+    };
+    // Which of kTiles by kTiles tiles of the screen a triangle may touch.
+    static constexpr int kTiles = 32;
+    struct TileMask
+    {
+        static constexpr int kWords = kTiles * kTiles / 64;
+        uint64_t bits[kWords] = {};
+        bool Meets(const TileMask& other) const
+        {
+            uint64_t shared = 0;
+            for (int i = 0; i < kWords; ++i)
+                shared |= bits[i] & other.bits[i];
+            return shared != 0;
+        }
+        void Add(const TileMask& other)
+        {
+            for (int i = 0; i < kWords; ++i)
+                bits[i] |= other.bits[i];
+        }
     };
     struct Triangle
     {
         uint32_t state;
         uint32_t firstVertex;
         float depth; // 0 near .. 1 far, as the depth buffer would hold it
+        // Tiles covered, inclusive; x0 > x1 for the whole screen.
+        uint8_t x0, y0, x1, y1;
+    };
+    // Triangles of one state drawn together, linked through next_.
+    struct Run
+    {
+        uint32_t batch;
+        uint32_t first;
+        uint32_t last;
+        uint32_t count;
+        TileMask covered;
     };
 
+    static TileMask MaskOf(const Triangle& triangle);
+    // The tiles a triangle with these clip-space (or, pre-transformed, window) corners covers.
+    static void Cover(Triangle& triangle, const DrawState& state, const float corners[3][4]);
+    void MakeRuns();
+
+    // The batch a state belongs to, for a state added.
+    uint32_t BatchOf(const DrawState& state);
+
     std::vector<DrawState> states_;
+    std::vector<uint32_t> batchOf_;                               // per state
+    std::vector<uint32_t> batchStates_;                           // per batch: its first state
+    std::unordered_map<uint64_t, std::vector<uint32_t>> batches_; // batches by BatchHash
+    std::vector<int32_t> recordOf_;                               // per state, while flushing
     std::vector<Vertex> vertices_;
     std::vector<Triangle> triangles_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> next_; // per sorted triangle: the next one of its run
     std::vector<Vertex> batch_;
+    int32_t lastDraws_ = 0;
 };

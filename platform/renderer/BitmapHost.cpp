@@ -23,6 +23,7 @@ void BitmapHost::ContextLost()
     if (!context_)
         return;
     DeleteKeptFrame();
+    textures_.Forget();
     context_ = 0;
     inFrame_ = false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SharedTextures.h"
+
+#include <functional>
 #include <memory>
 
 class GlBitmap;
@@ -29,6 +32,19 @@ public:
     int SurfaceWidth() const { return width_; }
     int SurfaceHeight() const { return height_; }
     bool InFrame() const { return inFrame_; }
+    //! Counts the textures deleted: a name seen bound before may have gone to another texture since.
+    void TextureDeleted() { ++texturesDeleted_; }
+    unsigned TexturesDeleted() const { return texturesDeleted_; }
+    //! What the device does before the frame's pixels are read or written: draws it holds
+    //! back go out first.
+    void SetBeforeFrameAccess(std::function<void()> before) { beforeFrameAccess_ = std::move(before); }
+    void BeforeFrameAccess() const
+    {
+        if (inFrame_ && beforeFrameAccess_)
+            beforeFrameAccess_();
+    }
+    //! The textures of the current context, shared by bitmaps with the same pixels.
+    SharedTextures& Textures() { return textures_; }
     //! Whether textures of the 4x4 block formats can be uploaded as they are.
     bool HasBlockCompression() const { return blockCompression_; }
 
@@ -43,6 +59,9 @@ private:
 
     unsigned context_ = 0;
     unsigned contextsMade_ = 0;
+    unsigned texturesDeleted_ = 0;
+    SharedTextures textures_;
+    std::function<void()> beforeFrameAccess_;
     int width_ = 0;
     int height_ = 0;
     bool inFrame_ = false;

@@ -1,6 +1,7 @@
 #include "GlDevice.h"
 
 #include "GlPrimitive.h"
+#include "ResidentRecords.h"
 #include "VertexLayout.h"
 
 #include <epoxy/gl.h>
@@ -21,10 +22,12 @@ GLenum GlMode(int32_t type)
     }
 }
 
-// Where a draw's data lies in the bound buffers.
+// Where a draw's data lies: the vertex array object that reads it, the number of its first
+// vertex there and the byte offset of its first index.
 struct BufferPlace
 {
-    size_t vertexBase = 0;
+    unsigned vertexArray = 0;
+    size_t firstVertex = 0;
     size_t indexOffset = 0;
 };
 } // namespace
@@ -67,7 +70,7 @@ void GlDevice::CountPrimitives(int32_t type, int32_t corners)
         framePolygons_ += static_cast<uint32_t>(corners - 2);
 }
 
-template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind)
+template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident)
 {
     if (!context_.IsValid() || !CheckDraw(draw))
         return;
@@ -84,13 +87,38 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
         alphaQueue_.Add(state, draw.type, draw.vertices, *draw.format, indexed ? draw.indices : nullptr, corners);
         return;
     }
-    pipeline_.Apply(state);
+    if (bitmapHost_->TexturesDeleted() != texturesDeletedSeen_)
+    {
+        pipeline_.ForgetTextures();
+        texturesDeletedSeen_ = bitmapHost_->TexturesDeleted();
+    }
+    // Draws whose result does not depend on their order (the depth test decides) may wait:
+    // resident geometry's go out later, instanced; others go out now, ahead of the waiting.
+    const bool orderFree = draw.type != kLineList && !DrawingOverlay() && InstanceQueue::Holds(state);
+    if (orderFree && resident)
+    {
+        // Its buffers are brought up to date now, while the caller's data is as it was drawn.
+        if (resident->VertexArray())
+        {
+            instances_.Add(state, *resident, InstanceQueue::Shape{GlMode(draw.type), corners, indexed});
+            CountPrimitives(draw.type, corners);
+        }
+        return;
+    }
+    if (!orderFree)
+        instances_.Flush();
+    // The buffers first: bringing a primitive's up to date may send held draws out, which
+    // sets states of their own.
     const BufferPlace place = bind();
-    BindVertexLayout(*draw.format, place.vertexBase);
+    if (!place.vertexArray || !pipeline_.Apply(state))
+        return;
+    pipeline_.BindVertexArray(place.vertexArray);
     if (indexed)
-        glDrawElements(GlMode(draw.type), corners, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(place.indexOffset));
+        glDrawElementsBaseVertex(GlMode(draw.type), corners, GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(place.indexOffset),
+                                 static_cast<GLint>(place.firstVertex));
     else
-        glDrawArrays(GlMode(draw.type), 0, corners);
+        glDrawArrays(GlMode(draw.type), static_cast<GLint>(place.firstVertex), corners);
     CountPrimitives(draw.type, corners);
 }
 
@@ -117,11 +145,14 @@ void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t v
     Submit(draw,
            [&]
            {
+               // At a multiple of the stride, so the layout's array object reads it as it is.
+               const size_t stride = static_cast<size_t>(format->stride);
                BufferPlace place;
-               place.vertexBase =
-                   vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * static_cast<size_t>(format->stride));
+               place.firstVertex =
+                   vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * stride, stride) / stride;
                if (indexCount > 0)
-                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t), 4);
+               place.vertexArray = streamArrays_.For(*format);
                return place;
            });
 }
@@ -130,7 +161,7 @@ void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t v
 void GlDevice::CreatePrimitive(qPrimitive** out)
 {
     if (out)
-        *out = new GlPrimitive(contextAlive_);
+        *out = new GlPrimitive(bitmapHost_);
 }
 
 void GlDevice::DrawPrimitive(qPrimitive* primitive)
@@ -152,12 +183,13 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
     draw.indices = own->Indices();
     draw.indexCount = own->GetIndexCount();
     draw.material = own->material;
-    Submit(draw,
-           [&]
-           {
-               own->BindBuffers();
-               return BufferPlace{};
-           });
+    // Effects change the vertices around the draw, so their draws go out at once.
+    Submit(
+        draw,
+        [&] {
+            return BufferPlace{own->VertexArray(), 0, 0};
+        },
+        effect ? nullptr : own);
     if (effect)
         effect->Restore(this, primitive);
 }
@@ -167,11 +199,37 @@ void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
     if (!primitive)
         return;
     static constexpr VertexFormat kMeshFormat = MeshVertexFormat();
-    if (qShader* effect = effects_.For(this, primitive->material))
+    qShader* effect = effects_.For(this, primitive->material);
+    if (effect)
+    {
         DrawArraysWithEffect(effect, primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat,
                              primitive->indices, primitive->indexCount, primitive->material);
-    else
+        return;
+    }
+    // A record that keeps its arrays is drawn from the driver's copy of them.
+    ResidentRecords::Copy* copy =
+        primitive->revision != 0 && context_.IsValid() ? residentRecords_.For(*primitive, frameNumber_) : nullptr;
+    if (!copy)
+    {
         DrawArrays(primitive->type, primitive->vertices, primitive->vertexCount, &kMeshFormat, primitive->indices,
                    primitive->indexCount, primitive->material);
+        return;
+    }
+    Draw draw;
+    draw.type = primitive->type;
+    draw.vertices = reinterpret_cast<const uint8_t*>(primitive->vertices);
+    draw.vertexCount = primitive->vertexCount;
+    draw.format = &kMeshFormat;
+    draw.indices = primitive->indices;
+    draw.indexCount = primitive->indexCount;
+    draw.material = primitive->material;
+    // The copy checked its indices when it was made.
+    draw.indicesChecked = copy->IndicesValid();
+    Submit(
+        draw,
+        [&] {
+            return BufferPlace{copy->VertexArray(), 0, 0};
+        },
+        copy);
 }
 #endif

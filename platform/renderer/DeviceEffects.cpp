@@ -51,7 +51,7 @@ void GlDevice::DrawArraysWithEffect(qShader* effect, int32_t primitiveType, cons
                                     qMaterial* material)
 {
     if (!effectScratch_)
-        effectScratch_ = new GlPrimitive(contextAlive_);
+        effectScratch_ = new GlPrimitive(bitmapHost_);
     GlPrimitive* scratch = static_cast<GlPrimitive*>(effectScratch_);
     // Arrays the copy can't hold are drawn (and reported) as they are, without the effect.
     if (!ArraysReadable(vertices, vertexCount, format, indices, indexCount) ||

@@ -38,6 +38,10 @@ void GlDevice::DrawQueuedText()
 {
     if (text_.IsEmpty())
         return;
+    // Text sets its own attributes, on an array object of its own, and samples its glyphs
+    // as its texture says.
+    pipeline_.BindVertexArray(vertexArray_);
+    pipeline_.UnbindSamplers();
     text_.Flush(vertexStream_, screenWidth_, screenHeight_);
     // The text changed OpenGL state behind the pipeline's back.
     pipeline_.Invalidate();

@@ -70,4 +70,12 @@ struct DrawState
     bool IsBlended() const;
     // world view projection: model space to clip space.
     void WorldViewProjection(float out[16]) const;
+    // Whether a draw in the other state would come out the same: every field that takes
+    // part in drawing is equal (lights only as far as the count goes).
+    bool SameAs(const DrawState& other) const;
+    // Whether draws in both states may go out together with records (see RecordBuffer):
+    // they differ at most in what the records carry (transforms and lighting).
+    bool SameBatch(const DrawState& other) const;
+    // Equal for states that SameBatch finds alike.
+    uint64_t BatchHash() const;
 };

@@ -3,84 +3,101 @@
 #include "DrawLight.h"
 #include "ShaderProgram.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
-// The shaders that stand in for the fixed-function pipeline the interface exposes.
-// One source, two programs: vertices in model space (transformed by world, view and
-// projection) and pre-transformed vertices in window pixels.
+// The shaders that stand in for the fixed-function pipeline the interface exposes. One
+// source is compiled into a program per combination of the switches a draw uses (window-
+// space vertices, lighting, fog, a second texture stage, the alpha test, the texture
+// operation, transforms and lighting from records), on first use, so no draw pays for the paths it
+// does not take. Each program remembers the uniform values it holds: a draw sets only
+// what changed since that program last drew.
 class FixedFunctionShaders
 {
 public:
-    enum Kind
+    // Switches of a variant.
+    enum Switch : uint32_t
     {
-        kTransformed = 0,
-        kPreTransformed = 1,
-        kKindCount = 2
+        kPreTransformed = 1u << 0, // vertices in window pixels: no transforms, lights or fog
+        kLit = 1u << 1,
+        kFog = 1u << 2,
+        kSecondStage = 1u << 3,
+        kAlphaTest = 1u << 4,
+        kRecords = 1u << 5, // transforms and lighting come from records (see RecordBuffer)
     };
 
-    // What a draw sets in the shader.
-    struct Inputs
+    // The variant for the switches and a Direct3D texture operation; operations the
+    // shaders treat alike share a variant.
+    static uint32_t Variant(uint32_t switches, int32_t textureOp);
+
+    // One compiled variant and the uniform values it holds.
+    class Program
     {
-        const float* worldViewProj = nullptr; // 16 floats, row-vector convention
-        float screenWidth = 1.0f;
-        float screenHeight = 1.0f;
-        int textureOp = 4;        // Direct3D texture operation
-        bool secondStage = false; // a second texture joins through the operation
-        bool alphaTest = false; // discard pixels whose alpha is below the reference
-        float alphaRef = 0.0f;  // 0..1
-        // Lighting, fog and the matrices they need (model-space vertices only).
-        const float* world = nullptr; // 16 floats
-        const float* view = nullptr;  // 16 floats
-        bool lit = false;
-        const float* ambient = nullptr;       // 3 floats
-        const float* materialColor = nullptr; // 4 floats
-        int lightCount = 0;
-        const DrawLight* lights = nullptr;
-        bool fog = false;
-        const float* fogColor = nullptr; // 3 floats
-        float fogStart = 0.0f;
-        float fogEnd = 1.0f;
+    public:
+        // 16 floats each, the interface's row-major layout.
+        void SetWorldViewProj(const float matrix[16]);
+        void SetWorld(const float matrix[16]);
+        void SetView(const float matrix[16]);
+        // 9 floats, column by column: what turns model normals into world normals.
+        void SetNormalMatrix(const float matrix[9]);
+        void SetScreenSize(float width, float height);
+        void SetAlphaRef(float reference);
+        // The texel the vertices' record numbers count from.
+        void SetRecordBase(int32_t texel);
+        void SetLighting(const float ambient[3], const float materialColor[4], const DrawLight* lights, int count);
+        void SetFog(const float color[3], float start, float end);
+
+    private:
+        friend class FixedFunctionShaders;
+        enum Uniform
+        {
+            kWorldViewProj,
+            kWorld,
+            kView,
+            kNormalMatrix,
+            kScreenSize,
+            kAlphaRef,
+            kAmbient,
+            kMaterialColor,
+            kLightCount,
+            kLightType,
+            kLightColor,
+            kLightPosition,
+            kLightDirection,
+            kLightRange,
+            kFogColor,
+            kFogStart,
+            kFogEnd,
+            kRecordBase,
+            kUniformCount
+        };
+        // Stores the value and reports whether it differs from what the program holds.
+        bool Changed(Uniform uniform, const void* value, size_t bytes);
+
+        ShaderProgram program_;
+        int at_[kUniformCount] = {};
+        // What the program holds, uniform by uniform, as bytes; unknown until first set.
+        static constexpr size_t kLargestUniform = sizeof(float) * 3 * kMaxDrawLights;
+        uint8_t held_[kUniformCount][kLargestUniform] = {};
+        bool known_[kUniformCount] = {};
     };
 
     bool Build();
     void Destroy();
     const std::string& GetError() const { return error_; }
 
-    // Makes the program current and sets its uniforms.
-    void Use(Kind kind, const Inputs& inputs);
+    // Makes the variant's program current, compiling it on first use; null when it does
+    // not compile (GetError says why).
+    Program* Use(uint32_t variant);
     // Forgets which program is current (after another program was used).
-    void Invalidate() { current_ = -1; }
+    void Invalidate() { current_ = nullptr; }
 
 private:
-    struct Locations
-    {
-        int worldViewProj = -1;
-        int screenSize = -1;
-        int texture0 = -1;
-        int texture1 = -1;
-        int textureOp = -1;
-        int alphaTest = -1;
-        int alphaRef = -1;
-        int secondStage = -1;
-        int world = -1;
-        int view = -1;
-        int lit = -1;
-        int ambient = -1;
-        int materialColor = -1;
-        int lightCount = -1;
-        int lightType = -1;
-        int lightColor = -1;
-        int lightPosition = -1;
-        int lightDirection = -1;
-        int lightRange = -1;
-        int fog = -1;
-        int fogColor = -1;
-        int fogStart = -1;
-        int fogEnd = -1;
-    };
+    std::unique_ptr<Program> Compile(uint32_t variant);
 
-    ShaderProgram programs_[kKindCount];
-    Locations locations_[kKindCount];
-    int current_ = -1;
+    std::unordered_map<uint32_t, std::unique_ptr<Program>> programs_;
+    Program* current_ = nullptr;
     std::string error_;
 };

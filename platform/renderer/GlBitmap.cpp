@@ -1,5 +1,6 @@
 #include "GlBitmap.h"
 
+#include "PictureCache.h"
 #include "platform/renderer/pixels/FormatCodes.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "platform/renderer/pixels/PixelOps.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <vector>
+#include <xxhash.h>
 
 namespace
 {
@@ -140,18 +142,23 @@ int32_t GlBitmap::Succeed()
 void GlBitmap::DeleteTexture()
 {
     // A texture of an earlier context went with it.
-    if (texture_ && textureContext_ == host_->Context())
-        glDeleteTextures(1, &texture_);
+    if (texture_ && textureContext_ == host_->Context() && host_->Textures().Release(texture_))
+        host_->TextureDeleted();
     texture_ = 0;
 }
 
 void GlBitmap::Adopt(PixelImage&& pixels, const char* name, int32_t flags)
 {
+    Adopt(std::make_shared<PixelImage>(std::move(pixels)), name, flags);
+}
+
+void GlBitmap::Adopt(std::shared_ptr<const PixelImage> pixels, const char* name, int32_t flags)
+{
     pixels_ = std::move(pixels);
     name_ = name ? name : "";
     flags_ = flags;
     mipMapped_ = kind_ == Kind::Texture && !(flags & kBitmapNoMipMaps);
-    textureStale_ = true;
+    PixelsChanged();
 }
 
 int32_t GlBitmap::Create(const char* name, int32_t width, int32_t height, int32_t format, int32_t flags)
@@ -177,12 +184,21 @@ int32_t GlBitmap::Load(const char* path, int32_t format, int32_t flags)
     const PixelLayout layout = LayoutOfFormat(format);
     if (format != 0 && layout == PixelLayout::Unknown)
         return Fail("Unsupported bitmap format %d", format);
-    PixelImage pixels;
-    std::string error;
-    if (!LoadPicture(path, pixels, error))
-        return Fail("%s", error.c_str());
-    if (format != 0 && !pixels.ConvertTo(layout))
-        return Fail("Can't convert %s to format %d", path, format);
+    // A picture loaded a moment ago (for another placed object) is neither decoded nor
+    // stored again: the bitmaps share its pixels until one of them writes to them.
+    PictureCache::Stamp stamp;
+    std::shared_ptr<const PixelImage> pixels = PictureCache::Shared().Find(path, format, &stamp);
+    if (!pixels)
+    {
+        PixelImage loaded;
+        std::string error;
+        if (!LoadPicture(path, loaded, error))
+            return Fail("%s", error.c_str());
+        if (format != 0 && !loaded.ConvertTo(layout))
+            return Fail("Can't convert %s to format %d", path, format);
+        pixels = std::make_shared<PixelImage>(std::move(loaded));
+        PictureCache::Shared().Keep(path, format, stamp, pixels);
+    }
     Adopt(std::move(pixels), path, flags);
     return Succeed();
 }
@@ -228,13 +244,13 @@ int32_t GlBitmap::Reformat(int32_t format)
         return Fail("Unsupported bitmap format %d", format);
     if (IsBackBuffer())
         return layout == PixelLayout::B8G8R8 ? Succeed() : Fail("The back buffer keeps its format");
-    if (pixels_.Empty())
+    if (Pixels().Empty())
         return Fail("Bitmap has no pixels");
-    if (!pixels_.ConvertTo(layout))
+    if (!OwnPixels().ConvertTo(layout))
         return Fail("Can't convert %s to format %d", name_.c_str(), format);
     // Rebuilding applies changed flags, the mip levels among them.
     mipMapped_ = kind_ == Kind::Texture && !(flags_ & kBitmapNoMipMaps);
-    textureStale_ = true;
+    PixelsChanged();
     return Succeed();
 }
 
@@ -251,32 +267,32 @@ int32_t GlBitmap::SaveTGA(const char* path)
 
 int32_t GlBitmap::GetWidth()
 {
-    return IsBackBuffer() ? host_->SurfaceWidth() : pixels_.Width();
+    return IsBackBuffer() ? host_->SurfaceWidth() : Pixels().Width();
 }
 
 int32_t GlBitmap::GetHeight()
 {
-    return IsBackBuffer() ? host_->SurfaceHeight() : pixels_.Height();
+    return IsBackBuffer() ? host_->SurfaceHeight() : Pixels().Height();
 }
 
 int32_t GlBitmap::GetBytesPerPixel()
 {
-    return IsBackBuffer() ? 3 : TraitsOf(pixels_.Layout()).bytesPerPixel;
+    return IsBackBuffer() ? 3 : TraitsOf(Pixels().Layout()).bytesPerPixel;
 }
 
 int32_t GlBitmap::GetPitch()
 {
-    return IsBackBuffer() ? host_->SurfaceWidth() * 3 : static_cast<int32_t>(pixels_.Pitch());
+    return IsBackBuffer() ? host_->SurfaceWidth() * 3 : static_cast<int32_t>(Pixels().Pitch());
 }
 
 int32_t GlBitmap::GetFormat()
 {
-    return IsBackBuffer() ? kFormatRGB24 : FormatOfLayout(pixels_.Layout());
+    return IsBackBuffer() ? kFormatRGB24 : FormatOfLayout(Pixels().Layout());
 }
 
 int32_t GlBitmap::GetFlags()
 {
-    const bool alpha = !IsBackBuffer() && TraitsOf(pixels_.Layout()).hasAlpha;
+    const bool alpha = !IsBackBuffer() && TraitsOf(Pixels().Layout()).hasAlpha;
     return (flags_ & ~kBitmapHasAlpha) | (alpha ? kBitmapHasAlpha : 0);
 }
 
@@ -284,13 +300,13 @@ void* GlBitmap::Lock(int32_t mode)
 {
     if (IsBackBuffer() && !locked_)
         Readable();
-    if (pixels_.Empty())
+    if (Pixels().Empty())
     {
         Fail("Bitmap has no pixels");
         return nullptr;
     }
     locked_ = true;
-    return pixels_.Data();
+    return OwnPixels().Data();
 }
 
 void GlBitmap::Unlock()
@@ -298,9 +314,9 @@ void GlBitmap::Unlock()
     if (!locked_)
         return;
     locked_ = false;
-    textureStale_ = true;
-    if (IsBackBuffer() && !pixels_.Empty())
-        WriteFrame({0, 0, pixels_.Width(), pixels_.Height()}, pixels_);
+    PixelsChanged();
+    if (IsBackBuffer() && !Pixels().Empty())
+        WriteFrame({0, 0, Pixels().Width(), Pixels().Height()}, Pixels());
 }
 
 const PixelImage& GlBitmap::Readable()
@@ -310,9 +326,9 @@ const PixelImage& GlBitmap::Readable()
         PixelImage frame;
         if (!ReadFrame({0, 0, host_->SurfaceWidth(), host_->SurfaceHeight()}, frame))
             frame.Reset();
-        pixels_ = std::move(frame);
+        pixels_ = std::make_shared<PixelImage>(std::move(frame));
     }
-    return pixels_;
+    return Pixels();
 }
 
 const PixelImage& GlBitmap::SourceFor(GlBitmap* target, PixelImage& copy)
@@ -332,8 +348,8 @@ template <class Edit> void GlBitmap::EditPixels(Region region, Edit edit)
         return;
     if (!IsBackBuffer() || locked_)
     {
-        edit(pixels_, 0, 0);
-        textureStale_ = true;
+        edit(OwnPixels(), 0, 0);
+        PixelsChanged();
         return;
     }
     // Only the region of the frame is read, changed and written back.
@@ -430,6 +446,7 @@ bool GlBitmap::ReadFrame(Region region, PixelImage& out) const
     const int width = region.x1 - region.x0, height = region.y1 - region.y0;
     if (!host_->Context() || !out.Allocate(width, height, PixelLayout::B8G8R8))
         return false;
+    host_->BeforeFrameAccess();
     FrameStateGuard guard;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, host_->FrameBuffer());
     std::vector<uint8_t> rows(out.Size());
@@ -444,6 +461,7 @@ void GlBitmap::WriteFrame(Region region, const PixelImage& pixels) const
 {
     if (!host_->Context() || pixels.Layout() != PixelLayout::B8G8R8)
         return;
+    host_->BeforeFrameAccess();
     FrameStateGuard guard;
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
@@ -465,50 +483,77 @@ void GlBitmap::WriteFrame(Region region, const PixelImage& pixels) const
 
 unsigned GlBitmap::BindTexture()
 {
-    if (IsBackBuffer() || pixels_.Empty() || !host_->Context())
+    if (IsBackBuffer() || Pixels().Empty() || !host_->Context())
         return 0;
     if (texture_ && textureContext_ != host_->Context())
         texture_ = 0; // it went with its context
-    if (!texture_)
+    if (texture_ && !textureStale_)
     {
-        glGenTextures(1, &texture_);
-        textureContext_ = host_->Context();
-        textureStale_ = true;
-        wrap_ = -1;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        return texture_;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    if (textureStale_)
-    {
-        Upload();
-        textureStale_ = false;
-    }
-    // A tile's cells in one column (row) keep the texture inside 0..1 across (along): its
-    // edge texels are not blended with the opposite edge's.
-    const int wrap = flags_ & (kBitmapOneColumn | kBitmapOneRow);
-    if (wrap != wrap_)
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap & kBitmapOneColumn ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap & kBitmapOneRow ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-        wrap_ = wrap;
-    }
+    // Textures are never changed once made: changed pixels find (or make) another one.
+    DeleteTexture();
+    texture_ = host_->Textures().Acquire(ContentKey(), [this] { Upload(); });
+    textureContext_ = host_->Context();
+    textureStale_ = false;
     return texture_;
+}
+
+unsigned GlBitmap::ReadyTexture() const
+{
+    if (!texture_ || textureStale_ || textureContext_ != host_->Context() || !host_->Context() || Pixels().Empty())
+        return 0;
+    return texture_;
+}
+
+int GlBitmap::SamplerBits() const
+{
+    return (flags_ & kBitmapOneColumn ? kSampleClampAcross : 0) | (flags_ & kBitmapOneRow ? kSampleClampAlong : 0) |
+           (mipMapped_ ? kSampleMipMaps : 0);
+}
+
+const SharedTextures::Key& GlBitmap::ContentKey()
+{
+    if (contentKnown_)
+        return content_;
+    // Everything Upload reads: the pixels, their size and layout, and whether mip levels are made.
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_128bits_reset(state);
+    const int32_t header[4] = {Pixels().Width(), Pixels().Height(), static_cast<int32_t>(Pixels().Layout()),
+                               mipMapped_ ? 1 : 0};
+    XXH3_128bits_update(state, header, sizeof(header));
+    XXH3_128bits_update(state, Pixels().Data(), Pixels().Size());
+    const XXH128_hash_t hash = XXH3_128bits_digest(state);
+    XXH3_freeState(state);
+    content_ = SharedTextures::Key{hash.low64, hash.high64};
+    contentKnown_ = true;
+    return content_;
+}
+
+GlBitmap::Identity GlBitmap::IdentityOf(qBitmap* bitmap)
+{
+    GlBitmap* own = static_cast<GlBitmap*>(bitmap);
+    if (!own || own->IsBackBuffer() || own->Pixels().Empty())
+        return Identity{};
+    return Identity{own->ContentKey(), own->SamplerBits()};
 }
 
 void GlBitmap::Upload()
 {
-    GLint unpackAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    // Every upload of the driver says how its rows are packed, so nothing is asked back here
+    // (a texture is uploaded in the middle of a frame).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const PixelLayout layout = pixels_.Layout();
+    const PixelLayout layout = Pixels().Layout();
     int levels = 1;
     if (IsBlockLayout(layout) && host_->HasBlockCompression())
     {
         // Block data goes up as it is; smaller levels are made here, as OpenGL does not make
         // them for compressed textures.
         const GLint internal = UploadFormatOf(layout).internal;
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internal, pixels_.Width(), pixels_.Height(), 0,
-                               static_cast<GLsizei>(pixels_.Size()), pixels_.Data());
-        PixelImage level = mipMapped_ ? HalveImage(pixels_) : PixelImage();
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internal, Pixels().Width(), Pixels().Height(), 0,
+                               static_cast<GLsizei>(Pixels().Size()), Pixels().Data());
+        PixelImage level = mipMapped_ ? HalveImage(Pixels()) : PixelImage();
         while (!level.Empty())
         {
             PixelImage encoded = level;
@@ -523,12 +568,12 @@ void GlBitmap::Upload()
     }
     else
     {
-        const PixelImage* source = &pixels_;
+        const PixelImage* source = &Pixels();
         PixelImage converted;
         if (!UploadFormatOf(layout).internal || IsBlockLayout(layout))
         {
             // Alpha-only pixels and block data without compression support go up decoded.
-            converted = pixels_;
+            converted = Pixels();
             converted.ConvertTo(layout == PixelLayout::Bc1 ? PixelLayout::B8G8R8 : PixelLayout::A8R8G8B8);
             source = &converted;
         }
@@ -544,5 +589,4 @@ void GlBitmap::Upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 }

@@ -69,6 +69,24 @@ public:
     // them first when they changed, with wrapping set from the flags. Returns 0 (and binds
     // nothing) when there is nothing to draw with.
     unsigned BindTexture();
+    // The name BindTexture would bind when it has nothing to upload first, else 0: lets a
+    // caller that remembers what is bound skip binding it again.
+    unsigned ReadyTexture() const;
+    // How the texture is sampled (0..7): clamped across (a tile in one column), clamped
+    // along (in one row), filtered between mip levels.
+    static constexpr int kSampleClampAcross = 1;
+    static constexpr int kSampleClampAlong = 2;
+    static constexpr int kSampleMipMaps = 4;
+    int SamplerBits() const;
+    // What the texture shows: bitmaps of equal identity draw the same (same pixels going
+    // up, sampled alike). Null bitmaps and bitmaps without pixels sample white alike.
+    struct Identity
+    {
+        SharedTextures::Key content;
+        int sampler = 0;
+        bool operator==(const Identity& other) const { return content == other.content && sampler == other.sampler; }
+    };
+    static Identity IdentityOf(qBitmap* bitmap);
 
 private:
     friend class BitmapHost; // deletes the back buffer
@@ -87,6 +105,20 @@ private:
     int32_t Succeed();
     // Takes over new pixels with their name and flags.
     void Adopt(PixelImage&& pixels, const char* name, int32_t flags);
+    void Adopt(std::shared_ptr<const PixelImage> pixels, const char* name, int32_t flags);
+    // The pixels to read, and to write: a bitmap that shares its pixels gets a copy of its
+    // own before it writes to them.
+    const PixelImage& Pixels() const
+    {
+        return *pixels_;
+    }
+    PixelImage& OwnPixels()
+    {
+        if (pixels_.use_count() != 1)
+            pixels_ = std::make_shared<PixelImage>(*pixels_);
+        // Every image here was made writable; only its sharing keeps it from being written.
+        return const_cast<PixelImage&>(*pixels_);
+    }
     // The pixels as they are now; the back buffer's are read from the frame first.
     const PixelImage& Readable();
     // Lets edit change the pixels of the region (clipped to the bitmap); edit gets the
@@ -98,6 +130,14 @@ private:
     void BlitTo(qBitmap* target, const float source[4], const float destination[4], std::optional<uint32_t> key);
     void DeleteTexture();
     void Upload();
+    // The pixels changed: the texture follows them at its next bind.
+    void PixelsChanged()
+    {
+        textureStale_ = true;
+        contentKnown_ = false;
+    }
+    // The hash of what goes up for the pixels as they are.
+    const SharedTextures::Key& ContentKey();
 
     // The back buffer's pixels in the frame: rows top first, B8G8R8.
     bool ReadFrame(Region region, PixelImage& out) const;
@@ -109,7 +149,8 @@ private:
     int refs_ = 1;
     std::string name_;
     std::string error_;
-    PixelImage pixels_;
+    // Shared with the picture cache and other bitmaps of the same picture until written.
+    std::shared_ptr<const PixelImage> pixels_ = std::make_shared<PixelImage>();
     int32_t flags_ = 0;
     std::optional<uint32_t> colorKey_;
     bool locked_ = false;
@@ -117,6 +158,7 @@ private:
 
     unsigned texture_ = 0;
     unsigned textureContext_ = 0; // the context the texture was made on
-    bool textureStale_ = true;    // the pixels changed since the upload
-    int wrap_ = -1;               // the flags' wrapping bits last given to the texture
+    bool textureStale_ = true;    // the pixels changed since the texture was found
+    SharedTextures::Key content_;
+    bool contentKnown_ = false;
 };

@@ -10,12 +10,16 @@ namespace
 {
 const char* const kDeviceNames[] = {"OpenGL", "Software Rendering"};
 constexpr int32_t kDeviceCount = 2;
-constexpr size_t kVertexStreamBytes = 4u << 20;
-constexpr size_t kIndexStreamBytes = 1u << 20;
+// Stream storage starts small and grows to what the frames use, up to the larger figure.
+constexpr size_t kVertexStreamBytes = 1u << 20, kLargestVertexStream = 8u << 20;
+constexpr size_t kIndexStreamBytes = 256u << 10, kLargestIndexStream = 2u << 20;
+constexpr size_t kRecordStreamBytes = 256u << 10, kLargestRecordStream = 4u << 20;
 } // namespace
 
-GlDevice::GlDevice() : contextAlive_(std::make_shared<bool>(false))
+GlDevice::GlDevice()
 {
+    // Pixels of the frame are read or written where the held draws have gone out.
+    bitmapHost_->SetBeforeFrameAccess([this] { instances_.Flush(); });
     RowMatrix::Identity(world_);
     RowMatrix::Identity(view_);
     RowMatrix::Identity(projection_);
@@ -24,6 +28,7 @@ GlDevice::GlDevice() : contextAlive_(std::make_shared<bool>(false))
 GlDevice::~GlDevice()
 {
     Shutdown();
+    bitmapHost_->SetBeforeFrameAccess(nullptr);
 #if defined(TESK_DRIVER_1_31)
     if (effectScratch_)
         effectScratch_->Release();
@@ -73,7 +78,6 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
         return Fail("No rendering device %d", device);
     if (!context_.Create(window, device == 1))
         return Fail("%s", context_.GetError().c_str());
-    *contextAlive_ = true;
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     if (!pipeline_.Create())
@@ -82,8 +86,10 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
         ReleaseGl();
         return -1;
     }
-    vertexStream_.Create(GL_ARRAY_BUFFER, kVertexStreamBytes);
-    indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes);
+    vertexStream_.Create(GL_ARRAY_BUFFER, kVertexStreamBytes, kLargestVertexStream);
+    indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes, kLargestIndexStream);
+    streamArrays_.Create(vertexStream_.GetName(), indexStream_.GetName());
+    records_.Create(kRecordStreamBytes, kLargestRecordStream);
     currentDevice_ = device;
     context_.GetSurfaceSize(&screenWidth_, &screenHeight_);
     bitmapHost_->ContextMade(screenWidth_, screenHeight_);
@@ -96,20 +102,25 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
 
 void GlDevice::ReleaseGl()
 {
+    instances_.Clear();
+#if defined(TESK_DRIVER_1_281)
+    residentRecords_.Clear();
+#endif
     alphaQueue_.Clear();
     if (context_.IsValid())
     {
         text_.Destroy();
         pipeline_.Destroy();
+        streamArrays_.Destroy();
+        records_.Destroy();
         vertexStream_.Destroy();
         indexStream_.Destroy();
         if (vertexArray_)
             glDeleteVertexArrays(1, &vertexArray_);
     }
     vertexArray_ = 0;
-    // Objects made on this context (primitives) learn that their buffers went with it.
-    *contextAlive_ = false;
-    contextAlive_ = std::make_shared<bool>(false);
+    streamArrays_.Forget();
+    // Objects made on this context (bitmaps, primitives) learn that theirs went with it.
     bitmapHost_->ContextLost();
     context_.Destroy();
 }
@@ -153,6 +164,13 @@ void GlDevice::BeginScene(int32_t clear)
 {
     if (!context_.IsValid())
         return;
+    // Whatever a scene left held goes into it, before the new one begins.
+    instances_.Flush();
+    ++frameNumber_;
+#if defined(TESK_DRIVER_1_281)
+    if (frameNumber_ % 64 == 0)
+        residentRecords_.Trim(frameNumber_);
+#endif
     FollowSurfaceSize();
     bitmapHost_->BeginFrame();
     clock_.BeginFrame();
@@ -178,7 +196,8 @@ void GlDevice::FlushScene()
 {
     if (!context_.IsValid())
         return;
-    const int32_t drawn = alphaQueue_.Flush(pipeline_, vertexStream_);
+    instances_.Flush();
+    const int32_t drawn = alphaQueue_.Flush(pipeline_, vertexStream_, streamArrays_, records_);
     frameAlphaTriangles_ += drawn;
     framePolygons_ += static_cast<uint32_t>(drawn);
 }

@@ -9,9 +9,13 @@
 #include "FullScreenWindow.h"
 #include "GlContext.h"
 #include "GlPipeline.h"
+#include "InstanceQueue.h"
 #include "LightSet.h"
+#include "RecordBuffer.h"
+#include "ResidentRecords.h"
 #include "StreamBuffer.h"
 #include "TextRenderer.h"
+#include "VertexLayout.h"
 #include "driver/qDevice.h"
 
 #include <cstdio>
@@ -214,7 +218,8 @@ private:
     bool CheckDraw(const Draw& draw);
     // Issues the draw at once, or queues its triangles when it blends. The bind callback
     // makes the vertices (and indices) current and returns the vertex base offset.
-    template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind);
+    // Resident geometry's opaque draws may be held back to go out instanced.
+    template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident = nullptr);
     void CountPrimitives(int32_t type, int32_t corners);
 
     // DeviceEffects.cpp: draws a copy of the caller's arrays between the effect's Apply
@@ -232,8 +237,11 @@ private:
     StreamBuffer indexStream_;
     AlphaQueue alphaQueue_;
     FrameClock clock_;
-    unsigned vertexArray_ = 0;
-    std::shared_ptr<bool> contextAlive_;
+    StreamVertexArrays streamArrays_;
+    RecordBuffer records_;
+    InstanceQueue instances_{pipeline_, records_, vertexStream_};
+    unsigned vertexArray_ = 0; // for text, which sets its own attributes
+    unsigned texturesDeletedSeen_ = 0;
     // Shared with the bitmaps made here, which may outlive the device.
     std::shared_ptr<BitmapHost> bitmapHost_ = std::make_shared<BitmapHost>();
     std::string error_;
@@ -277,7 +285,13 @@ private:
     std::vector<DisplayMode> modes_;
 #endif
 
+#if defined(TESK_DRIVER_1_281)
+    // The driver's copies of engine-side records that keep their arrays.
+    ResidentRecords residentRecords_{bitmapHost_};
+#endif
+
     // Statistics of the frame being drawn.
+    uint32_t frameNumber_ = 0;
     uint32_t framePolygons_ = 0;
     int32_t frameAlphaTriangles_ = 0;
 

@@ -1,6 +1,11 @@
 #include "GlPipeline.h"
 
 #include "GlBitmap.h"
+#include "RecordBuffer.h"
+#include "RowMatrix.h"
+#include "VertexLayout.h"
+
+#include <cstring>
 
 #include <epoxy/gl.h>
 
@@ -86,10 +91,25 @@ bool GlPipeline::Create()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Wrapping and filtering belong to the samplers, so that bitmaps with the same pixels
+    // can share one texture whatever their flags.
+    glGenSamplers(kSamplerCount, samplerObjects_);
+    for (int bits = 0; bits < kSamplerCount; ++bits)
+    {
+        const GLuint sampler = samplerObjects_[bits];
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                            bits & GlBitmap::kSampleClampAcross ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                            bits & GlBitmap::kSampleClampAlong ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            bits & GlBitmap::kSampleMipMaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     // Direct3D's defaults that differ from OpenGL's.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
+    SetAbsentComponentDefaults();
     Invalidate();
     return true;
 }
@@ -97,9 +117,14 @@ bool GlPipeline::Create()
 void GlPipeline::Destroy()
 {
     shaders_.Destroy();
+    if (samplerObjects_[0])
+        glDeleteSamplers(kSamplerCount, samplerObjects_);
+    for (unsigned& sampler : samplerObjects_)
+        sampler = 0;
     if (whiteTexture_)
         glDeleteTextures(1, &whiteTexture_);
     whiteTexture_ = 0;
+    Invalidate();
 }
 
 void GlPipeline::Invalidate()
@@ -113,43 +138,102 @@ void GlPipeline::Invalidate()
     for (int32_t& v : viewport_)
         v = -1;
     depthRange_[0] = depthRange_[1] = -1.0f;
+    textures_[0] = textures_[1] = 0;
+    samplers_[0] = samplers_[1] = -1;
+    activeUnit_ = -1;
 }
 
-void GlPipeline::Apply(const DrawState& state)
+void GlPipeline::BindVertexArray(unsigned vertexArray)
 {
-    FixedFunctionShaders::Inputs inputs;
-    float worldViewProj[16];
+    // Always bound: array objects are made and deleted with binds of their own elsewhere, so
+    // remembering the last one bound here skipped binds GL needed (a deleted name made again
+    // drew with no array object at all).
+    glBindVertexArray(vertexArray);
+}
+
+void GlPipeline::BindBufferTexture(unsigned texture)
+{
+    if (activeUnit_ != RecordBuffer::kUnit)
+    {
+        glActiveTexture(GL_TEXTURE0 + RecordBuffer::kUnit);
+        activeUnit_ = RecordBuffer::kUnit;
+    }
+    glBindTexture(GL_TEXTURE_BUFFER, texture);
+}
+
+void GlPipeline::UpdateTransforms(const DrawState& state, bool normals)
+{
+    const bool same = transformsKnown_ && std::memcmp(world_, state.world, sizeof(world_)) == 0 &&
+                      std::memcmp(view_, state.view, sizeof(view_)) == 0 &&
+                      std::memcmp(projection_, state.projection, sizeof(projection_)) == 0;
+    if (!same)
+    {
+        std::memcpy(world_, state.world, sizeof(world_));
+        std::memcpy(view_, state.view, sizeof(view_));
+        std::memcpy(projection_, state.projection, sizeof(projection_));
+        state.WorldViewProjection(worldViewProj_);
+        transformsKnown_ = true;
+        normalsKnown_ = false;
+    }
+    if (normals && !normalsKnown_)
+    {
+        RowMatrix::NormalMatrix(normalMatrix_, world_);
+        normalsKnown_ = true;
+    }
+}
+
+bool GlPipeline::Apply(const DrawState& state, int32_t recordBase)
+{
+    const bool records = recordBase >= 0 && !state.preTransformed;
+    uint32_t switches = 0;
+    if (state.preTransformed)
+        switches |= FixedFunctionShaders::kPreTransformed;
+    if (state.lit)
+        switches |= FixedFunctionShaders::kLit;
+    if (state.fog)
+        switches |= FixedFunctionShaders::kFog;
+    if (state.textures[1] != nullptr)
+        switches |= FixedFunctionShaders::kSecondStage;
+    if (state.alphaTest)
+        switches |= FixedFunctionShaders::kAlphaTest;
+    if (records)
+        switches |= FixedFunctionShaders::kRecords;
+    FixedFunctionShaders::Program* program = shaders_.Use(FixedFunctionShaders::Variant(switches, state.textureOp));
+    if (!program)
+        return false;
+
     if (state.preTransformed)
     {
         // Window pixels address the whole surface, whatever the viewport.
         const int32_t whole[4] = {0, 0, state.screenWidth, state.screenHeight};
         SetViewport(whole, 0.0f, 1.0f, state.screenHeight);
+        program->SetScreenSize(static_cast<float>(state.screenWidth), static_cast<float>(state.screenHeight));
     }
     else
     {
-        state.WorldViewProjection(worldViewProj);
-        inputs.worldViewProj = worldViewProj;
         SetViewport(state.viewport, state.depthMin, state.depthMax, state.screenHeight);
+        if (records)
+            program->SetRecordBase(recordBase);
+        else
+        {
+            UpdateTransforms(state, state.lit);
+            program->SetWorldViewProj(worldViewProj_);
+            if (state.lit || state.fog)
+                program->SetWorld(state.world);
+            if (state.lit)
+            {
+                program->SetNormalMatrix(normalMatrix_);
+                program->SetLighting(state.ambient, state.materialColor, state.lights, state.lightCount);
+            }
+        }
+        if (state.fog)
+        {
+            program->SetView(state.view);
+            program->SetFog(state.fogColor, state.fogStart, state.fogEnd);
+        }
     }
-    inputs.screenWidth = static_cast<float>(state.screenWidth);
-    inputs.screenHeight = static_cast<float>(state.screenHeight);
-    inputs.textureOp = state.textureOp;
-    inputs.secondStage = state.textures[1] != nullptr;
-    inputs.alphaTest = state.alphaTest;
-    inputs.alphaRef = static_cast<float>(state.alphaRef) / 255.0f;
-    inputs.world = state.world;
-    inputs.view = state.view;
-    inputs.lit = state.lit;
-    inputs.ambient = state.ambient;
-    inputs.materialColor = state.materialColor;
-    inputs.lightCount = state.lightCount;
-    inputs.lights = state.lights;
-    inputs.fog = state.fog;
-    inputs.fogColor = state.fogColor;
-    inputs.fogStart = state.fogStart;
-    inputs.fogEnd = state.fogEnd;
-    shaders_.Use(state.preTransformed ? FixedFunctionShaders::kPreTransformed : FixedFunctionShaders::kTransformed,
-                 inputs);
+    if (state.alphaTest)
+        program->SetAlphaRef(static_cast<float>(state.alphaRef) / 255.0f);
 
     const bool blend = state.IsBlended();
     if (blend_ != static_cast<int>(blend))
@@ -197,6 +281,7 @@ void GlPipeline::Apply(const DrawState& state)
     }
     SetStencil(state);
     BindTextures(state.textures);
+    return true;
 }
 
 void GlPipeline::SetStencil(const DrawState& state)
@@ -240,11 +325,43 @@ void GlPipeline::BindTextures(qBitmap* const textures[2])
 {
     for (int stage = 1; stage >= 0; --stage)
     {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-        // Stages without a texture (or with one that has no pixels) sample white.
-        if (!textures[stage] || !static_cast<GlBitmap*>(textures[stage])->BindTexture())
-            glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        GlBitmap* texture = static_cast<GlBitmap*>(textures[stage]);
+        unsigned name = texture ? texture->ReadyTexture() : whiteTexture_;
+        int sampler = texture ? texture->SamplerBits() : 0;
+        if (!name || name != textures_[stage])
+        {
+            if (activeUnit_ != stage)
+            {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+                activeUnit_ = stage;
+            }
+            if (name)
+                glBindTexture(GL_TEXTURE_2D, name);
+            // A texture with something to upload binds itself; stages without a texture
+            // (or with one that has no pixels) sample white.
+            else if (!(name = texture->BindTexture()))
+            {
+                name = whiteTexture_;
+                sampler = 0;
+                glBindTexture(GL_TEXTURE_2D, name);
+            }
+            textures_[stage] = name;
+        }
+        if (name == whiteTexture_)
+            sampler = 0;
+        if (sampler != samplers_[stage])
+        {
+            glBindSampler(static_cast<GLuint>(stage), samplerObjects_[sampler & (kSamplerCount - 1)]);
+            samplers_[stage] = sampler;
+        }
     }
+}
+
+void GlPipeline::UnbindSamplers()
+{
+    for (int stage = 0; stage < 2; ++stage)
+        glBindSampler(static_cast<GLuint>(stage), 0);
+    samplers_[0] = samplers_[1] = -1;
 }
 
 void GlPipeline::SetViewport(const int32_t viewport[4], float depthMin, float depthMax, int32_t screenHeight)

@@ -9,19 +9,24 @@
 
 GlPrimitive::~GlPrimitive()
 {
+    BeforeChange();
     DeleteBuffers();
 }
 
 void GlPrimitive::DeleteBuffers()
 {
-    if (*contextAlive_)
+    // Objects of an earlier context went with it, and their names may belong to others now.
+    if (bufferContext_ && bufferContext_ == host_->Context())
     {
+        if (vertexArray_)
+            glDeleteVertexArrays(1, &vertexArray_);
         if (vertexBuffer_)
             glDeleteBuffers(1, &vertexBuffer_);
         if (indexBuffer_)
             glDeleteBuffers(1, &indexBuffer_);
     }
-    vertexBuffer_ = indexBuffer_ = 0;
+    vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+    bufferContext_ = 0;
 }
 
 int32_t GlPrimitive::Create(int32_t primitiveType, int32_t vertexCount, int32_t indexCount, const VertexFormat* format,
@@ -29,6 +34,9 @@ int32_t GlPrimitive::Create(int32_t primitiveType, int32_t vertexCount, int32_t 
 {
     if (!format || !IsDrawableLayout(*format) || vertexCount < 0 || indexCount < 0)
         return -1;
+    // The layout or the index buffer may differ: the objects are made again.
+    BeforeChange();
+    DeleteBuffers();
     try
     {
         vertices_.assign(static_cast<size_t>(vertexCount) * static_cast<size_t>(format->stride), 0);
@@ -98,27 +106,49 @@ void GlPrimitive::CheckIndices()
         }
 }
 
-void GlPrimitive::BindBuffers()
+unsigned GlPrimitive::VertexArray()
 {
-    if (!vertexBuffer_)
+    const unsigned context = host_->Context();
+    if (!context)
+        return 0;
+    if (bufferContext_ != context || verticesChanged_ || indicesChanged_)
+        BeforeChange();
+    if (bufferContext_ != context)
+    {
+        // Made afresh from the memory copy on this context.
+        DeleteBuffers();
+        bufferContext_ = context;
+        verticesChanged_ = indicesChanged_ = true;
+    }
+    if (!vertexArray_)
+    {
         glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        if (indexCount_ > 0)
+            glGenBuffers(1, &indexBuffer_);
+        glGenVertexArrays(1, &vertexArray_);
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        BindVertexLayout(format_, 0);
+        if (indexBuffer_)
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    }
+    // Written through the copy target: the element binding belongs to whichever array
+    // object is current.
     if (verticesChanged_)
     {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size()), vertices_.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, vertexBuffer_);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(vertices_.size()), vertices_.data(),
+                     GL_DYNAMIC_DRAW);
         verticesChanged_ = false;
     }
-    if (indexCount_ == 0)
-        return;
-    if (!indexBuffer_)
-        glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    if (indicesChanged_)
+    if (indicesChanged_ && indexBuffer_)
     {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                     indices_.data(), GL_DYNAMIC_DRAW);
-        indicesChanged_ = false;
+        glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer_);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                     GL_DYNAMIC_DRAW);
     }
+    indicesChanged_ = false;
+    return vertexArray_;
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BitmapHost.h"
+#include "InstanceQueue.h"
 #include "driver/qPrimitive.h"
 
 #if defined(TESK_DRIVER_1_31)
@@ -8,13 +10,14 @@
 #include <vector>
 
 // A vertex buffer with optional 16-bit indices. The engine's copy in memory is the
-// master (effects and ray tests lock it); buffer objects follow it when it changed.
-class GlPrimitive final : public qPrimitive
+// master (effects and ray tests lock it); buffer objects and a vertex array object follow
+// it when it changed, made again from it on a new context.
+class GlPrimitive final : public qPrimitive, public ResidentGeometry
 {
 public:
-    // contextAlive turns false when the device's context goes away, after which the
-    // buffer objects are gone with it.
-    explicit GlPrimitive(std::shared_ptr<const bool> contextAlive) : contextAlive_(std::move(contextAlive)) {}
+    // The host tells which context is current; buffer objects go with the context they
+    // were made on.
+    explicit GlPrimitive(std::shared_ptr<const BitmapHost> host) : host_(std::move(host)) {}
 
     int32_t Create(int32_t primitiveType, int32_t vertexCount, int32_t indexCount, const VertexFormat* format,
                    int32_t flags) override;
@@ -33,16 +36,20 @@ public:
     const uint16_t* Indices() const { return indexCount_ > 0 ? indices_.data() : nullptr; }
     // Whether every index names a vertex.
     bool IndicesValid() const { return indicesValid_; }
-    // Uploads what changed; leaves the vertex buffer bound to GL_ARRAY_BUFFER and the
-    // index buffer (if any) to GL_ELEMENT_ARRAY_BUFFER.
-    void BindBuffers();
+    // The vertex array object that draws the primitive on the current context, with the
+    // buffers brought up to date; 0 without a context. May leave it bound.
+    unsigned VertexArray() override;
+    unsigned CurrentVertexArray() const override
+    {
+        return bufferContext_ && bufferContext_ == host_->Context() ? vertexArray_ : 0;
+    }
 
 private:
     ~GlPrimitive() override;
     void DeleteBuffers();
     void CheckIndices();
 
-    std::shared_ptr<const bool> contextAlive_;
+    std::shared_ptr<const BitmapHost> host_;
     VertexFormat format_;
     int32_t vertexCount_ = 0;
     int32_t indexCount_ = 0;
@@ -53,6 +60,8 @@ private:
     bool indicesChanged_ = true;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned vertexArray_ = 0;
+    unsigned bufferContext_ = 0; // the context the objects above were made on
 };
 
 #endif

@@ -4,8 +4,8 @@
 
 namespace
 {
-const char* const kAttributeNames[ShaderProgram::kAttributeCount] = {"aPosition", "aNormal", "aDiffuse", "aTexCoord0",
-                                                                     "aTexCoord1"};
+const char* const kAttributeNames[ShaderProgram::kAttributeCount] = {"aPosition",  "aNormal",    "aDiffuse",
+                                                                     "aTexCoord0", "aTexCoord1", "aRecord"};
 
 std::string InfoLog(GLuint object, bool isProgram)
 {

@@ -13,7 +13,8 @@ public:
         kDiffuse = 2,
         kTexCoord0 = 3,
         kTexCoord1 = 4,
-        kAttributeCount = 5
+        kRecord = 5, // the number of the draw's record (an integer)
+        kAttributeCount = 6
     };
 
     ShaderProgram() = default;

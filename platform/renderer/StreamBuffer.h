@@ -13,17 +13,32 @@ public:
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
-    // target is GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER.
-    void Create(unsigned target, size_t capacity);
+    // target is GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER or GL_TEXTURE_BUFFER. The storage
+    // starts at capacity and doubles each time it is replaced, up to largest (more only for
+    // a single write that needs it), so it grows to what the frames use.
+    void Create(unsigned target, size_t capacity, size_t largest);
     void Destroy();
+    // Forgets the buffer of a context that is gone, without deleting it.
+    void Forget()
+    {
+        buffer_ = 0;
+        capacity_ = used_ = 0;
+    }
 
-    // Binds the buffer, copies the bytes in and returns their offset in it.
-    size_t Put(const void* data, size_t bytes);
+    // Copies the bytes in at an offset that is a multiple of alignment and returns it. An
+    // array buffer is left bound to GL_ARRAY_BUFFER; an element buffer is written without
+    // binding it, since that binding belongs to the vertex array object that is current.
+    size_t Put(const void* data, size_t bytes, size_t alignment = 64);
     unsigned GetName() const { return buffer_; }
+    // Changes whenever the buffer gets new storage (views of it, such as a buffer texture,
+    // are made again then).
+    unsigned Storage() const { return storage_; }
 
 private:
     unsigned target_ = 0;
     unsigned buffer_ = 0;
     size_t capacity_ = 0;
+    size_t largest_ = 0;
     size_t used_ = 0;
+    unsigned storage_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ShaderProgram.h"
 
+#include <cstring>
 #include <epoxy/gl.h>
 
 bool IsDrawableLayout(const VertexFormat& format)
@@ -22,6 +23,21 @@ bool IsDrawableLayout(const VertexFormat& format)
             return false;
     }
     return true;
+}
+
+bool LayoutsMatch(const VertexFormat& a, const VertexFormat& b)
+{
+    return a.stride == b.stride && std::memcmp(a.offsets, b.offsets, sizeof(a.offsets)) == 0;
+}
+
+void SetAbsentComponentDefaults()
+{
+    for (GLuint slot = 0; slot < ShaderProgram::kRecord; ++slot)
+        if (slot == ShaderProgram::kDiffuse)
+            glVertexAttrib4f(slot, 1.0f, 1.0f, 1.0f, 1.0f);
+        else
+            glVertexAttrib4f(slot, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttribI4i(ShaderProgram::kRecord, 0, 0, 0, 0);
 }
 
 void BindVertexLayout(const VertexFormat& format, size_t base)
@@ -50,14 +66,51 @@ void BindVertexLayout(const VertexFormat& format, size_t base)
         if (offset < 0)
         {
             glDisableVertexAttribArray(s.slot);
-            if (s.slot == ShaderProgram::kDiffuse)
-                glVertexAttrib4f(s.slot, 1.0f, 1.0f, 1.0f, 1.0f);
-            else
-                glVertexAttrib4f(s.slot, 0.0f, 0.0f, 0.0f, 1.0f);
             continue;
         }
         glEnableVertexAttribArray(s.slot);
         glVertexAttribPointer(s.slot, s.size, s.type, s.normalized, format.stride,
                               reinterpret_cast<const void*>(base + static_cast<size_t>(offset)));
     }
+}
+
+void StreamVertexArrays::Create(unsigned vertexBuffer, unsigned indexBuffer)
+{
+    vertexBuffer_ = vertexBuffer;
+    indexBuffer_ = indexBuffer;
+}
+
+void StreamVertexArrays::Destroy()
+{
+    for (const Entry& entry : entries_)
+        glDeleteVertexArrays(1, &entry.vertexArray);
+    entries_.clear();
+}
+
+void StreamVertexArrays::Forget()
+{
+    entries_.clear();
+}
+
+unsigned StreamVertexArrays::For(const VertexFormat& format, int32_t recordOffset)
+{
+    for (const Entry& entry : entries_)
+        if (entry.recordOffset == recordOffset && LayoutsMatch(entry.format, format))
+            return entry.vertexArray;
+    Entry entry;
+    entry.format = format;
+    entry.recordOffset = recordOffset;
+    glGenVertexArrays(1, &entry.vertexArray);
+    glBindVertexArray(entry.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    BindVertexLayout(format, 0);
+    if (recordOffset >= 0)
+    {
+        glEnableVertexAttribArray(ShaderProgram::kRecord);
+        glVertexAttribIPointer(ShaderProgram::kRecord, 1, GL_INT, format.stride,
+                               reinterpret_cast<const void*>(static_cast<size_t>(recordOffset)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    entries_.push_back(entry);
+    return entry.vertexArray;
 }

@@ -48,6 +48,12 @@ TEST_F(DemoDataTest, EveryCharacterLoadsThroughGrannyModel)
             continue;
         ++found;
         const std::string stored = item.path().lexically_relative(".").generic_string();
+        // The hunt's creatures load through the species table; the hunt's demo test checks them.
+        if (stored.rfind("GameData/Animals/", 0) == 0)
+        {
+            --found;
+            continue;
+        }
         SCOPED_TRACE(stored);
         const auto expected = table.find(stored);
         ASSERT_NE(expected, table.end()) << "a character file the table does not name";

@@ -105,6 +105,6 @@ void EditorDemoTest::WaitFrames(int count)
 {
     qDevice* device = ViewForm->device;
     int32_t target = device->GetFrameCount() + count;
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 120000))
         << "drawn " << device->GetFrameCount() << " of " << target << " frames";
 }

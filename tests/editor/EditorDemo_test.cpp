@@ -71,7 +71,7 @@ TEST(EditorDemoTest, StartsOnTheDemoAreaWithItsObjects)
         EXPECT_EQ(device->GetScreenWidth(), ViewForm->width());
         EXPECT_EQ(device->GetScreenHeight(), ViewForm->height());
         int32_t frames = device->GetFrameCount();
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 2; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 2; }, 120000));
         // What the view's own window shows is the area drawn, not one clear colour.
         QImage shown = ViewForm->screen()->grabWindow(ViewForm->winId()).toImage();
         ASSERT_EQ(shown.size(), ViewForm->size() * ViewForm->devicePixelRatio());

@@ -142,12 +142,13 @@ public:
 
     void Start(const char* driver = kDriver) { editor = std::make_unique<EditorApplication>(driver); }
 
-    //! Lets the editor draw count more frames.
+    //! Lets the editor draw count more frames. The bound is generous: a frame of the software
+    //! rasteriser under a sanitizer on a machine running many tests at once takes seconds.
     static void WaitFrames(int count)
     {
         qDevice* device = ViewForm->device;
         int32_t target = device->GetFrameCount() + count;
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 120000));
     }
 
     //! A configuration file with the given saved integers, the rest 0.
@@ -220,7 +221,7 @@ TEST_F(EditorStartTest, WithoutConfigurationItOpensTheDefaultMapAndWritesTheFile
     EXPECT_EQ(device->GetScreenHeight(), 480);
     int32_t frames = device->GetFrameCount();
     // The idle handler keeps drawing without any event to prompt it.
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 3; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= frames + 3; }, 120000));
 
     // Keys pressed in the view reach the table the editor polls.
     QTest::keyPress(ViewForm, Qt::Key_8, Qt::KeypadModifier);
@@ -460,7 +461,7 @@ TEST_F(EditorStartTest, TheOverviewPlacesItselfLeftOfTheToolPanelAtItsFirstPaint
     ASSERT_FALSE(editor->Terminated()) << (shown.empty() ? "" : shown.front());
     QWidget* frame = MapForm->parentWidget();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([]() { return MapForm->placed; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([]() { return MapForm->placed; }, 30000));
     // Placed again for a main window of a known size, as its first paint does.
     MainForm->resize(1200, 900);
     QTest::qWait(100);
@@ -528,7 +529,7 @@ TEST_F(EditorStartTest, AHandlerThatThrowsIsShownAndTheEditorGoesOn)
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     QTimer::singleShot(0, []() { throw TeskError("Can't load %s", "Objects/tree.tesk"); });
-    EXPECT_TRUE(QTest::qWaitFor([this]() { return shown.size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return shown.size() >= 2; }, 30000));
     EXPECT_EQ(shown, (std::vector<std::string>{"Quelm 1.2: out of cheese", "Quelm 1.2: Can't load Objects/tree.tesk"}));
     EXPECT_FALSE(editor->Terminated());
     WaitFrames(3);

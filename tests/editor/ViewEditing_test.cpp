@@ -92,7 +92,7 @@ public:
     {
         const QPoint global = ViewForm->mapToGlobal(at);
         QCursor::setPos(global);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return QCursor::pos() == global; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return QCursor::pos() == global; }, 30000));
         WaitFrames(2);
     }
 

@@ -205,8 +205,13 @@ TEST_F(MorphAnimationTest, ClonesShareKeysButAnimateTheirOwnMesh)
     EXPECT_NE(copy->mesh->primitives[0].material, morph.mesh->primitives[0].material);
     EXPECT_FLOAT_EQ(copy->mesh->bounds.min.x, 10.0f) << "the copy's bounds are those of the pose it copied";
 
+    // The copy's arrays were filled by its mesh, so the driver may keep them: every new pose
+    // gives them a new revision.
+    const uint32_t revision = copy->mesh->primitives[0].revision;
+    EXPECT_NE(revision, 0u);
     copy->Animate(0.0f);
     EXPECT_FLOAT_EQ(Corner(*copy, 0).x, 5.0f);
+    EXPECT_NE(copy->mesh->primitives[0].revision, revision);
     EXPECT_FLOAT_EQ(Slid(), 10.0f) << "the source's mesh is its own";
 
     // The key frames live as long as any holder: the clone keeps animating after its source goes.

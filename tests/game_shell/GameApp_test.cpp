@@ -312,7 +312,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#18.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#19.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.

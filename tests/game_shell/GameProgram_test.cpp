@@ -57,21 +57,11 @@ protected:
         return window;
     }
 
-    //! Whether the 3 by 3 block at (x, y) of the picture is white.
-    static bool White(const fs::path& shot, int x, int y)
-    {
-        for (int dy = 0; dy < 3; ++dy)
-            for (int dx = 0; dx < 3; ++dx)
-                if ((PicturePixel(shot, x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF)
-                    return false;
-        return true;
-    }
-
     DataCopy data{"program-data"};
     TestDisplay display;
 };
 
-TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
+TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWritesTheSettings)
 {
     // Without its movies the start goes straight to the picture, which a key skips.
     fs::remove_all(data.path / "Movies");
@@ -88,8 +78,10 @@ TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
     EXPECT_EQ(game.Wait(0), -1) << game.Output();
     fs::create_directory(data.path / "Pictures");
     display.MovePointer(200, 150);
-    // Frames go on: the cursor follows the pointer before the shot is taken.
-    usleep(500000);
+    // Frames go on: the cursor follows the pointer before the shot is taken. The arrow's tip
+    // lies 2 pixels up and left of the pointer, its inside white.
+    ASSERT_TRUE(WaitUntil([&]() { return (display.Pixel(window, 199, 151) & 0xFFFFFF) == 0xFFFFFF; }, 30))
+        << std::hex << display.Pixel(window, 199, 151);
     display.Key(window, XK_F12);
     const fs::path shot = data.path / "Pictures/wendrel1.bmp";
     ASSERT_TRUE(WaitUntil([&]() { return fs::exists(shot); }, 30)) << game.Output();
@@ -103,6 +95,9 @@ TEST_F(GameProgram, F12SavesTheScreenAndClosingEndsWithZeroAndWritesTheSettings)
         10));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    EXPECT_EQ(PicturePixel(shot, 199, 151) & 0xFFFFFF, 0xFFFFFFu) << "the arrow in the shot";
+    EXPECT_EQ(PicturePixel(shot, 199, 147) & 0xFFFFFF, 0u) << "above the tip";
+    EXPECT_EQ(PicturePixel(shot, 190, 151) & 0xFFFFFF, 0u) << "left of the arrow";
 
     fs::remove(data.path / "WendrelJX2.cfg");
     display.Close(window);
@@ -200,6 +195,25 @@ TEST_F(GameProgram, AMissingPictureAtStartShowsTheErrorBoxAndEndsWithZero)
     display.Key(box, XK_Return);
     EXPECT_EQ(game.Wait(60), 0) << game.Output();
     EXPECT_NE(game.Output().find("slider.tga"), std::string::npos) << game.Output();
+}
+
+// The hunt's record files are required: without one the start ends in the error box.
+TEST_F(GameProgram, AMissingHuntFileAtStartShowsTheErrorBoxAndEndsWithZero)
+{
+    for (const char* file : {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt"})
+    {
+        SCOPED_TRACE(file);
+        const fs::path path = data.path / file, aside = data.path / "aside.txt";
+        fs::rename(path, aside);
+        ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+        unsigned long box = 0;
+        ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game.Output();
+        usleep(200000);
+        display.Key(box, XK_Return);
+        EXPECT_EQ(game.Wait(60), 0) << game.Output();
+        EXPECT_NE(game.Output().find(std::string("Can't open ") + file), std::string::npos) << game.Output();
+        fs::rename(aside, path);
+    }
 }
 
 TEST_F(GameProgram, FullScreenStartTakesAClickAndAKey)

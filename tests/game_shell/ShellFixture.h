@@ -6,6 +6,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Screen.h"
 #include "platform/os/FolderGuard.h"
+#include "support/HuntDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ protected:
         ASSERT_FALSE(folder.path.empty());
         ASSERT_EQ(chdir(folder.path.c_str()), 0);
         AddGamePictures(host.device);
+        WriteHuntDataFiles();
         gGameApp = &app;
     }
 

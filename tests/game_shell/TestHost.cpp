@@ -103,6 +103,7 @@ struct Picture
 };
 // Sizes as the demo data makes them, so that positions in the tests are the game's.
 constexpr Picture kPictures[] = {
+    {"GameData/IntFace/openpack.tga", 128, 128},
     {"GameData/Menus/slider.tga", 12, 20},
     {"GameData/Cursor.tga", 16, 16},
     {"GameData/ICursor.tga", 16, 16},

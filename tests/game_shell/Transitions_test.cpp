@@ -247,6 +247,7 @@ TEST(TransitionsProgram, AMissingStartUpPictureEndsTheRunWithTheErrorBox)
     ASSERT_EQ(chdir(folder.path.c_str()), 0);
     TestHost host;
     AddGamePictures(host.device);
+    WriteHuntDataFiles();
     host.device.files.erase("GameData/Menus/startup.tga");
     // Frames run until the picture screen is entered.
     EXPECT_EQ(WinMain(host, {"-win", "-nosound"}), 0);

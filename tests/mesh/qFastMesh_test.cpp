@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -210,4 +211,42 @@ TEST(FastMeshCopy, CopyKeepsThePrimitivesAsTheyAreAndIsAPlainMesh)
         for (const MeshVertex& v : VerticesOf(copyOfFaces, k))
             ExpectNear(NormalOf(v), {0, 0, -1});
 }
+
+#if defined(TESK_DRIVER_1_281)
+TEST(FastMeshRevision, ArraysTheMeshFillsMayBeKeptAndEveryEditRenumbersThem)
+{
+    RecordingDevice device;
+    qMaterial* m = NewMaterial("m");
+    auto source = BuildMesh(device, {MakeFace(Corner(0, 0, 0), Corner(0, 1, 0), Corner(1, 0, 0), m)});
+    EXPECT_EQ(source->primitives[0].revision, 0u) << "arrays filled by the caller are read at every draw";
+    qFastMesh merged(source.get());
+    ASSERT_EQ(merged.primitiveCount, 1);
+    uint32_t revision = merged.primitives[0].revision;
+    EXPECT_NE(revision, 0u);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+        bool changes;
+    } edits[] = {
+        {"bounds", [&] { merged.ComputeBounds(); }, false},
+        {"reading", [&] { VerticesOf(merged, 0); }, false},
+        {"scale", [&] { merged.Scale(2.0f); }, true},
+        {"colour", [&] { merged.SetDiffuse(0xFF102030); }, true},
+        {"normals", [&] { merged.ComputeNormals(); }, true},
+        {"lock for writing", [&] { PrimitiveLock lock(merged.GetPrimitive(0), kLockEdit, true); }, true},
+    };
+    for (const auto& e : edits)
+    {
+        e.edit();
+        EXPECT_EQ(merged.primitives[0].revision != revision, e.changes) << e.what;
+        EXPECT_NE(merged.primitives[0].revision, 0u) << e.what;
+        revision = merged.primitives[0].revision;
+    }
+    // The caller's own records stay read at every draw, whatever the mesh does to them.
+    source->Scale(2.0f);
+    EXPECT_EQ(source->primitives[0].revision, 0u);
+}
+#endif
 } // namespace

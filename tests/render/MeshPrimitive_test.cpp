@@ -33,3 +33,28 @@ TEST(MeshPrimitive, AllocationReplacesArraysAndFreeEmptiesTheRecord)
     EXPECT_EQ(primitive.vertices, nullptr);
     EXPECT_EQ(primitive.material, nullptr);
 }
+
+TEST(MeshPrimitive, NewArraysHaveNoRevisionAndEachNewNumberIsUnused)
+{
+    MeshPrimitive primitive;
+    EXPECT_EQ(primitive.revision, 0u) << "a record's arrays may change at any time unless it says otherwise";
+    primitive.Allocate(3, 3, kTriangleList);
+    primitive.revision = MeshPrimitive::NextRevision();
+    const uint32_t first = primitive.revision;
+    const uint32_t second = MeshPrimitive::NextRevision();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    // Fresh arrays are not what any copy the driver kept shows.
+    for (int step = 0; step < 3; ++step)
+    {
+        primitive.revision = MeshPrimitive::NextRevision();
+        if (step == 0)
+            primitive.Allocate(4, 6, kTriangleList);
+        else if (step == 1)
+            primitive.AllocVertices(2, kLineList);
+        else
+            primitive.Free();
+        EXPECT_EQ(primitive.revision, 0u) << "step " << step;
+    }
+}

@@ -440,6 +440,27 @@ TEST_F(Effects, ApplyAndRestoreBracketEveryDrawAndTheCallersVerticesStay)
     }
 }
 
+TEST_F(Effects, AnEffectAmongRepeatedDrawsOfOneGeometryChangesOnlyItsOwnDraw)
+{
+    ASSERT_GE(device->RegisterEffect(ProbeFactory, "probe"), 0);
+    qMaterial plain, probed;
+    UseEffect(probed, "probe", "");
+    // One kept square drawn six times in a row, the third time with the effect: the plain
+    // draws may go out together, the effect's may not be among them.
+    ResidentSquare square(device, 8, 0xFFFF0000);
+    device->BeginScene(1);
+    for (int i = 0; i < 6; ++i)
+    {
+        float world[16];
+        Translation(world, static_cast<float>(2 + 10 * i), 20, 0);
+        square.Draw(device, world, i == 2 ? &probed : &plain);
+    }
+    const Frame frame = harness.Present();
+    EXPECT_EQ(probeLog.applies, 1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(frame.At(6 + 10 * i, kHeight - 24), i == 2 ? 0x00FF00u : 0xFF0000u) << "draw " << i;
+}
+
 TEST_F(Effects, ScrollingTextureMovesBetweenFramesAndItsCoordinatesComeBack)
 {
     // Left texel red, right texel green, repeating: red turns to green half way across.

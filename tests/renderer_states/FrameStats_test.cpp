@@ -92,11 +92,15 @@ TEST_F(FrameStats, FrameCountChangesOncePerFrameAndTimesFollowTheClock)
 TEST_F(FrameStats, FramesPerSecondComeFromTheFramesOfTheLastSecond)
 {
     // Frames at least 20 ms apart for over a second: some, and at most about 50 a second.
+    // They are not read back, so a busy machine still draws several in that second; the
+    // first frame, which may take long on such a machine, comes before the timed second.
+    device->BeginScene(1);
+    device->EndScene();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1100))
     {
         device->BeginScene(1);
-        harness.Present();
+        device->EndScene();
         Sleep(20);
     }
     device->BeginScene(1);

@@ -68,3 +68,88 @@ void StateTest::PixelQuad(float x0, float row0, float x1, float row1, float z, c
     static constexpr VertexFormat format = MeshVertexFormat();
     device->DrawIndexed(kTriangleList, v, 4, &format, indices, 6, material);
 }
+
+void Translation(float out[16], float x, float y, float z)
+{
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+    std::memcpy(out, matrix, sizeof(matrix));
+}
+
+namespace
+{
+// Corners clockwise on the screen as PixelSpace shows them (y up), two triangles.
+void FillSquare(MeshVertex* v, uint16_t* indices, float size, ARGB color)
+{
+    const float corners[4][2] = {{0, size}, {size, size}, {size, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = MeshVertex();
+        v[i].position[0] = corners[i][0];
+        v[i].position[1] = corners[i][1];
+        std::memcpy(v[i].normal, kTowardsCamera, sizeof(v[i].normal));
+        v[i].diffuse = color;
+    }
+    const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(indices, order, sizeof(order));
+}
+} // namespace
+
+#if defined(TESK_DRIVER_1_31)
+ResidentSquare::ResidentSquare(qDevice* device, float size, ARGB color)
+{
+    device->CreatePrimitive(&primitive_);
+    const VertexFormat format = MeshVertexFormat();
+    EXPECT_GE(primitive_->Create(kTriangleList, 4, 6, &format, 0), 0);
+    FillSquare(static_cast<MeshVertex*>(primitive_->LockVertices(1)), primitive_->LockIndices(1), size, color);
+    primitive_->UnlockIndices();
+    primitive_->UnlockVertices();
+}
+
+ResidentSquare::~ResidentSquare()
+{
+    primitive_->Release();
+}
+
+void ResidentSquare::Draw(qDevice* device, const float world[16], qMaterial* material)
+{
+    device->SetWorldMatrix(world);
+    primitive_->material = material;
+    device->DrawPrimitive(primitive_);
+    primitive_->material = nullptr;
+}
+
+void ResidentSquare::SetColor(ARGB color)
+{
+    auto* v = static_cast<MeshVertex*>(primitive_->LockVertices(2));
+    for (int i = 0; i < 4; ++i)
+        v[i].diffuse = color;
+    primitive_->UnlockVertices();
+}
+#else
+ResidentSquare::ResidentSquare(qDevice*, float size, ARGB color)
+{
+    record_.Allocate(4, 6, kTriangleList);
+    FillSquare(record_.vertices, record_.indices, size, color);
+    record_.revision = MeshPrimitive::NextRevision();
+}
+
+ResidentSquare::~ResidentSquare()
+{
+    record_.Free();
+}
+
+void ResidentSquare::Draw(qDevice* device, const float world[16], qMaterial* material)
+{
+    device->SetWorldMatrix(world);
+    record_.material = material;
+    device->DrawPrimitive(&record_);
+    record_.material = nullptr;
+}
+
+void ResidentSquare::SetColor(ARGB color)
+{
+    for (int i = 0; i < 4; ++i)
+        record_.vertices[i].diffuse = color;
+    record_.revision = MeshPrimitive::NextRevision();
+}
+#endif

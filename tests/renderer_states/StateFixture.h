@@ -41,3 +41,30 @@ private:
 
 // A vertex the camera of PixelSpace faces: its normal points back at the camera.
 constexpr float kTowardsCamera[3] = {0, 0, -1};
+
+// A square of MeshVertex from (0, 0) to (size, size) in the plane z = 0, facing the camera
+// of PixelSpace, kept the way this build keeps geometry it draws again and again: a driver
+// primitive, or an engine-side record with a revision (which the driver may keep a copy of).
+class ResidentSquare
+{
+public:
+    ResidentSquare(qDevice* device, float size, ARGB color);
+    ~ResidentSquare();
+    ResidentSquare(const ResidentSquare&) = delete;
+    ResidentSquare& operator=(const ResidentSquare&) = delete;
+
+    // Draws it with the material (null: the device's current states) under the world matrix.
+    void Draw(qDevice* device, const float world[16], qMaterial* material);
+    // Gives every vertex the colour, as the engine changes geometry it keeps.
+    void SetColor(ARGB color);
+
+private:
+#if defined(TESK_DRIVER_1_31)
+    qPrimitive* primitive_ = nullptr;
+#else
+    MeshPrimitive record_;
+#endif
+};
+
+// A world matrix that moves by (x, y, z).
+void Translation(float out[16], float x, float y, float z);

@@ -1,7 +1,9 @@
 #include "DemoData.h"
 
+#include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoArea2.h"
+#include "DemoHunt.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
@@ -292,6 +294,24 @@ private:
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());
             Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoAnimalFiles())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
+        }
+        for (const NamedPicture& picture : DemoHuntPictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoHuntFiles())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
         }
         for (const DemoMovie& movie : DemoMovies())
         {

@@ -25,6 +25,9 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_MAX_DIMENSIONS 16384
+// Pictures are decoded on the thread that draws. Thread storage in a library that is let go
+// again outlives it in the threads' tables, where the leak checker trips over it at exit.
+#define STBI_NO_THREAD_LOCALS
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME career_record VARIANT game LIBS huntplay_hunt)

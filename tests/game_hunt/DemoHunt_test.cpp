@@ -1,0 +1,90 @@
+// The demo data set's files of the hunt session: every path it names at start-up and in a
+// hunt is there, and the weapon files give each weapon item its gun and its ammunition.
+#include "DemoDataFixture.h"
+#include "game/equipment/AmmoInfo.h"
+#include "game/equipment/GunInfo.h"
+#include "game/platform/DataFileRecords.h"
+#include "platform/os/FolderGuard.h"
+#include "support/RecordingDevice.h"
+
+#include <filesystem>
+
+namespace
+{
+class DemoHuntTest : public DemoDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+    }
+    void TearDown() override
+    {
+        DeleteDataRecords(guns);
+        DeleteDataRecords(ammo);
+    }
+    FolderGuard guard;
+    RecordingDevice device;
+    qList<GunInfo> guns;
+    qList<AmmoInfo> ammo;
+};
+
+TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
+{
+    for (const char* path :
+         {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt",
+          "Sound/HitGround1.wav", "Sound/HitGround2.wav", "Sound/HitGround3.wav", "Sound/HitGround4.wav",
+          "Sound/HitGround5.wav", "Sound/HitGround6.wav", "GameData/IntFace/openpack.tga", "GameData/Indicate.tga",
+          "GameData/IndicateDead.tga", "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga",
+          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
+{
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    ReadAmmoInfoFile(ammo, kAmmoInfoFile, &device);
+    EXPECT_TRUE(device.debugLines.empty());
+    // By list position: the item id and the gun number its record must carry.
+    const struct
+    {
+        int itemId, gunNumber, action;
+        const char* name;
+    } positions[] = {
+        {40, 7, 1, ".50 Calloway"},
+        {20, 6, 2, "Compound"},
+        {19, 8, 2, "Recurve"},
+        {18, 4, 1, ".30-06"},
+        {17, 3, 1, ".338"},
+        {13, 2, 1, ".270"},
+        {12, 1, 1, ".243"},
+        {3, 0, 0, "12-ga"},
+        {48, 5, 0, "12g-d"},
+        {49, 10, 0, "12g-t"},
+        {50, 11, 0, "20-ga"},
+        {51, 12, 0, "10-ga"},
+        {52, 15, 0, "16-ga"},
+        {59, 13, 1, ".25-06"},
+        {62, 14, 1, ".300"},
+        {65, 9, 2, "Single-Cam"},
+        {66, 16, 1, ".72 Brakewater"},
+    };
+    ASSERT_EQ(guns.count, 17);
+    int position = 0;
+    for (auto* node = guns.head; node; node = node->next, ++position)
+    {
+        const GunInfo& gun = *node->item;
+        SCOPED_TRACE(positions[position].itemId);
+        EXPECT_STREQ(gun.name, positions[position].name);
+        EXPECT_EQ(gun.gunNumber, positions[position].gunNumber);
+        EXPECT_EQ(gun.actionType, positions[position].action);
+        EXPECT_NE(FindAmmoInfo(ammo, gun.ammoIdA), nullptr);
+        EXPECT_NE(FindAmmoInfo(ammo, gun.ammoIdB), nullptr);
+        if (gun.actionType == GunInfo::kBow)
+            EXPECT_GT(gun.gunNumber, 5);
+    }
+    for (auto* node = ammo.head; node; node = node->next)
+        EXPECT_GT(node->item->referenceRange, 0) << node->item->name;
+}
+} // namespace

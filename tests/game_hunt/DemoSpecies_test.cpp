@@ -1,0 +1,110 @@
+// The demo data set's species loaded as an area loads them, on the GL driver: every model,
+// animation, speeds file and call sound the species table names is there.
+#include "DemoDataFixture.h"
+#include "DriverHarness.h"
+#include "game/hunt/CareerRecord.h"
+#include "game/hunt/SpeciesTable.h"
+#include "game/platform/GrannyKit.h"
+#include "game/platform/GrannyModel.h"
+#include "platform/os/FolderGuard.h"
+#include "sound/AudioTestOutput.h"
+#include "sound/SoundSystem.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+class DemoSpeciesTest : public DemoDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+        ASSERT_TRUE(harness.Start()) << harness.Error();
+        ASSERT_EQ(system.Create(1, 4, 22050, ".\\Miles"), 0);
+        system.Init3D();
+        ASSERT_EQ(system.Open3DProvider(0), 0);
+        ReadSpeciesFile(species, kSpeciesFile, harness.Device());
+        for (auto* node = species.head; node; node = node->next)
+            context.waypointIds.push_back(node->item->id);
+        context.device = harness.Device();
+        context.soundSystem = &system;
+        context.career = &career;
+        context.protectedSpecies = true;
+    }
+
+    void TearDown() override
+    {
+        UnloadAreaSpecies(species);
+        DeleteSpecies(species);
+    }
+
+    static std::string AnimationName(const SpeciesInfo& info, int slot)
+    {
+        return info.templateModel->FindAnimation(slot)->file->name;
+    }
+
+    FolderGuard folder;
+    DriverHarness harness{64, 48};
+    SilentPolicy policy;
+    SoundSystem system;
+    CareerRecord career;
+    AreaSpeciesContext context;
+    qList<SpeciesInfo> species;
+};
+} // namespace
+
+TEST_F(DemoSpeciesTest, EveryRivalLevelAndEverySpeciesLoads)
+{
+    for (int level = 1; level <= 7; ++level)
+    {
+        career.rivalLevel = level;
+        ASSERT_NO_THROW(LoadAreaSpecies(species, context)) << level;
+        for (auto* node = species.head; node; node = node->next)
+            EXPECT_TRUE(node->item->templateModel) << node->item->name;
+        const SpeciesInfo& rival = *FindSpecies(species, 12);
+        if (level == 3)
+        {
+            EXPECT_NE(rival.templateModel->GetModelEntry()->name.find("Rival/Cole Varnum/ColeVarnum"),
+                      std::string::npos);
+            const char* clips[] = {"Gun_Walk", "Gun_Run", "Gun_Shoot", "Gun_Idle01", "Gun_Idle02"};
+            for (int slot = 1; slot <= 5; ++slot)
+                EXPECT_NE(AnimationName(rival, slot).find(std::string("RivalAnims/") + clips[slot - 1]),
+                          std::string::npos);
+        }
+        if (level == 5)
+        {
+            for (int slot = 1; slot <= 5; ++slot)
+                EXPECT_NE(AnimationName(rival, slot).find("RivalAnims/Bow_"), std::string::npos);
+        }
+        EXPECT_EQ(rival.animationSpeeds.size(), 6u);
+        UnloadAreaSpecies(species);
+    }
+}
+
+TEST_F(DemoSpeciesTest, TheDeerFamilySharesItsFolderAndUnloadingLeavesNothing)
+{
+    career.rivalLevel = 2;
+    LoadAreaSpecies(species, context);
+    const SpeciesInfo& deer = *FindSpecies(species, 1);
+    ASSERT_TRUE(deer.templateModel);
+    EXPECT_NE(AnimationName(deer, 1).find("GameData/Animals/DeerAnims/AlertIdle_01"), std::string::npos);
+    EXPECT_NE(AnimationName(deer, 32).find("GameData/Animals/DeerAnims/RunDie_02"), std::string::npos);
+    EXPECT_FLOAT_EQ(deer.animationSpeeds[15], 1.4f);
+    EXPECT_EQ(deer.rattles, 1);
+    EXPECT_TRUE(deer.callSoundObject);
+    const SpeciesInfo& bear = *FindSpecies(species, 14);
+    EXPECT_NE(AnimationName(bear, 20).find("GameData/Animals/Bear/Anims/Pain_Head_01"), std::string::npos);
+    for (const char* bone : {"Bip01 Head", "Bip01 Spine4", "Bip01 Ponytail21", "Bip01 R Toe0", "Bip01 Neck3"})
+        EXPECT_GE(bear.templateModel->GetBoneIndex(bone), 0) << bone;
+
+    UnloadAreaSpecies(species);
+    for (auto* node = species.head; node; node = node->next)
+    {
+        EXPECT_FALSE(node->item->templateModel);
+        EXPECT_TRUE(node->item->animationSpeeds.empty());
+        EXPECT_FALSE(node->item->callSoundObject);
+    }
+}

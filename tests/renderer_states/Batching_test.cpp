@@ -1,0 +1,194 @@
+// What the driver's batching must not change: geometry drawn again and again (held back and
+// drawn instanced) takes each draw's own transforms and lights, blended triangles of many
+// draws keep their depth order, geometry changed between two draws shows each version, and
+// geometry the driver keeps is made again on a new context.
+#include "StateFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+class Batching : public StateTest
+{
+protected:
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        PixelSpace();
+        device->BeginScene(1);
+    }
+
+    qLight* MakeSun(ARGB color)
+    {
+        qLight* light = nullptr;
+        device->CreateLight(&light);
+        light->type = kLightDirectional;
+        light->color = color;
+        light->direction[2] = 1; // away from the camera: full light on what faces it
+        light->Commit();
+        light->Enable(true);
+        return light;
+    }
+
+    // The pixel at the middle of the square of the given size placed at (x, top row).
+    static uint32_t Middle(const Frame& frame, int x, int row, int size)
+    {
+        return frame.At(x + size / 2, row + size / 2);
+    }
+};
+
+uint8_t Channel(ARGB color, int shift)
+{
+    return static_cast<uint8_t>((color >> shift) & 0xFF);
+}
+} // namespace
+
+TEST_F(Batching, RepeatedGeometryTakesEachDrawsWorldMatrixAndLights)
+{
+    constexpr int kSize = 8;
+    ResidentSquare square(device, kSize, 0xFFFFFFFF);
+    qLight* sun = MakeSun(0xFF000000);
+    qLight* second = MakeSun(0xFF000000);
+    second->Enable(false);
+    qMaterial lit; // white, lit
+    device->SetLighting(true);
+
+    // Twelve draws of one square, each with its own place, ambient colour and sun colour;
+    // the second half with a second light on, so records differ in their light count too.
+    struct Case
+    {
+        int x, row;
+        ARGB ambient, sun, second;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 12; ++i)
+    {
+        const ARGB ambient = 0xFF000000u | static_cast<ARGB>(10 * i) << 16 | static_cast<ARGB>(5 * i);
+        const ARGB sunColor = 0xFF000000u | static_cast<ARGB>(200 - 15 * i) << 8 | static_cast<ARGB>(20 * i);
+        const ARGB secondColor = i >= 6 ? 0xFF000000u | static_cast<ARGB>(40 + i) << 16 : 0;
+        cases.push_back({2 + (i % 6) * 10, 4 + (i / 6) * 20, ambient, sunColor, secondColor});
+    }
+    for (const Case& c : cases)
+    {
+        device->SetAmbientColor(c.ambient);
+        sun->color = c.sun;
+        sun->Commit();
+        second->color = c.second;
+        second->Commit();
+        second->Enable(c.second != 0);
+        float world[16];
+        Translation(world, static_cast<float>(c.x), static_cast<float>(kHeight - c.row - kSize), 0);
+        square.Draw(device, world, &lit);
+    }
+    const Frame frame = harness.Present();
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        uint32_t expected = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const int sum = Channel(c.ambient, shift) + Channel(c.sun, shift) + Channel(c.second, shift);
+            expected |= static_cast<uint32_t>(std::min(sum, 255)) << shift;
+        }
+        EXPECT_TRUE(NearColor(Middle(frame, c.x, c.row, kSize), expected, 1))
+            << "draw " << i << ": " << std::hex << Middle(frame, c.x, c.row, kSize) << " for " << expected;
+    }
+    sun->Release();
+    second->Release();
+}
+
+TEST_F(Batching, BlendedDrawsOfSeveralObjectsInterleaveByDepth)
+{
+    device->SetLighting(false);
+    // Three objects, each drawn twice over the same pixels at two depths, half transparent:
+    // red and green as kept geometry, blue through engine arrays with a texture (another
+    // batch). What shows is every layer blended over the ones behind it, farthest first,
+    // whatever object or batch each came from.
+    ResidentSquare red(device, 16, 0x80FF0000);
+    ResidentSquare green(device, 16, 0x8000FF00);
+    qMaterial blend;
+    blend.srcBlend = 5;
+    blend.dstBlend = 6;
+    qMaterial textured = blend;
+    textured.texture = MakeTexture(1, 1, [](int, int) { return 0xFFFFFFFF; });
+    struct Layer
+    {
+        char object;
+        float z; // farther is larger
+    };
+    const Layer submitted[] = {{'r', 0.1f}, {'g', 0.3f}, {'b', 0.2f}, {'r', -0.3f}, {'g', -0.1f}, {'b', 0.0f}};
+    for (const Layer& layer : submitted)
+    {
+        float world[16];
+        Translation(world, 24, 16, layer.z);
+        if (layer.object == 'r')
+            red.Draw(device, world, &blend);
+        else if (layer.object == 'g')
+            green.Draw(device, world, &blend);
+        else
+        {
+            const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            device->SetWorldMatrix(identity);
+            PixelQuad(24, kHeight - 32, 40, kHeight - 16, layer.z, kTowardsCamera, 0x800000FF, &textured);
+        }
+    }
+    const Frame frame = harness.Present();
+
+    std::array<Layer, 6> sorted;
+    std::copy(std::begin(submitted), std::end(submitted), sorted.begin());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Layer& a, const Layer& b) { return a.z > b.z; });
+    double colour[3] = {0, 0, 0};
+    const double alpha = 128.0 / 255.0;
+    for (const Layer& layer : sorted)
+    {
+        const double source[3] = {layer.object == 'r' ? 1.0 : 0.0, layer.object == 'g' ? 1.0 : 0.0,
+                                  layer.object == 'b' ? 1.0 : 0.0};
+        for (int k = 0; k < 3; ++k)
+            colour[k] = source[k] * alpha + colour[k] * (1 - alpha);
+    }
+    const uint32_t expected = static_cast<uint32_t>(std::lround(colour[0] * 255)) << 16 |
+                              static_cast<uint32_t>(std::lround(colour[1] * 255)) << 8 |
+                              static_cast<uint32_t>(std::lround(colour[2] * 255));
+    EXPECT_TRUE(NearColor(frame.At(32, kHeight - 24), expected, 3))
+        << std::hex << frame.At(32, kHeight - 24) << " for " << expected;
+}
+
+TEST_F(Batching, GeometryChangedBetweenTwoDrawsShowsEachVersion)
+{
+    device->SetLighting(false);
+    ResidentSquare square(device, 8, 0xFFFF0000);
+    float left[16], right[16];
+    Translation(left, 8, 20, 0);
+    Translation(right, 40, 20, 0);
+    // The first draw may still be held back when the colour changes.
+    square.Draw(device, left, nullptr);
+    square.SetColor(0xFF00FF00);
+    square.Draw(device, right, nullptr);
+    const Frame frame = harness.Present();
+    EXPECT_EQ(frame.At(12, kHeight - 24), 0xFF0000u);
+    EXPECT_EQ(frame.At(44, kHeight - 24), 0x00FF00u);
+}
+
+TEST_F(Batching, KeptGeometryIsMadeAgainOnANewContext)
+{
+    device->SetLighting(false);
+    ResidentSquare square(device, 16, 0xFF0000FF);
+    float world[16];
+    Translation(world, 8, 8, 0);
+    square.Draw(device, world, nullptr);
+    EXPECT_EQ(harness.Present().At(16, kHeight - 16), 0x0000FFu);
+
+    // A new context: whatever the driver kept went with the old one.
+    device->Shutdown();
+    ASSERT_GE(device->Init(harness.Window().GetHandle(), -1), 0) << device->GetErrorString();
+    device->SetBackgroundColor(0xFF000000);
+    device->SetLighting(false);
+    PixelSpace();
+    device->BeginScene(1);
+    square.Draw(device, world, nullptr);
+    const Frame frame = harness.Present();
+    EXPECT_EQ(frame.At(16, kHeight - 16), 0x0000FFu);
+    EXPECT_EQ(frame.Count(0x0000FF), 16 * 16);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The three record files the hunt reads at start-up, small and valid, written into the
+// current folder for tests that start the game's application.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+//! One gun line (gun number 3, rifle, ammo 1 or 2) and one ammunition line (id 1).
+inline constexpr const char* kTestGunLine =
+    ".30-06,3,GameData/Items/Gun3006/icon.tga,GameData/Items/Gun3006/Base.grn,Sound/Fire3006.wav,1,5,0,1,2,"
+    "1.5,0.8,1,150,y";
+inline constexpr const char* kTestAmmoLine = "1,.30-06 150gr,0.001,2910,2580,150,1,60,100";
+
+//! A short silent 8-bit mono sample at 11,025 Hz.
+inline void WriteSilentWav(const std::string& path)
+{
+    const uint32_t samples = 64, rate = 11025;
+    std::ofstream out(path, std::ios::binary);
+    auto word = [&](uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>(v >> (8 * i)));
+    };
+    out << "RIFF";
+    word(36 + samples, 4);
+    out << "WAVEfmt ";
+    word(16, 4), word(1, 2), word(1, 2), word(rate, 4), word(rate, 4), word(1, 2), word(8, 2);
+    out << "data";
+    word(samples, 4);
+    for (uint32_t i = 0; i < samples; ++i)
+        out.put(static_cast<char>(0x80));
+}
+
+//! The species, gun and ammunition files and the six fall sounds.
+inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("Sound");
+    for (int i = 1; i <= 6; ++i)
+        WriteSilentWav("Sound/HitGround" + std::to_string(i) + ".wav");
+    fs::create_directories("GameData/Animals");
+    fs::create_directories("GameData/Items");
+    std::ofstream("GameData/Animals/ainfo.txt") << ainfo;
+    std::ofstream("GameData/Items/guninfo.txt") << "/ guns\n" << kTestGunLine << "\n";
+    std::ofstream("GameData/Items/ammoinfo.txt") << "/ ammunition\n" << kTestAmmoLine << "\n";
+}

@@ -1,0 +1,190 @@
+#include "DemoAnimals.h"
+
+#include "DemoSounds.h"
+#include "tools/anim/CharacterFamilies.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+//! Every bone the creatures' hit zones are looked up by.
+const char* const kHitZoneBones[] = {
+    "Bip01 R Toe0",     "Bip01 L Toe0",     "Bip01 R Foot",    "Bip01 L Foot",     "Bip01 R Calf",
+    "Bip01 L Calf",     "Bip01 R Thigh",    "Bip01 L Thigh",   "Bip01 Pelvis",     "Bip01 Tail",
+    "Bip01 Tail1",      "Bip01 Tail2",      "Bip01 Spine",     "Bip01 Spine1",     "Bip01 Spine2",
+    "Bip01 Spine3",     "Bip01 Spine4",     "Bip01 R Finger0", "Bip01 L Finger0",  "Bip01 R Hand",
+    "Bip01 L Hand",     "Bip01 R Forearm",  "Bip01 L Forearm", "Bip01 R UpperArm", "Bip01 L UpperArm",
+    "Bip01 R Clavicle", "Bip01 L Clavicle", "Bip01 Neck1",     "Bip01 Neck2",      "Bip01 Neck3",
+    "Bip01 Neck4",      "Bip01 Head",       "Bip01 Ponytail1", "Bip01 Ponytail2",  "Bip01 Ponytail11",
+    "Bip01 Ponytail21",
+};
+
+//! The character with a small box bone under the root for each hit-zone bone it lacks.
+Character WithHitZoneBones(Character character)
+{
+    std::set<std::string> have;
+    for (const CharacterBone& bone : character.bones)
+        have.insert(bone.name);
+    float x = -2.0f;
+    for (const char* name : kHitZoneBones)
+    {
+        if (have.count(name))
+            continue;
+        CharacterBone bone;
+        bone.name = name;
+        bone.parent = 0;
+        bone.offset = {x, 1.0f, 0.0f};
+        bone.tip = {0.0f, 0.5f, 0.0f};
+        bone.thickness = 0.2f;
+        character.bones.push_back(bone);
+        x += 0.25f;
+    }
+    return character;
+}
+
+struct DemoSpecies
+{
+    int id, index;
+    const char* name;
+    const char* folder; //!< under GameData/Animals/, with its closing '/'
+    const char* rest;   //!< fields 5 to 25 after the model path
+    const char* call;
+    bool fourLegged;
+};
+
+// Fields 5..25: points divisor, rattles, status, group, value, spawn min and max, weight
+// min and max, health, walk and run speed, alarm, reserved, hearing, smell, view cone,
+// smell range, two reserved, damage factor.
+const DemoSpecies kSpecies[] = {
+    {1, 1, "Whitetail Deer", "Whitetail/", "20,y,0,3,400,4,8,90,300,100,14.0,60.0,30,0,1.0,1.0,0.5,400,0,0,1.0",
+     "Sound/Calls/grunt.wav", true},
+    {3, 3, "Elk", "Elk/", "25,n,0,4,900,2,5,400,900,160,12.0,55.0,35,0,1.0,1.2,0.5,500,0,0,0.8",
+     "Sound/Calls/bugle.wav", true},
+    {14, 14, "Black Bear", "Bear/", "0,n,0,1,600,1,2,200,500,220,10.0,45.0,40,0,0.8,1.5,0.6,600,0,0,0.7", "", true},
+    {15, 15, "Wild Turkey", "Turkey/", "0,n,0,4,100,3,6,12,25,30,8.0,30.0,20,0,1.2,0.5,0.4,200,0,0,1.5",
+     "Sound/Calls/gobble.wav", true},
+    {16, 16, "Pronghorn", "Pronghorn/", "10,n,0,5,350,3,6,80,140,90,16.0,80.0,30,0,0.9,0.8,0.3,450,0,0,1.1", "", true},
+    {40, 40, "Coyote", "Coyote/", "0,n,2,2,0,2,4,20,45,40,12.0,50.0,25,0,1.4,1.6,0.5,500,0,0,1.5",
+     "Sound/Calls/howl.wav", true},
+    {41, 41, "Bald Eagle", "Eagle/", "0,n,1,1,-1,1,2,8,14,20,6.0,30.0,15,0,1.0,0.2,0.3,100,0,0,2.0", "", true},
+    {42, 42, "Moose", "Moose/", "30,n,0,1,-1,1,2,800,1400,250,10.0,40.0,45,0,1.0,1.0,0.5,500,0,0,0.6", "", true},
+    {12, 12, "Rival Hunter", "Rival/Orrin Dalby/", "0,n,1,1,-1,1,1,180,180,100,9.0,20.0,0,0,0,0,0,0,0,0,1.0", "",
+     false},
+    {25, 25, "Game Warden", "People/Warden/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+    {26, 26, "Expert Hunter", "People/Expert/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+    {27, 27, "Landowner Ames", "People/Ames/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+    {28, 28, "Landowner Birk", "People/Birk/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+    {29, 29, "Landowner Cady", "People/Cady/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+    {30, 30, "Landowner Dorn", "People/Dorn/", "0,n,1,1,-1,1,1,180,180,100,8.0,16.0,0,0,0,0,0,0,0,0,1.0", "", false},
+};
+
+const char* const kRivals[] = {"Orrin Dalby", "Wade Pellam", "Cole Varnum",  "Hale Brisco",
+                               "Ned Colvane", "Roy Tessing", "Amos Tobrecht"};
+
+const char* const kAnimalClips[] = {
+    "AlertIdle_01",     "AlertIdle_02",  "Die_01",        "Die_02",         "Die_03",         "Die_04",
+    "EatIdle_01",       "Idle_01",       "Idle_02",       "IdleLayDown_01", "IdleSleep_01",   "IdleGetUp_01",
+    "PainIdle_01",      "PainRun_01",    "Run_01",        "RunDie_01",      "RunDie_02",      "Walk_01",
+    "Walk_02",          "Pain_Head_01",  "Pain_Body_01",  "Pain_RLeg_01",   "Pain_LLeg_01",   "Pain_RBackLeg_01",
+    "Pain_LBackLeg_01", "Death-Head_01", "Death-Head_02", "Death-Heart_01", "Death-Heart_02", "Death-Heart_03",
+    "Death-Heart_04",   "Death-Neck_01",
+};
+
+std::string NameOf(const std::string& folder)
+{
+    std::string name = folder.substr(0, folder.size() - 1);
+    name = name.substr(name.find_last_of('/') + 1);
+    std::string packed;
+    for (char c : name)
+        if (c != ' ')
+            packed += c;
+    return packed;
+}
+
+//! A short call: a falling tone.
+std::vector<int16_t> CallSamples(float pitch)
+{
+    std::vector<int16_t> samples(kDemoSoundRate / 2);
+    double phase = 0;
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / samples.size();
+        phase += 2 * M_PI * pitch * (1.0 - 0.4 * t) / kDemoSoundRate;
+        samples[i] = static_cast<int16_t>(9000 * std::sin(phase) * (1.0 - t));
+    }
+    return samples;
+}
+} // namespace
+
+std::vector<DemoAnimalFile> DemoAnimalFiles()
+{
+    std::vector<DemoAnimalFile> files;
+    auto text = [&](const std::string& path, const std::string& body) {
+        files.push_back({path, std::vector<uint8_t>(body.begin(), body.end())});
+    };
+    const Character animal = WithHitZoneBones(FourLeggedCharacter());
+    const Character person = WithHitZoneBones(BipedCharacter());
+    const Character rival = WithHitZoneBones(RivalCharacter());
+    const std::vector<uint8_t> animalModel = WriteCharacter(animal);
+    const std::vector<uint8_t> animalClip = WriteCharacter(AnimationOnly(animal, animal.clips[0]));
+    const std::vector<uint8_t> personModel = WriteCharacter(person);
+    const std::vector<uint8_t> personClip = WriteCharacter(AnimationOnly(person, person.clips[0]));
+    const std::vector<uint8_t> rivalModel = WriteCharacter(rival);
+    const std::vector<uint8_t> rivalClip = WriteCharacter(AnimationOnly(rival, CasualClip()));
+
+    std::string species = "/ id,index,name,model,points divisor,rattles,status,group,value,spawn min,spawn max,"
+                          "weight min,weight max,health,walk,run,alarm,reserved,hearing,smell,view cone,smell range,"
+                          "reserved,reserved,damage factor,call sound\n";
+    const std::string root = "GameData/Animals/";
+    for (const DemoSpecies& s : kSpecies)
+    {
+        const std::string folder = root + s.folder;
+        const std::string model = folder + NameOf(s.folder) + ".grn";
+        species += std::to_string(s.id) + "," + std::to_string(s.index) + "," + s.name + "," + model + "," + s.rest;
+        if (s.call[0])
+            species += std::string(",") + s.call;
+        species += "\n";
+        if (s.index == 12)
+            continue; // the rival's files come by level below
+        files.push_back({folder + NameOf(s.folder) + ".glb", s.fourLegged ? animalModel : personModel});
+        // Status 1 (the people and protected animals) loads the two people's animations.
+        const std::string rest = s.rest;
+        const size_t status = rest.find(',', rest.find(',') + 1) + 1;
+        const bool people = rest.compare(status, 2, "1,") == 0;
+        if (people)
+        {
+            files.push_back({folder + "Anims/Idle01.glb", s.fourLegged ? animalClip : personClip});
+            files.push_back({folder + "Anims/Talking01.glb", s.fourLegged ? animalClip : personClip});
+            text(folder + "Speeds.txt", "HelperIdle1 1.0\nHelperTalk1 1.2\n");
+        }
+        else if (s.id >= 13)
+        {
+            for (const char* clip : kAnimalClips)
+                files.push_back({folder + "Anims/" + clip + ".glb", animalClip});
+            text(folder + "Speeds.txt", "/ animation speeds\nWalk1 1.1\nRun1 1.3\nDie1 0.9\nDieNeck1 1.0\n");
+        }
+        else
+            text(folder + "Speeds.txt", "/ animation speeds\nWalk1 0.9\nWalk2 1.0\nRun1 1.4\nIdle1 1.0\n");
+    }
+    text(root + "ainfo.txt", species);
+    for (const char* clip : kAnimalClips)
+        files.push_back({root + "DeerAnims/" + clip + ".glb", animalClip});
+    for (const char* name : kRivals)
+    {
+        const std::string folder = root + "Rival/" + name + "/";
+        files.push_back({folder + NameOf(folder) + ".glb", rivalModel});
+        text(folder + "Speeds.txt", "RivalWalk1 1.0\nRivalRun1 1.2\nRivalFire 1.0\nRivalIdle1 0.8\nRivalIdle2 0.8\n");
+    }
+    for (const char* weapon : {"Bow_", "Gun_"})
+        for (const char* clip : {"Walk", "Run", "Shoot", "Idle01", "Idle02"})
+            files.push_back({root + "Rival/RivalAnims/" + weapon + clip + ".glb", rivalClip});
+    float pitch = 300.0f;
+    for (const DemoSpecies& s : kSpecies)
+        if (s.call[0])
+        {
+            files.push_back({s.call, WavFile(CallSamples(pitch))});
+            pitch += 120.0f;
+        }
+    return files;
+}

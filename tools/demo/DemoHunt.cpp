@@ -1,0 +1,169 @@
+#include "DemoHunt.h"
+
+#include "DemoMovies.h"
+#include "DemoSounds.h"
+#include "tools/movie/AviWriter.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+struct DemoGun
+{
+    const char* name;
+    const char* folder;
+    int gunNumber;
+    int action; // 0 shotgun, 1 rifle, 2 bow
+    int capacity;
+    int ammoA, ammoB;
+    int shotNoise;
+    bool sightable;
+};
+
+// By list position 0..16 (item ids 40, 20, 19, 18, 17, 13, 12, 3, 48, 49, 50, 51, 52, 59, 62,
+// 65, 66). Rifles carry the number of their outfitter scope entry, bows lie above 5 (their
+// arrows' power is the number less 5), the muzzle-loaders are 7 and 16.
+constexpr DemoGun kGuns[] = {
+    {".50 Calloway", "Calloway50", 7, 1, 1, 9, 9, 140, true},
+    {"Compound", "Compound", 6, 2, 1, 8, 8, 10, false},
+    {"Recurve", "Recurve", 8, 2, 1, 8, 8, 8, false},
+    {".30-06", "Gun3006", 4, 1, 5, 4, 4, 150, true},
+    {".338", "Gun338", 3, 1, 4, 3, 3, 160, true},
+    {".270", "Gun270", 2, 1, 5, 2, 2, 140, true},
+    {".243", "Gun243", 1, 1, 5, 1, 1, 130, true},
+    {"12-ga", "Shotgun12", 0, 0, 3, 5, 6, 150, false},
+    {"12g-d", "Shotgun12D", 5, 0, 2, 5, 6, 150, false},
+    {"12g-t", "Shotgun12T", 10, 0, 3, 14, 6, 150, false},
+    {"20-ga", "Shotgun20", 11, 0, 3, 7, 7, 130, false},
+    {"10-ga", "Shotgun10", 12, 0, 2, 12, 12, 170, false},
+    {"16-ga", "Shotgun16", 15, 0, 3, 13, 13, 140, false},
+    {".25-06", "Gun2506", 13, 1, 5, 11, 11, 135, true},
+    {".300", "Gun300", 14, 1, 4, 10, 10, 160, true},
+    {"Single-Cam", "SingleCam", 9, 2, 1, 8, 8, 9, false},
+    {".72 Brakewater", "Brakewater72", 16, 1, 1, 15, 15, 150, true},
+};
+
+struct DemoAmmo
+{
+    int id;
+    const char* name;
+    float pitchOffset, muzzleSpeed, speedAtRange, weight;
+    int pellets, damage, referenceRange;
+};
+
+constexpr DemoAmmo kAmmo[] = {
+    {1, ".243 100gr", 0.0010f, 2960, 2590, 100, 1, 45, 100},
+    {2, ".270 130gr", 0.0010f, 3060, 2780, 130, 1, 55, 100},
+    {3, ".338 225gr", 0.0012f, 2780, 2570, 225, 1, 75, 100},
+    {4, ".30-06 150gr", 0.0010f, 2910, 2620, 150, 1, 60, 100},
+    {5, "12-ga slug", 0.0020f, 1600, 1180, 437, 1, 70, 50},
+    {6, "12-ga buckshot", 0.0020f, 1325, 1000, 53, 9, 12, 25},
+    {7, "20-ga slug", 0.0020f, 1560, 1130, 273, 1, 55, 50},
+    {8, "Arrow", 0.0f, 280, 260, 400, 1, 50, 20},
+    {9, ".50 round ball", 0.0030f, 1800, 1200, 177, 1, 65, 50},
+    {10, ".300 180gr", 0.0010f, 2960, 2750, 180, 1, 70, 100},
+    {11, ".25-06 117gr", 0.0010f, 2990, 2730, 117, 1, 50, 100},
+    {12, "10-ga slug", 0.0020f, 1280, 1000, 766, 1, 80, 50},
+    {13, "16-ga slug", 0.0020f, 1600, 1150, 350, 1, 60, 50},
+    {14, "12-ga turkey load", 0.0020f, 1210, 900, 20, 20, 6, 25},
+    {15, ".72 round ball", 0.0030f, 1500, 1000, 500, 1, 80, 50},
+};
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string GunLines()
+{
+    std::string text = "/ name, gun number, icon, model, fire sound, action, capacity, reserved, ammo A, ammo B,\n"
+                       "/ drift divisor, drift factor, shells per reload, shot noise, sightable\n";
+    // The list keeps the last line first, so the file runs from position 16 down to 0.
+    for (int position = static_cast<int>(std::size(kGuns)) - 1; position >= 0; --position)
+    {
+        const DemoGun& g = kGuns[position];
+        const std::string item = std::string("GameData/Items/") + g.folder + "/";
+        text += std::string(g.name) + "," + std::to_string(g.gunNumber) + "," + item + "icon.tga," + item +
+                "Base.grn,Sound/" + g.folder + "Fire.wav," + std::to_string(g.action) + "," +
+                std::to_string(g.capacity) + ",0," + std::to_string(g.ammoA) + "," + std::to_string(g.ammoB) +
+                ",1.5,0.8," + std::to_string(g.action == 2 ? 0 : 1) + "," + std::to_string(g.shotNoise) + "," +
+                (g.sightable ? "y" : "n") + "\n";
+    }
+    return text;
+}
+
+std::string AmmoLines()
+{
+    std::string text = "/ id, name, pitch offset, muzzle speed, speed at range, weight, pellets, damage, range\n";
+    char line[256];
+    for (const DemoAmmo& a : kAmmo)
+    {
+        std::snprintf(line, sizeof(line), "%d,%s,%.4f,%.0f,%.0f,%.0f,%d,%d,%d\n", a.id, a.name, a.pitchOffset,
+                      a.muzzleSpeed, a.speedAtRange, a.weight, a.pellets, a.damage, a.referenceRange);
+        text += line;
+    }
+    return text;
+}
+
+//! A short thump: a low tone under decaying noise, each of the six a little lower.
+std::vector<int16_t> Thump(int variant)
+{
+    const int rate = 22050, count = rate / 3;
+    std::vector<int16_t> samples(count);
+    uint32_t seed = 1234u + static_cast<uint32_t>(variant);
+    const double pitch = 90.0 - 8.0 * variant;
+    for (int i = 0; i < count; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 16) / 32768.0 - 1.0;
+        const double decay = std::exp(-12.0 * i / rate);
+        const double tone = std::sin(2.0 * M_PI * pitch * i / rate);
+        samples[i] = static_cast<int16_t>(9000.0 * decay * (0.7 * tone + 0.3 * noise));
+    }
+    return samples;
+}
+
+//! A marker: a downward triangle of the colour on clear ground.
+Picture Marker(uint32_t colour)
+{
+    Picture marker(16, 16, 0x00000000);
+    for (int y = 0; y < 14; ++y)
+        for (int x = y / 2; x < 16 - y / 2; ++x)
+            marker.Set(x, y, colour);
+    return marker;
+}
+} // namespace
+
+std::vector<DemoAnimalFile> DemoHuntFiles()
+{
+    std::vector<DemoAnimalFile> files;
+    files.push_back({"GameData/Items/guninfo.txt", Bytes(GunLines())});
+    files.push_back({"GameData/Items/ammoinfo.txt", Bytes(AmmoLines())});
+    for (int i = 1; i <= 6; ++i)
+        files.push_back({"Sound/HitGround" + std::to_string(i) + ".wav", WavFile(Thump(i - 1))});
+    AviWriter movie;
+    const int pictures = movie.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
+    for (uint32_t colour : kCampaignEndFrameColours)
+        movie.AddSolidFrame(pictures, colour);
+    files.push_back({"Movies/Transitions/CampaignEnd.avi", movie.Bytes()});
+    return files;
+}
+
+std::vector<NamedPicture> DemoHuntPictures()
+{
+    Picture pack(256, 192, 0xFF5A3D22);
+    pack.Fill([](float u, float v)
+              { return (u < 0.03f || u > 0.97f || v < 0.04f || v > 0.96f) ? 0xFF2E1E10u : 0xFF6B4A2Au; });
+    Picture claim(160, 40, 0xE0202020);
+    claim.Fill([](float u, float v)
+               { return (u < 0.02f || u > 0.98f || v < 0.06f || v > 0.94f) ? 0xFFE0C040u : 0xE0203020u; });
+    return {
+        {"GameData/IntFace/openpack.tga", false, pack},
+        {"GameData/Indicate.tga", true, Marker(0xFFF0D020)},
+        {"GameData/IndicateDead.tga", true, Marker(0xFF909090)},
+        {"GameData/IndicateVarmint.tga", true, Marker(0xFFE04020)},
+        {"GameData/IndicateHuman.tga", true, Marker(0xFF40A0F0)},
+        {"GameData/MSG/claimtrophy.tga", true, claim},
+    };
+}
