@@ -17,11 +17,8 @@ extern "C"
 namespace movie
 {
 
-struct AudioDecoder::Internals
+struct AudioDecoder::Internals : DecodedStream
 {
-    std::unique_ptr<FormatContext> file;
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder{nullptr, nullptr};
-    DecodeBuffers buffers;
     SwrContext* converter = nullptr;
     //! The converter's input, to make it again when a frame differs.
     int inputFormat = -1, inputRate = 0;
@@ -37,21 +34,6 @@ struct AudioDecoder::Internals
         av_channel_layout_uninit(&inputLayout);
     }
 
-    bool Open(const std::string& path, int index, Status* status)
-    {
-        std::string reason;
-        file = FormatContext::Open(path, status, &reason);
-        if (!file)
-            return false;
-        if (index < 0 || index >= static_cast<int>(file->Get()->nb_streams) ||
-            file->Get()->streams[index]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-        {
-            *status = Status::BadFormat;
-            return false;
-        }
-        decoder = OpenDecoder(file->Get(), index, status);
-        return decoder != nullptr;
-    }
 
     void Forget()
     {
@@ -75,7 +57,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path, const 
         *status = Status::NoMemory;
         return nullptr;
     }
-    if (!result->inner->Open(path, stream.fileIndex, status))
+    if (!result->inner->Open(path, stream.fileIndex, AVMEDIA_TYPE_AUDIO, status))
         return nullptr;
     result->stream = stream;
     result->path = path;
@@ -89,13 +71,7 @@ bool AudioDecoder::Rewind()
 {
     Internals& in = *inner;
     in.Forget();
-    if (in.file->Rewind())
-    {
-        avcodec_flush_buffers(in.decoder.get());
-        return true;
-    }
-    Status status = Status::Ok;
-    return in.Open(path, stream.fileIndex, &status);
+    return in.Restart(path, stream.fileIndex, AVMEDIA_TYPE_AUDIO);
 }
 
 bool AudioDecoder::DecodeMore()

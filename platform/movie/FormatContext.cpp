@@ -109,6 +109,33 @@ DecodeBuffers::~DecodeBuffers()
     av_frame_free(&frame);
 }
 
+bool DecodedStream::Open(const std::string& path, int index, int mediaType, Status* status)
+{
+    std::string reason;
+    file = FormatContext::Open(path, status, &reason);
+    if (!file)
+        return false;
+    if (index < 0 || index >= static_cast<int>(file->Get()->nb_streams) ||
+        file->Get()->streams[index]->codecpar->codec_type != mediaType)
+    {
+        *status = Status::BadFormat;
+        return false;
+    }
+    decoder = OpenDecoder(file->Get(), index, status);
+    return decoder != nullptr;
+}
+
+bool DecodedStream::Restart(const std::string& path, int index, int mediaType)
+{
+    if (file && file->Rewind())
+    {
+        avcodec_flush_buffers(decoder.get());
+        return true;
+    }
+    Status status = Status::Ok;
+    return Open(path, index, mediaType, &status);
+}
+
 Status NextFrame(AVFormatContext* file, int index, AVCodecContext* decoder, DecodeBuffers& buffers, bool* draining)
 {
     for (;;)

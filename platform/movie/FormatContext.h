@@ -51,6 +51,21 @@ struct DecodeBuffers
     AVFrame* frame = nullptr;
 };
 
+//! One stream of a movie file being decoded: its own demuxer, decoder and buffers.
+struct DecodedStream
+{
+    //! Opens the file and a decoder for stream index, which must be of mediaType (an
+    //! AVMediaType); false, with status set, when it cannot.
+    bool Open(const std::string& path, int index, int mediaType, Status* status);
+    //! Back to the start of the stream: a seek, or for a file that cannot seek, the file read
+    //! again from its start.
+    bool Restart(const std::string& path, int index, int mediaType);
+
+    std::unique_ptr<FormatContext> file;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder{nullptr, nullptr};
+    DecodeBuffers buffers;
+};
+
 //! The next frame of the stream from decoder into buffers.frame: Ok, or EndOfStream once the
 //! stream is drained (a file cut short ends where it is cut). Packets the decoder refuses are
 //! skipped, so a damaged packet costs a frame, not the movie.

@@ -20,11 +20,8 @@ namespace
 constexpr size_t kPadding = 64;
 } // namespace
 
-struct VideoDecoder::Internals
+struct VideoDecoder::Internals : DecodedStream
 {
-    std::unique_ptr<FormatContext> file;
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder{nullptr, nullptr};
-    DecodeBuffers buffers;
     //! The frame in the picture, and the one decoded after it that is not due yet.
     AVFrame* shown = av_frame_alloc();
     AVFrame* pending = av_frame_alloc();
@@ -45,21 +42,6 @@ struct VideoDecoder::Internals
         sws_freeContext(converter);
     }
 
-    bool Open(const std::string& path, int index, Status* status)
-    {
-        std::string reason;
-        file = FormatContext::Open(path, status, &reason);
-        if (!file)
-            return false;
-        if (index < 0 || index >= static_cast<int>(file->Get()->nb_streams) ||
-            file->Get()->streams[index]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
-        {
-            *status = Status::BadFormat;
-            return false;
-        }
-        decoder = OpenDecoder(file->Get(), index, status);
-        return decoder != nullptr;
-    }
 
     int64_t TimeOf(const AVFrame* frame)
     {
@@ -96,7 +78,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, const 
         *status = Status::NoMemory;
         return nullptr;
     }
-    if (!result->inner->Open(path, stream.fileIndex, status))
+    if (!result->inner->Open(path, stream.fileIndex, AVMEDIA_TYPE_VIDEO, status))
         return nullptr;
     result->inner->convertedFormat = layout.bits == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
     result->path = path;
@@ -117,14 +99,7 @@ bool VideoDecoder::Rewind()
 {
     Internals& in = *inner;
     in.Forget();
-    if (in.file->Rewind())
-    {
-        avcodec_flush_buffers(in.decoder.get());
-        return true;
-    }
-    // A file that cannot seek is read again from its start.
-    Status status = Status::Ok;
-    return in.Open(path, stream.fileIndex, &status);
+    return in.Restart(path, stream.fileIndex, AVMEDIA_TYPE_VIDEO);
 }
 
 Status VideoDecoder::Draw(int64_t sample)
