@@ -84,6 +84,7 @@ void HuntSession::Load()
     stopNextFrame = reenterNextFrame = 0;
     world = new qFrame;
     terrain = new qTerrain;
+    terrain->SetProgressCallback(&HuntSession::ShowLoadProgress);
     PropSoundSystem = gGameApp->soundSystem;
     packPicture = new qSprite(device, kPackPicture);
     ReadSpeciesFile(species, kSpeciesFile, device);

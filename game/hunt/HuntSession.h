@@ -93,6 +93,12 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
+    //! The loading screen: the loading picture, the progress bar and the trivia question or
+    //! its answer; the terrain's progress callback while an area loads. A percent already
+    //! drawn draws nothing; the step's text is not shown.
+    static void ShowLoadProgress(int percent, const char* text);
+    //! The same screen without the trivia, while an area unloads.
+    static void ShowUnloadProgress(int percent, const char* text);
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
