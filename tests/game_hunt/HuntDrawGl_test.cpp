@@ -147,6 +147,7 @@ protected:
         hunt->world->UpdateTree(0.0f);
         app.device->SetBackgroundColor(0xFF000000 | kClear);
         app.device->BeginScene(1);
+        frameTime = app.device->GetFrameTime();
         hunt->Draw();
         app.device->EndScene();
         Frame frame;
@@ -209,6 +210,8 @@ protected:
     HuntSession* hunt = nullptr;
     qCamera* camera = nullptr;
     std::vector<qBitmap*> pictures;
+    //! The milliseconds of the last frame shot, as the driver's clock gave them.
+    int32_t frameTime = 0;
 };
 
 TEST_F(HuntDrawGlTest, TheAreaIsDrawnAndAPendingReenterOrStopLeavesOnlyBlack)
@@ -243,9 +246,7 @@ TEST_F(HuntDrawGlTest, TheHudMessageStandsCentredAt40WhileItsTimeLasts)
     const int width = app.fonts[GameApp::kRegularFont]->GetTextWidth(hunt->hudMessage);
     ExpectWithinLine(Changed(scene, shown), Centred(GameApp::kRegularFont, hunt->hudMessage), 40, width,
                      GameApp::kRegularFont);
-    // The frame's milliseconds come off its time (the driver's clock gives them).
-    EXPECT_LE(hunt->hudMessageTime, 5000);
-    EXPECT_GT(hunt->hudMessageTime, 4000);
+    EXPECT_EQ(hunt->hudMessageTime, 5000 - frameTime);
 }
 
 TEST_F(HuntDrawGlTest, TheClaimPromptIsThePictureAtTheTopRightOrTheTitleLine)
