@@ -161,6 +161,11 @@ int32_t HuntSession::Leave()
     return 0;
 }
 
+void HuntSession::DoubleClick(int32_t button, int32_t x, int32_t y)
+{
+    MouseDown(button, x, y);
+}
+
 bool HuntSession::SetActiveTool(Tool* tool)
 {
     bool result = false;

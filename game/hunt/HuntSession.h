@@ -64,6 +64,8 @@ public:
     int32_t Leave() override;
     void Update() override;
     void Draw() override;
+    //! A double click is a press of the button.
+    void DoubleClick(int32_t button, int32_t x, int32_t y) override;
 
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.

@@ -74,6 +74,10 @@ public:
         journal->push_back("Leave");
         return HuntSession::Leave();
     }
+    void MouseDown(int32_t button, int32_t x, int32_t y) override
+    {
+        journal->push_back("MouseDown " + std::to_string(button) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
     Journal* journal;
 
 protected:
@@ -333,6 +337,12 @@ TEST_F(HuntSessionTest, SetActiveToolDeactivatesBeforeActivatingAndAnswersPerCas
     EXPECT_EQ(journal, (Journal{"b Activate", "b Deactivate", "a Activate", "a Deactivate", "b Activate",
                                 "b Deactivate", "b Activate"}));
     hunt->activeTool = nullptr;
+}
+
+TEST_F(HuntSessionTest, ADoubleClickIsThePressOfItsButton)
+{
+    hunt->DoubleClick(1, 310, 245);
+    EXPECT_EQ(journal, Journal{"MouseDown 1 310 245"});
 }
 
 TEST_F(HuntSessionTest, ReenterLeavesAndEntersAgainThenRunsTheFrame)
