@@ -3,11 +3,14 @@
 #include "DemoDataFixture.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -37,8 +40,26 @@ TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
           "Sound/HitGround1.wav", "Sound/HitGround2.wav", "Sound/HitGround3.wav", "Sound/HitGround4.wav",
           "Sound/HitGround5.wav", "Sound/HitGround6.wav", "GameData/IntFace/openpack.tga", "GameData/Indicate.tga",
           "GameData/IndicateDead.tga", "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga",
-          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3"})
+          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3",
+          "GameData/trivia.dat"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)
+{
+    std::ifstream in("GameData/trivia.dat");
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line))
+    {
+        ++lines;
+        const TriviaQuestion prepared = PrepareTrivia(line.c_str());
+        const std::string question = prepared.question;
+        EXPECT_NE(question.find("\nD: "), std::string::npos) << line;
+        ASSERT_GE(std::strlen(prepared.answer), 4u) << line;
+        EXPECT_NE(question.find(std::string("\n") + prepared.answer + "\n"), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
