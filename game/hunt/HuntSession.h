@@ -14,6 +14,7 @@
 
 class ChildList;
 class Creature;
+class Hunter;
 class ChildObject;
 class ImageButton;
 class MessageDialog;
@@ -123,6 +124,8 @@ public:
     qSprite* indicatorSprites[kIndicators] = {};
     //! Root of everything placed in the area.
     qFrame* world = nullptr;
+    //! The player character of the loaded area, or null.
+    Hunter* hunter = nullptr;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
