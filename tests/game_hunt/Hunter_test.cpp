@@ -358,6 +358,89 @@ TEST_F(HunterTest, ViewModesSubViewsAndTheWayBack)
     EXPECT_EQ(hunter->motionState, 9);
 }
 
+TEST_F(HunterTest, EachViewPutsTheCameraInItsPlace)
+{
+    const struct
+    {
+        int32_t mode, sub;
+        float heading;
+        Vector3 offset;
+    } views[] = {
+        {0, 0, 0, {0, 3.4f, 0}}, {1, 0, 0, {0, 3, -8}},        {1, 0, kPi / 2, {-8, 3, 0}},   {1, 1, 0, {0, 3, -16}},
+        {1, 2, 0, {0, 11, -37}}, {2, 0, 0, {0, 40, -19}},      {2, 0, kPi / 2, {0, 40, -19}}, {2, 1, 0, {0, 3, -13}},
+        {3, 0, 0, {0, 10, 30}},  {3, 0, kPi / 2, {30, 10, 0}},
+    };
+    for (const auto& view : views)
+    {
+        SCOPED_TRACE(std::to_string(view.mode) + "/" + std::to_string(view.sub) + " " + std::to_string(view.heading));
+        Place(200, 400, view.heading);
+        hunter->SetViewMode(view.mode, false);
+        hunter->subView[view.mode] = view.sub;
+        Frame(16);
+        const Vector3 camera(hunter->camera->world[12], hunter->camera->world[13], hunter->camera->world[14]);
+        const Vector3 offset = camera - hunter->position;
+        EXPECT_NEAR(offset.x, view.offset.x, 1e-3f);
+        EXPECT_NEAR(offset.y, view.offset.y, 1e-3f);
+        EXPECT_NEAR(offset.z, view.offset.z, 1e-3f);
+        hunter->subView[view.mode] = 0;
+    }
+    // Crouched, the first-person eye sinks by 3 units a second, down to 3 below.
+    hunter->SetViewMode(0, false);
+    Place(200, 400);
+    hunter->crouched = 1;
+    for (const float eye : {-1.5f, -3.0f})
+    {
+        Frame(500);
+        EXPECT_NEAR(hunter->camera->world[13] - hunter->position.y, 3.4f + eye, 1e-3f);
+    }
+    hunter->crouched = 0;
+}
+
+TEST_F(HunterTest, PointerModeTurnsAtTheScreenEdges)
+{
+    Place(200, 400, 1.0f);
+    hunter->controlMode = Hunter::kPointer;
+    const struct
+    {
+        int32_t x, y;
+        float turn, pitch;
+    } edges[] = {{0, 240, -0.1f, 0}, {639, 240, 0.1f, 0}, {320, 0, 0, -0.1f}, {320, 479, 0, 0.1f}, {320, 240, 0, 0}};
+    for (const auto& edge : edges)
+    {
+        hunter->heading = 1.0f;
+        hunter->lookPitch = 0;
+        host.mouseX = edge.x;
+        host.mouseY = edge.y;
+        Frame(100);
+        EXPECT_NEAR(hunter->heading, 1.0f + edge.turn, 1e-5f) << edge.x << "," << edge.y;
+        EXPECT_NEAR(hunter->lookPitch, edge.pitch, 1e-5f) << edge.x << "," << edge.y;
+        // The pointer stays where it is and shows the arrow.
+        EXPECT_EQ(host.mouseX, edge.x);
+        EXPECT_EQ(app.cursor->material.texture, app.cursorImages[GameApp::kArrowCursor]);
+    }
+    hunter->controlMode = Hunter::kMouseLook;
+    Frame(16);
+    EXPECT_EQ(app.cursor->material.texture, nullptr);
+}
+
+TEST_F(HunterTest, RemovePackItemEmptiesOnlyASlotWithAnItem)
+{
+    FocusTool stamped, unstamped;
+    stamped.itemId = 21;
+    hunter->pack[3] = &stamped;
+    hunter->pack[4] = &unstamped;
+    for (int32_t n : {-1, 12, 0, 4})
+        hunter->RemovePackItem(n);
+    EXPECT_EQ(hunter->pack[3], &stamped);
+    EXPECT_EQ(hunter->pack[4], &unstamped);
+    hunter->RemovePackItem(3);
+    EXPECT_EQ(hunter->pack[3], nullptr);
+    hunter->quickSlots[0] = &unstamped;
+    hunter->ClearPack();
+    EXPECT_EQ(hunter->pack[4], nullptr);
+    EXPECT_EQ(hunter->quickSlots[0], nullptr);
+}
+
 TEST_F(HunterTest, LookPitchAndHeadingLimits)
 {
     // The pointer's offset turns by 0.003 x the field of view a pixel; pitch stops at pi/4,
