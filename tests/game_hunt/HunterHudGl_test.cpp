@@ -114,6 +114,36 @@ TEST_F(HunterHudGl, CompassNeedleTurnsWithTheHeading)
     }
 }
 
+TEST_F(HunterHudGl, WindFlagWavesAtTheTopRightButNotOnTheRifleRange)
+{
+    // Lit white, as the sun lights it in a hunt; placed by the camera's update.
+    app.device->SetAmbientColor(0xFFFFFFFF);
+    app.frameSeconds = 0.016f;
+    hunter->UpdateTree(0.016f);
+    auto flag = [&]()
+    {
+        const Frame frame = Draw();
+        PixelBox box;
+        for (int y = 0; y < kHeight / 2; ++y)
+            for (int x = kWidth / 2; x < kWidth; ++x)
+                if (Red(frame.At(x, y)))
+                {
+                    box.x0 = std::min(box.x0, x);
+                    box.y0 = std::min(box.y0, y);
+                    box.x1 = std::max(box.x1, x);
+                    box.y1 = std::max(box.y1, y);
+                    ++box.pixels;
+                }
+        return box;
+    };
+    const PixelBox shown = flag();
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_GT(shown.x0, kWidth - 80);
+    EXPECT_LT(shown.y1, 80);
+    hunt->career.area = -2;
+    EXPECT_TRUE(flag().Empty());
+}
+
 TEST_F(HunterHudGl, StealthByScentAndNoiseAndTheLifeBar)
 {
     // The bottom of each stealth picture's bar, in its level's colour; the picture stands at

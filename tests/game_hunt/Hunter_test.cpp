@@ -5,7 +5,9 @@
 
 #include "game/equipment/Tool.h"
 #include "game/hunt/Creature.h"
+#include "game/platform/RotationHelpers.h"
 #include "game/platform/Sound2D.h"
+#include "game/platform/qMorph.h"
 #include "props/SoundProps.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite.h"
@@ -439,6 +441,36 @@ TEST_F(HunterTest, RemovePackItemEmptiesOnlyASlotWithAnItem)
     hunter->ClearPack();
     EXPECT_EQ(hunter->pack[4], nullptr);
     EXPECT_EQ(hunter->quickSlots[0], nullptr);
+}
+
+TEST_F(HunterTest, WindFlagTurnsToTheWindAndWavesOnlyWhenShown)
+{
+    Place(200, 400, 0.25f);
+    hunt->windDirection = 1.0f;
+    hunt->windSpeed = 2.0f;
+    const struct
+    {
+        int32_t area;
+        uint8_t hud;
+        bool waves;
+    } cases[] = {{0, 1, true}, {-1, 1, true}, {-2, 1, false}, {0, 0, false}};
+    for (const auto& c : cases)
+    {
+        hunt->career.area = c.area;
+        hunter->hudVisible = c.hud;
+        hunter->windFlag->PlayAnimation(0, false, 0);
+        const float blend = hunter->windFlag->blend;
+        const int32_t keys = hunter->windFlag->keyCounter;
+        hunter->heading = 0.25f;
+        Frame(50);
+        // Pitched by pi/4, turned by the wind's direction less the heading.
+        Matrix3 expected;
+        EulerMatrix3(expected, kPi / 4, 0.75f, 0.0f);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_NEAR(hunter->windFlag->orientation[k], expected[k], 1e-5f) << k;
+        EXPECT_EQ(hunter->windFlag->blend != blend || hunter->windFlag->keyCounter != keys, c.waves)
+            << c.area << " " << int(c.hud);
+    }
 }
 
 TEST_F(HunterTest, LookPitchAndHeadingLimits)

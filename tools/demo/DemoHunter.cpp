@@ -13,6 +13,7 @@ constexpr uint32_t kClear = 0x00000000;
 constexpr uint32_t kPanel = 0xE0283020;
 constexpr uint32_t kRim = 0xFFB0A070;
 constexpr uint32_t kInk = 0xFFF0E8C0;
+constexpr float kFlagLength = 120.0f;
 
 //! A panel of the colour with a rim one pixel wide.
 Picture Framed(int width, int height, uint32_t fill, uint32_t rim = kRim)
@@ -153,7 +154,16 @@ bool WriteDemoWindFlag(const std::filesystem::path& root)
     const std::filesystem::path folder = root / "objects" / "windflag";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const MorphModel flag = WavingFlag(8);
+    // The HUD draws the flag at 0.005 of its loaded size (itself a tenth of the file's) in a
+    // view one unit wide: 120 units long, it spans 6 % of the screen.
+    MorphModel flag = WavingFlag(8);
+    for (std::vector<Vector3>& frame : flag.frames)
+        for (Vector3& corner : frame)
+            corner *= kFlagLength;
+    // Lit, the cloth shows its material's colour.
+    flag.base.materials[0].color = 0xFFD02020;
+    flag.base = flag.Frame(0);
+    flag.base.name = "Flag";
     return flag.Model().Save((folder / "flag.tesk").string()) &&
            flag.Script("objects/windflag/flag.tesk").Save((folder / "flag.mph").string());
 }
