@@ -124,8 +124,6 @@ public:
     qSprite* indicatorSprites[kIndicators] = {};
     //! Root of everything placed in the area.
     qFrame* world = nullptr;
-    //! The player character of the loaded area, or null.
-    Hunter* hunter = nullptr;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
@@ -152,6 +150,8 @@ public:
     int32_t lastFallSound = -1;
     int32_t cheatSpawnIndex = 0;
     char typedKeys[5000] = {};
+    //! The player character of the loaded area, a child of the world, or null.
+    Hunter* hunter = nullptr;
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;

@@ -363,10 +363,10 @@ void Hunter::ClampAngles()
 {
     const float most = motionState == kFreeFlight ? 1.5707964f : 0.7853982f;
     lookPitch = std::clamp(lookPitch, -most, most);
-    if (pitchLimitCentre != kNoLimit)
+    if (pitchLimitCentre != kNoLimit && pitchLimitHalfRange >= 0.0f)
         lookPitch =
             std::clamp(lookPitch, pitchLimitCentre - pitchLimitHalfRange, pitchLimitCentre + pitchLimitHalfRange);
-    if (yawLimitCentre != kNoLimit)
+    if (yawLimitCentre != kNoLimit && yawLimitHalfRange >= 0.0f)
     {
         // Measured as the turn from the centre, so a range across 0 holds after the heading
         // has been wrapped into 0..2 pi.
