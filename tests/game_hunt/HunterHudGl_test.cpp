@@ -6,11 +6,13 @@
 #include "DriverHarness.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
+#include "game/hunt/SpeciesInfo.h"
 #include "game/shell/GameApp.h"
 #include "platform/os/FolderGuard.h"
 #include "render/qSprite.h"
 #include "terrain/qTerrainPatch.h"
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -245,5 +247,61 @@ TEST_F(HunterHudGl, OpenPackShowsCashAndPenalties)
     const Frame closed = Draw();
     for (int x = panelX + 30; x < panelX + 225; ++x)
         EXPECT_FALSE(Yellowish(closed.At(x, panelY + 238))) << x;
+}
+
+TEST_F(HunterHudGl, OpenPackListsTheAreasTagsAndTheVarmints)
+{
+    // Two species with tags this season (one filled), one without, the rival left out.
+    const struct
+    {
+        int32_t id;
+        const char* name;
+        int32_t tags, kills;
+    } kinds[] = {{0, "Deer", 2, 0}, {3, "Elk", 1, 1}, {5, "Moose", 0, 0}, {12, "Rival", 1, 0}};
+    for (const auto& kind : kinds)
+    {
+        auto* species = new SpeciesInfo;
+        species->id = species->index = kind.id;
+        std::strcpy(species->name, kind.name);
+        hunt->species.AddHead(species);
+        hunt->career.tagsOwned[1][kind.id] = kind.tags;
+        hunt->career.kills[1][kind.id] = kind.kills;
+    }
+    hunt->career.season = 1;
+    hunter->backpackOpen = 1;
+    const Frame frame = Draw();
+    // Lines 11 pixels apart from the panel's y + 147: "Tags:", then one per species with
+    // tags in list order (Elk was added last, so it comes first), then "Varmints:" 4 lower.
+    const int panelX = kWidth / 2 - 256 + 320, panelY = kHeight - 320;
+    auto span = [&](int top, int x0, int x1, int* left, int* right)
+    {
+        *left = kWidth;
+        *right = -1;
+        for (int y = top; y < top + 7; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Yellowish(frame.At(x, y)))
+                {
+                    *left = std::min(*left, x);
+                    *right = std::max(*right, x);
+                }
+    };
+    const int lines[] = {147, 158, 169, 184};
+    for (int top : lines)
+    {
+        int left = 0, right = 0;
+        span(panelY + top, panelX + 1, panelX + 128, &left, &right);
+        EXPECT_NEAR(left, panelX + 30, 2) << top;
+    }
+    // No fifth line between the varmints and the cash.
+    int left = 0, right = 0;
+    span(panelY + 195, panelX + 1, panelX + 255, &left, &right);
+    EXPECT_EQ(right, -1);
+    // Values end at x + 225: "(done) 1/1" for the elk is wider than "0/2" for the deer.
+    int elkLeft = 0, deerLeft = 0;
+    span(panelY + 158, panelX + 128, panelX + 255, &elkLeft, &right);
+    EXPECT_NEAR(right, panelX + 225, 3);
+    span(panelY + 169, panelX + 128, panelX + 255, &deerLeft, &right);
+    EXPECT_NEAR(right, panelX + 225, 3);
+    EXPECT_LT(elkLeft, deerLeft - 6);
 }
 } // namespace
