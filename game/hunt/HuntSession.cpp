@@ -8,6 +8,7 @@
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
+#include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/hunt/SpoorPlacement.h"
@@ -20,6 +21,7 @@
 #include "game/shell/SummaryScreen.h"
 #include "model/qParticleSystem.h"
 #include "props/MarkerProps.h"
+#include "props/MotionProps.h"
 #include "props/SoundProps.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qFrame.h"
@@ -127,6 +129,10 @@ void HuntSession::Unload()
         claimPicture->Release();
     claimPicture = nullptr;
     DeleteAllTransients();
+    SoundProxProp::ViewerPosition = nullptr;
+    SwayProxProp::ViewerPosition = nullptr;
+    delete hunter;
+    hunter = nullptr;
     delete projectiles;
     projectiles = nullptr;
     delete terrain;
@@ -280,30 +286,38 @@ void HuntSession::CheckHuntStop() {}
 void HuntSession::UpdateSky(int32_t, float) {}
 void HuntSession::UpdateWind(float) {}
 void HuntSession::TrySpawnAmbient() {}
-void HuntSession::EnterPointerMode() {}
-bool HuntSession::HudShown() const
+void HuntSession::EnterPointerMode()
 {
-    return true;
+    if (hunter)
+        hunter->controlMode = Hunter::kPointer;
 }
 
-bool HuntSession::HunterPosition(Vector3*) const
+bool HuntSession::HudShown() const
 {
-    return false;
+    return hunter && hunter->hudVisible;
+}
+
+bool HuntSession::HunterPosition(Vector3* out) const
+{
+    if (!hunter)
+        return false;
+    *out = Vector3(hunter->world[12], hunter->world[13], hunter->world[14]);
+    return true;
 }
 
 float HuntSession::HunterNoise() const
 {
-    return 0.0f;
+    return hunter ? hunter->noise : 0.0f;
 }
 
 float HuntSession::HunterScent() const
 {
-    return 0.0f;
+    return hunter ? hunter->scent : 0.0f;
 }
 
 bool HuntSession::HunterNearProximitySound() const
 {
-    return false;
+    return hunter && SoundProxProp::inRange;
 }
 
 void HuntSession::ClaimTrophy(Creature*) {}
@@ -400,6 +414,13 @@ void HuntSession::Update()
     }
     RemoveFarAmbientAnimals();
     RemoveSunkVarmints();
+    if (hunter)
+    {
+        // The proximity properties of the terrain sense the hunter.
+        SoundProxProp::ViewerPosition = &hunter->position.x;
+        SwayProxProp::ViewerPosition = &hunter->position.x;
+        hunter->UpdateTree(app.frameSeconds);
+    }
     if (activeTool)
         activeTool->Update(app.frameSeconds);
     for (Tool* attractor : placedAttractors)
@@ -648,6 +669,8 @@ void HuntSession::Draw()
     }
     if (projectiles)
         projectiles->UpdateChildren(device);
+    if (hunter)
+        hunter->SampleLight(device);
     device->FlushScene();
     RenderTransients(device);
     if (precipitation)
@@ -655,6 +678,8 @@ void HuntSession::Draw()
     DrawMarkers(device);
     if (activeTool)
         activeTool->Render(device);
+    if (hunter)
+        hunter->DrawHud(device);
 
     const int32_t width = device->GetScreenWidth();
     const int32_t height = device->GetScreenHeight();

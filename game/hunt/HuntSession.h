@@ -16,6 +16,7 @@
 class AmbientAnimal;
 class ChildList;
 class Creature;
+class Hunter;
 class ChildObject;
 class ImageButton;
 class MessageDialog;
@@ -195,6 +196,8 @@ public:
     int32_t lastFallSound = -1;
     int32_t cheatSpawnIndex = 0;
     char typedKeys[5000] = {};
+    //! The player character of the loaded area, a child of the world, or null.
+    Hunter* hunter = nullptr;
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;

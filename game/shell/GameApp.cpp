@@ -77,6 +77,12 @@ void GameApp::GetMousePos(int32_t* x, int32_t* y)
         host.CursorPosition(device->GetWindowHandle(), x, y);
 }
 
+void GameApp::SetMousePos(int32_t x, int32_t y)
+{
+    if (device != nullptr)
+        host.MoveCursor(device->GetWindowHandle(), x, y);
+}
+
 bool GameApp::LeftButtonDown()
 {
     return host.LeftButtonDown();

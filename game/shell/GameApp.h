@@ -105,6 +105,8 @@ public:
     int32_t SetScreen(Screen* screen, int32_t unused = 0);
     //! The cursor position in client pixels of the device's window.
     void GetMousePos(int32_t* x, int32_t* y);
+    //! Puts the cursor at client pixel (x, y) of the device's window.
+    void SetMousePos(int32_t x, int32_t y);
     //! Whether the left mouse button is down now.
     bool LeftButtonDown();
     //! The cursor's picture; null hides the cursor.

@@ -5,6 +5,7 @@
 #include "game/equipment/GunInfo.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
+#include "game/platform/qMorph.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
 
@@ -60,6 +61,39 @@ TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)
         EXPECT_NE(question.find(std::string("\n") + prepared.answer + "\n"), std::string::npos) << line;
     }
     EXPECT_GT(lines, 0);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
+{
+    std::vector<std::string> paths = {"GameData/IntFace/tags.tga",
+                                      "GameData/IntFace/compass.tga",
+                                      "GameData/IntFace/AM.tga",
+                                      "GameData/IntFace/PM.tga",
+                                      "GameData/IntFace/Settings0.tga",
+                                      "GameData/IntFace/Settings1.tga",
+                                      "GameData/IntFace/lifeBar.tga",
+                                      "GameData/IntFace/invslot.tga",
+                                      "GameData/IntFace/backpack.tga",
+                                      "GameData/IntFace/1X.tga",
+                                      "GameData/IntFace/4X.tga",
+                                      "objects/windflag/flag.mph",
+                                      "Sound/WaterInto.wav",
+                                      "Sound/WaterOut.wav",
+                                      "Sound/Slide.wav"};
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"})
+        paths.push_back(std::string("GameData/IntFace/") + day + ".tga");
+    for (int level = 1; level <= 5; ++level)
+        paths.push_back("GameData/IntFace/Stealth0" + std::to_string(level) + ".tga");
+    for (const char* kind : {"Walk", "Run", "Water", "crawl"})
+        for (const char* foot : {"L", "R"})
+            for (const char* variant : {"1", "2"})
+                paths.push_back(std::string("Sound/") + kind + foot + "_" + variant + ".wav");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    qMorph flag;
+    flag.LoadScript(&device, "objects/windflag/flag.mph", 0.1f);
+    EXPECT_GT(flag.frameCount, 1);
+    ASSERT_NE(flag.GetAnimation(0), nullptr);
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)

@@ -95,6 +95,7 @@ protected:
         *out = hunterAt;
         return true;
     }
+    bool HudShown() const override { return true; }
     float HunterNoise() const override { return 12.7f; }
     float HunterScent() const override { return 3.9f; }
     bool HunterNearProximitySound() const override { return nearSound; }

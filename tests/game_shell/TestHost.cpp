@@ -64,6 +64,12 @@ void TestHost::CursorPosition(WindowHandle, int32_t* x, int32_t* y)
     *y = mouseY;
 }
 
+void TestHost::MoveCursor(WindowHandle, int32_t x, int32_t y)
+{
+    mouseX = x;
+    mouseY = y;
+}
+
 void TestHost::DesktopSize(int32_t* width, int32_t* height)
 {
     *width = 1920;

@@ -4,6 +4,7 @@
 #include "DemoArea.h"
 #include "DemoArea2.h"
 #include "DemoHunt.h"
+#include "DemoHunter.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
@@ -313,6 +314,20 @@ private:
             fs::create_directories(path.parent_path());
             Bytes(path, file.bytes);
         }
+        for (const NamedPicture& picture : DemoHunterPictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoHunterSounds())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
+        }
+        if (!WriteDemoWindFlag(root))
+            throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
         {
             const fs::path path = root / movie.path;
