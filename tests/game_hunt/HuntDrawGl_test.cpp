@@ -7,6 +7,7 @@
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameApp.h"
@@ -44,6 +45,7 @@ public:
     bool PeekMessage(WindowMessage&) override { return false; }
     void PostQuit(int32_t) override {}
     void CursorPosition(WindowHandle, int32_t* x, int32_t* y) override { *x = *y = 0; }
+    void MoveCursor(WindowHandle, int32_t, int32_t) override {}
     bool LeftButtonDown() override { return false; }
     void DesktopSize(int32_t* width, int32_t* height) override
     {
@@ -251,6 +253,12 @@ TEST_F(HuntDrawGlTest, TheHudMessageStandsCentredAt40WhileItsTimeLasts)
 
 TEST_F(HuntDrawGlTest, TheClaimPromptIsThePictureAtTheTopRightOrTheTitleLine)
 {
+    // The prompt shows only with the hunter's HUD.
+    hunt->hunter = new Hunter;
+    hunt->hunter->Setup(1000.0f);
+    hunt->hunter->hudVisible = 1;
+    // The HUD takes its light from what the frame before sampled: the second frame is steady.
+    Shot();
     const Frame scene = Shot();
     hunt->claimableCount = 1;
     const Frame text = Shot();
