@@ -82,6 +82,11 @@ bool GameApp::LeftButtonDown()
     return host.LeftButtonDown();
 }
 
+bool GameApp::ShiftDown()
+{
+    return host.ShiftDown();
+}
+
 void GameApp::SetCursorImage(qBitmap* image)
 {
     if (cursor != nullptr)
