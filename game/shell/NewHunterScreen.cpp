@@ -11,6 +11,7 @@
 #include "game/shell/TextLabel.h"
 #include "render/qSprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -115,7 +116,10 @@ void NewHunterScreen::Create()
             Tell("That player name is\nalready in use.");
             return;
         }
+    // A new hunter's record is zeros but for what is set here, the vehicles' places included.
     CareerRecord record;
+    std::fill(&record.atvOrientations[0][0], &record.atvOrientations[0][0] + sizeof record.atvOrientations / sizeof(float),
+              0.0f);
     record.difficulty = 1;
     std::snprintf(record.hunterName, sizeof record.hunterName, "%s", name);
     record.hunterKind = kind;
