@@ -16,6 +16,15 @@ std::string HunterProfilePath(const std::string& name)
     return std::string(kHuntersFolder) + "/" + name + kProfileExtension;
 }
 
+std::string FindHunterProfile(const std::string& name)
+{
+    const std::string file = name + kProfileExtension;
+    if (IsPlainFileName(file))
+        if (const std::string found = FindFileIgnoringCase(kHuntersFolder, file); !found.empty())
+            return std::string(kHuntersFolder) + "/" + found;
+    return HunterProfilePath(name);
+}
+
 bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
@@ -49,10 +58,7 @@ bool ParseHunterProfile(const uint8_t* data, size_t size, CareerRecord& record, 
 
 bool ReadHunterProfile(const std::string& name, CareerRecord& record, std::string& error)
 {
-    std::string path = HunterProfilePath(name);
-    if (IsPlainFileName(name + kProfileExtension))
-        if (const std::string found = FindFileIgnoringCase(kHuntersFolder, name + kProfileExtension); !found.empty())
-            path = std::string(kHuntersFolder) + "/" + found;
+    const std::string path = FindHunterProfile(name);
     std::vector<uint8_t> bytes;
     TeskError failed;
     if (!ReadWholeFile(path.c_str(), bytes, failed))

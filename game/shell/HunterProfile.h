@@ -19,6 +19,10 @@ size_t HunterProfileSize();
 //! "Hunters/<name>.htr".
 std::string HunterProfilePath(const std::string& name);
 
+//! The profile file of the name as it is on disk: "Hunters/<name>.htr", or the file whose
+//! name equals that without regard to case when the exact one is missing.
+std::string FindHunterProfile(const std::string& name);
+
 //! A name that can stand as a file name of its own in the folder: not empty, no separator,
 //! not "." or "..".
 bool IsPlainFileName(const std::string& name);
@@ -31,8 +35,7 @@ std::vector<std::string> ListHunterProfiles();
 //! not read); otherwise the record stays as it was and error says why.
 bool ParseHunterProfile(const uint8_t* data, size_t size, CareerRecord& record, std::string& error);
 
-//! Reads the profile of the name (its file found without regard to case when the exact
-//! name is missing) into the record, only when it is whole; otherwise the record stays as
+//! Reads the profile of the name (its file as FindHunterProfile finds it) into the record, only when it is whole; otherwise the record stays as
 //! it was and error says why.
 bool ReadHunterProfile(const std::string& name, CareerRecord& record, std::string& error);
 

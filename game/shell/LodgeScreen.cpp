@@ -87,7 +87,7 @@ void LodgeScreen::DeleteProfile()
         return;
     TextLabel* label = rows[selected].label;
     std::string error;
-    if (!RemoveFile(HunterProfilePath(label->text), error))
+    if (!RemoveFile(FindHunterProfile(label->text), error))
         gGameApp->device->DebugLog("Warning: %s", error.c_str());
     gGameApp->RemoveWidget(label);
     rows.erase(rows.begin() + selected);

@@ -42,7 +42,8 @@ public:
     //! Writes the record as the profile named by the hunt session's record. On failure logs a
     //! "Warning:" line and returns false.
     bool SaveProfile(const CareerRecord& record);
-    //! Deletes the selected hunter's file and row and clears the selection.
+    //! Deletes the selected hunter's file (found as the reader finds it) and row and clears the
+    //! selection.
     void DeleteProfile();
 
     //! One listed profile: its label, and the hunter kind its file holds (-1 when the file

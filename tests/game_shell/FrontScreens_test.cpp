@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "game/hunt/HuntSession.h"
+#include "game/shell/HunterKinds.h"
 #include "game/shell/HunterProfile.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/LodgeScreen.h"
@@ -183,6 +184,55 @@ TEST_F(FrontScreens, ProfilesFromOutsideShowAsTheyAreAndAKindOutsideTheTableAsUn
             << shown;
 }
 
+TEST(HunterKinds, NamesStatsAndPortraitsOfEveryKindAndUnknownOutside)
+{
+    struct Case
+    {
+        int32_t kind;
+        const char* name;
+        int32_t a, b, c;
+        const char* lodge;
+        const char* newHunter;
+    } cases[] = {
+        {0, "Young Man", 1, 3, 0, "HunterLog-ymale.tga", "HunterNew-ymale.tga"},
+        {1, "Middle-aged Man", 3, 2, 1, "HunterLog-mmale.tga", "HunterNew-mmale.tga"},
+        {2, "Older Man", 1, 1, 2, "HunterLog-omale.tga", "HunterNew-omale.tga"},
+        {3, "Young Lady", 1, 2, 1, "HunterLog-yfemale.tga", "HunterNew-yfemale.tga"},
+        {4, "Middle-aged Lady", 2, 1, 2, "HunterLog-mfemale.tga", "HunterNew-mfemale.tga"},
+        {5, "Older Lady", 0, 0, 3, "HunterLog-ofemale.tga", "HunterNew-ofemale.tga"},
+        {6, "Unknown", 0, 0, 0, nullptr, nullptr},
+        {-1, "Unknown", 0, 0, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(HunterKindName(c.kind), c.name) << c.kind;
+        EXPECT_EQ(HunterStat(c.kind, 0), c.a) << c.kind;
+        EXPECT_EQ(HunterStat(c.kind, 1), c.b) << c.kind;
+        EXPECT_EQ(HunterStat(c.kind, 2), c.c) << c.kind;
+        EXPECT_EQ(HunterStat(c.kind, 3), 0) << c.kind;
+        EXPECT_STREQ(LodgePortraitName(c.kind), c.lodge) << c.kind;
+        EXPECT_STREQ(NewHunterPortraitName(c.kind), c.newHunter) << c.kind;
+    }
+}
+
+TEST_F(FrontScreens, ANameTakenWithoutRegardToCaseIsRefusedAndNothingIsWritten)
+{
+    Profile("Bob");
+    app.SetScreen(gNewHunterScreen);
+    for (int32_t key : {'B', 'O', 'B'})
+        Key(key);
+    Key(kKeyReturn);
+    ASSERT_NE(gNewHunterScreen->okBox, nullptr);
+    EXPECT_STREQ(gNewHunterScreen->okBox->text, "That player name is\nalready in use.");
+    EXPECT_EQ(gNewHunterScreen->okBox->textOffsetY, -5);
+    EXPECT_EQ(ListHunterProfiles(), (std::vector<std::string>{"Bob"}));
+    // The box's OK closes it; the screen stays.
+    const MessageDialog* box = gNewHunterScreen->okBox;
+    app.OnMouseUp(0, box->x + 112, box->y + 165);
+    EXPECT_EQ(gNewHunterScreen->okBox, nullptr);
+    EXPECT_EQ(app.currentScreen, gNewHunterScreen);
+}
+
 TEST_F(FrontScreens, AProfileThatCannotBeWrittenIsSaidSoAndTheScreenStays)
 {
     // A file where the profiles' folder should be.
@@ -269,6 +319,19 @@ TEST_F(FrontScreens, SevenBestTrophiesScrolledTwiceShowRowsTwoToSixWithTheSlider
     app.SetScreen(gStatsScreen);
     EXPECT_FALSE(gStatsScreen->scrollDownButton->visible);
     EXPECT_FALSE(gStatsScreen->scrollUpButton->visible);
+}
+
+TEST_F(FrontScreens, TheStatisticsAreCentredOnTheScreenEvenWhenTheirPictureIsLarger)
+{
+    host.device.files["GameData/Menus/Stats/PlayerStatsBG.tga"] = PictureFile{800, 600, kFormatARGB32, true};
+    app.SetScreen(gStatsScreen);
+    EXPECT_EQ(gStatsScreen->offsetX, -80);
+    EXPECT_EQ(gStatsScreen->offsetY, -60);
+    EXPECT_EQ(gStatsScreen->backButton->x, 548 - 80);
+    EXPECT_EQ(gStatsScreen->backButton->y, 435 - 60);
+    host.device.log.Clear();
+    app.Render();
+    EXPECT_EQ(host.device.log.Texts("Blit").front(), "GameData/Menus/Stats/PlayerStatsBG.tga.Blit(-80, -60, backbuffer)");
 }
 
 TEST_F(FrontScreens, PlayerStatsFromTheLodgeReturnsThereAndPausesAHunt)

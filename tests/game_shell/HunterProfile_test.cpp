@@ -102,6 +102,9 @@ TEST_F(HunterProfileTest, ListsNamesUpToTheFirstDotAndFindsFilesWithoutRegardToC
     std::string error;
     EXPECT_TRUE(ReadHunterProfile("Ann", record, error)) << error;
     EXPECT_TRUE(ReadHunterProfile("ZED", record, error)) << error;
+    EXPECT_EQ(FindHunterProfile("ann"), "Hunters/Ann.HTR");
+    EXPECT_EQ(FindHunterProfile("zed"), "Hunters/zed.htr");
+    EXPECT_EQ(FindHunterProfile("Missing"), "Hunters/Missing.htr");
     // "a.b.htr" is listed as "a", whose own file is not there.
     EXPECT_FALSE(ReadHunterProfile("a", record, error));
     fs::remove_all("Hunters");
