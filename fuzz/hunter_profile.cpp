@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!taken && (record.Write() != before || error.empty()))
         __builtin_trap();
     if (record.bestTrophyCount < 0 || record.bestTrophyCount > CareerRecord::kTrophies || record.trophyCount < 0 ||
-        record.trophyCount > CareerRecord::kTrophies || std::memchr(record.hunterName, 0, sizeof record.hunterName) == nullptr)
+        record.trophyCount > CareerRecord::kTrophies ||
+        std::memchr(record.hunterName, 0, sizeof record.hunterName) == nullptr)
         __builtin_trap();
     return 0;
 }

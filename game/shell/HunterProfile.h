@@ -35,8 +35,8 @@ std::vector<std::string> ListHunterProfiles();
 //! not read); otherwise the record stays as it was and error says why.
 bool ParseHunterProfile(const uint8_t* data, size_t size, CareerRecord& record, std::string& error);
 
-//! Reads the profile of the name (its file as FindHunterProfile finds it) into the record, only when it is whole; otherwise the record stays as
-//! it was and error says why.
+//! Reads the profile of the name (its file as FindHunterProfile finds it) into the record, only when it is whole;
+//! otherwise the record stays as it was and error says why.
 bool ReadHunterProfile(const std::string& name, CareerRecord& record, std::string& error);
 
 //! Writes the record as the profile of the name, creating the folder when it is missing.

@@ -158,8 +158,8 @@ int32_t LodgeScreen::Leave()
         app.FreeImage(&bar);
     delete slider;
     slider = nullptr;
-    for (ImageButton** button : {&scrollUpButton, &scrollDownButton, &createButton, &removeButton, &statsButton,
-                                 &continueButton, &exitButton})
+    for (ImageButton** button :
+         {&scrollUpButton, &scrollDownButton, &createButton, &removeButton, &statsButton, &continueButton, &exitButton})
         RemoveWidgetIn(*button);
     for (const Row& row : rows)
         app.RemoveWidget(row.label);
@@ -214,8 +214,8 @@ void LodgeScreen::Draw()
     const int32_t count = static_cast<int32_t>(rows.size());
     int32_t sliderY = kSliderTop;
     if (count > visibleRows)
-        sliderY = kSliderTop + TruncateToInt(static_cast<float>(scroll * kSliderTravel) /
-                                             static_cast<float>(count - visibleRows));
+        sliderY = kSliderTop +
+                  TruncateToInt(static_cast<float>(scroll * kSliderTravel) / static_cast<float>(count - visibleRows));
     slider->x = kSliderX;
     slider->y = std::min(sliderY, kSliderBottom);
     slider->Draw(device);

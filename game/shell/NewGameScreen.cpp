@@ -17,8 +17,9 @@ const char* const kFolder = "GameData/Menus/NewGame/";
 constexpr int32_t kDescriptionX = 256, kDescriptionY = 98;
 constexpr float kDescriptionScale = 0.8f;
 
-const char* const kQuickText = "In a Quick Hunt, you will be asked to choose\nthe area to hunt. There will be unlimited\n"
-                               "time to hunt, until all tags have been used.";
+const char* const kQuickText =
+    "In a Quick Hunt, you will be asked to choose\nthe area to hunt. There will be unlimited\n"
+    "time to hunt, until all tags have been used.";
 const char* const kCampaignText =
     "A Campaign Hunt covers all eight maps. You\nwill play each one in sequence, attempting\nto get as high a score "
     "as possible for each\ngame species on each map. Your final score\nwill be the sum of the best scores from\nevery "

@@ -118,8 +118,8 @@ void NewHunterScreen::Create()
         }
     // A new hunter's record is zeros but for what is set here, the vehicles' places included.
     CareerRecord record;
-    std::fill(&record.atvOrientations[0][0], &record.atvOrientations[0][0] + sizeof record.atvOrientations / sizeof(float),
-              0.0f);
+    std::fill(&record.atvOrientations[0][0],
+              &record.atvOrientations[0][0] + sizeof record.atvOrientations / sizeof(float), 0.0f);
     record.difficulty = 1;
     std::snprintf(record.hunterName, sizeof record.hunterName, "%s", name);
     record.hunterKind = kind;

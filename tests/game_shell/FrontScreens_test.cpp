@@ -74,15 +74,15 @@ TEST_F(FrontScreens, EightProfilesShowSevenUntilScrolledAndTheSelectionIsRemembe
     for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal"})
         Profile(name);
     app.SetScreen(gLodgeScreen);
-    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Ann@145", "Bob@171", "Cy@197", "Dee@223", "Eve@249", "Fay@275",
-                                                     "Gus@301"}));
+    EXPECT_EQ(ShownRows(),
+              (std::vector<std::string>{"Ann@145", "Bob@171", "Cy@197", "Dee@223", "Eve@249", "Fay@275", "Gus@301"}));
     EXPECT_EQ(gLodgeScreen->selected, 0);
     app.Render();
     EXPECT_EQ(gLodgeScreen->slider->y, 170);
     Click(gLodgeScreen->scrollDownButton);
     Click(gLodgeScreen->scrollDownButton);
-    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Bob@145", "Cy@171", "Dee@197", "Eve@223", "Fay@249", "Gus@275",
-                                                     "Hal@301"}));
+    EXPECT_EQ(ShownRows(),
+              (std::vector<std::string>{"Bob@145", "Cy@171", "Dee@197", "Eve@223", "Fay@249", "Gus@275", "Hal@301"}));
     app.Render();
     EXPECT_EQ(gLodgeScreen->slider->y, 272);
     Click(gLodgeScreen->rows[7].label);
@@ -171,15 +171,18 @@ TEST_F(FrontScreens, ProfilesFromOutsideShowAsTheyAreAndAKindOutsideTheTableAsUn
     EXPECT_STREQ(gHuntSession->career.hunterName, "Kate");
 
     const std::vector<std::string> unknown = Blits();
-    EXPECT_EQ(std::count_if(unknown.begin(), unknown.end(), [](const std::string& b) { return b.find("HunterLog-") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(unknown.begin(), unknown.end(),
+                            [](const std::string& b) { return b.find("HunterLog-") != std::string::npos; }),
+              0);
     for (const char* bar : {"statbar0.tga.Blit(445, 334, backbuffer)", "statbar0.tga.Blit(445, 347, backbuffer)",
                             "statbar0.tga.Blit(445, 360, backbuffer)"})
         EXPECT_NE(std::find(unknown.begin(), unknown.end(), std::string("GameData/Menus/Lodge/") + bar), unknown.end())
             << bar;
     Click(gLodgeScreen->rows[1].label);
     const std::vector<std::string> lady = Blits();
-    for (const char* shown : {"HunterLog-yfemale.tga.Blit(359, 38, backbuffer)", "statbar1.tga.Blit(445, 334, backbuffer)",
-                              "statbar2.tga.Blit(445, 347, backbuffer)", "statbar1.tga.Blit(445, 360, backbuffer)"})
+    for (const char* shown :
+         {"HunterLog-yfemale.tga.Blit(359, 38, backbuffer)", "statbar1.tga.Blit(445, 334, backbuffer)",
+          "statbar2.tga.Blit(445, 347, backbuffer)", "statbar1.tga.Blit(445, 360, backbuffer)"})
         EXPECT_NE(std::find(lady.begin(), lady.end(), std::string("GameData/Menus/Lodge/") + shown), lady.end())
             << shown;
 }
@@ -331,7 +334,8 @@ TEST_F(FrontScreens, TheStatisticsAreCentredOnTheScreenEvenWhenTheirPictureIsLar
     EXPECT_EQ(gStatsScreen->backButton->y, 435 - 60);
     host.device.log.Clear();
     app.Render();
-    EXPECT_EQ(host.device.log.Texts("Blit").front(), "GameData/Menus/Stats/PlayerStatsBG.tga.Blit(-80, -60, backbuffer)");
+    EXPECT_EQ(host.device.log.Texts("Blit").front(),
+              "GameData/Menus/Stats/PlayerStatsBG.tga.Blit(-80, -60, backbuffer)");
 }
 
 TEST_F(FrontScreens, PlayerStatsFromTheLodgeReturnsThereAndPausesAHunt)

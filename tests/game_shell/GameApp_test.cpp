@@ -338,13 +338,12 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
     // Six records: the bar grows from 80 % by a sixth of 20 % each.
-    EXPECT_EQ(host.device.log.Texts("FillRect"),
-              (std::vector<std::string>{"backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(
+        host.device.log.Texts("FillRect"),
+        (std::vector<std::string>{
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
     EXPECT_EQ(host.device.log.Count("BeginScene"), 6);
     EXPECT_EQ(host.device.log.Texts("Blit"),
               std::vector<std::string>(6, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));

@@ -128,9 +128,9 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
                 EXPECT_TRUE(fs::is_regular_file(root / (screen.folder + stem + face + ".tga")))
                     << screen.folder + stem + face;
     }
-    for (const char* background : {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga",
-                                   "GameData/Menus/Main/main.tga", "GameData/Menus/NewGame/NewGame.tga",
-                                   "GameData/Menus/Stats/PlayerStatsBG.tga"})
+    for (const char* background :
+         {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga", "GameData/Menus/Main/main.tga",
+          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga"})
     {
         int width = 0, height = 0;
         PictureSize(root / background, &width, &height);

@@ -74,8 +74,8 @@ TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWrite
     ASSERT_NE(window, 0ul) << game.Output();
     ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30)) << "the picture fades in";
     display.Key(window, XK_Escape);
-    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == (PicturePixel(lodge, 320, 240) & 0xFFFFFF); },
-                          30))
+    ASSERT_TRUE(
+        WaitUntil([&]() { return display.Pixel(window, 320, 240) == (PicturePixel(lodge, 320, 240) & 0xFFFFFF); }, 30))
         << "the lodge";
     // Without a "Pictures" folder a shot is not kept, and that is no error; it still counts.
     display.Key(window, XK_F12);

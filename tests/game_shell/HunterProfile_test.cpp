@@ -27,8 +27,8 @@ protected:
     static void Put(const fs::path& file, const std::vector<uint8_t>& bytes)
     {
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static CareerRecord Hunter(const char* name, int32_t kind)
     {
@@ -74,7 +74,8 @@ TEST_F(HunterProfileTest, AProfileThatIsNotWholeLeavesTheRecordAsItWas)
         const char* error;
     } cases[] = {
         {"Empty", 0, "Can't read the profile Hunters/Empty.htr: it holds 0 bytes, not the 29761 of a whole profile"},
-        {"Short", 29760, "Can't read the profile Hunters/Short.htr: it holds 29760 bytes, not the 29761 of a whole profile"},
+        {"Short", 29760,
+         "Can't read the profile Hunters/Short.htr: it holds 29760 bytes, not the 29761 of a whole profile"},
     };
     for (const Case& c : cases)
     {

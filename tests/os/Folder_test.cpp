@@ -22,8 +22,8 @@ fs::path FolderWith(const std::string& name, const std::vector<std::string>& fil
 
 TEST(ListFilesByExtension, MatchesTheExtensionWithoutCaseSortedByName)
 {
-    const fs::path folder = FolderWith("listing", {"zed.htr", "Bob.HTR", "a.b.htr", "bob.htr", "note.txt", "htr", ".htr",
-                                                   "c.htrx", "Ann.Htr"});
+    const fs::path folder = FolderWith(
+        "listing", {"zed.htr", "Bob.HTR", "a.b.htr", "bob.htr", "note.txt", "htr", ".htr", "c.htrx", "Ann.Htr"});
     fs::create_directory(folder / "dir.htr");
     EXPECT_EQ(ListFilesByExtension(folder.string(), ".htr"),
               (std::vector<std::string>{".htr", "Ann.Htr", "Bob.HTR", "a.b.htr", "bob.htr", "zed.htr"}));
@@ -38,7 +38,10 @@ TEST(FindFileIgnoringCase, PrefersTheExactNameThenTheFirstSortedMatch)
     {
         const char* asked;
         const char* found;
-    } cases[] = {{"bob.htr", "bob.htr"}, {"BOB.htr", "BOB.htr"}, {"Bob.htr", "BOB.htr"}, {"eve.htr", "Eve.HTR"},
+    } cases[] = {{"bob.htr", "bob.htr"},
+                 {"BOB.htr", "BOB.htr"},
+                 {"Bob.htr", "BOB.htr"},
+                 {"eve.htr", "Eve.HTR"},
                  {"ann.htr", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(FindFileIgnoringCase(folder.string(), c.asked), c.found) << c.asked;

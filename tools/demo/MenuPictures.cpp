@@ -23,8 +23,8 @@ struct Kind
     uint32_t coat;
 };
 constexpr Kind kKinds[] = {
-    {"ymale", "Young Man", 0xFF3A6A9A},         {"mmale", "Middle-aged Man", 0xFF5A4A8A},
-    {"omale", "Older Man", 0xFF6A6A6A},         {"yfemale", "Young Lady", 0xFFAA4A6A},
+    {"ymale", "Young Man", 0xFF3A6A9A},          {"mmale", "Middle-aged Man", 0xFF5A4A8A},
+    {"omale", "Older Man", 0xFF6A6A6A},          {"yfemale", "Young Lady", 0xFFAA4A6A},
     {"mfemale", "Middle-aged Lady", 0xFF9A6A3A}, {"ofemale", "Older Lady", 0xFF7A5A7A},
 };
 
