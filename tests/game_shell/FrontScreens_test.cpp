@@ -236,6 +236,36 @@ TEST_F(FrontScreens, ANameTakenWithoutRegardToCaseIsRefusedAndNothingIsWritten)
     EXPECT_EQ(app.currentScreen, gNewHunterScreen);
 }
 
+TEST_F(FrontScreens, TheCaretBlinksOnTheFrameTimeAndAnEmptyNameAsksToCancel)
+{
+    Profile("Kept");
+    app.SetScreen(gNewHunterScreen);
+    EXPECT_EQ(gNewHunterScreen->caretOn, 1);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        host.device.NextFrame(150);
+        app.Render();
+    }
+    EXPECT_EQ(gNewHunterScreen->caretOn, 1) << "100 ms left";
+    host.device.NextFrame(150);
+    app.Render();
+    EXPECT_EQ(gNewHunterScreen->caretOn, 0);
+    EXPECT_EQ(gNewHunterScreen->caretCountdown, 400);
+
+    // Keys other than letters, digits, space, Backspace, Enter and ESC change nothing.
+    for (int32_t key : std::initializer_list<int32_t>{'A', kKeyUp, 0xBE, '7', kKeySpace, 'C', kKeyBackspace})
+        Key(key);
+    EXPECT_STREQ(gNewHunterScreen->nameLabel->text, "a7 ");
+    for (int i = 0; i < 4; ++i)
+        Key(kKeyBackspace);
+    Click(gNewHunterScreen->continueButton);
+    ASSERT_NE(gNewHunterScreen->cancelBox, nullptr);
+    EXPECT_STREQ(gNewHunterScreen->cancelBox->text, "Are you sure you want to\ncancel this hunter creation?");
+    Key(kKeyReturn);
+    EXPECT_EQ(app.currentScreen, gLodgeScreen);
+    EXPECT_EQ(ListHunterProfiles(), (std::vector<std::string>{"Kept"}));
+}
+
 TEST_F(FrontScreens, AProfileThatCannotBeWrittenIsSaidSoAndTheScreenStays)
 {
     // A file where the profiles' folder should be.
