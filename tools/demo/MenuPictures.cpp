@@ -47,9 +47,17 @@ public:
                     Button(stem.width, stem.height, ShadeColour(fill, face.shade), stem.caption, caption));
     }
 
-    void Background(const std::string& path, uint32_t top, uint32_t bottom, const std::string& name)
+    //! A backdrop with its title centred, or from titleX when one is given (clear of a portrait).
+    void Background(const std::string& path, uint32_t top, uint32_t bottom, const std::string& name, int titleX = -1)
     {
-        Add(path, false, Backdrop(top, bottom, name, title));
+        if (titleX < 0)
+        {
+            Add(path, false, Backdrop(top, bottom, name, title));
+            return;
+        }
+        Picture picture = Backdrop(top, bottom, "", title);
+        title.Draw(picture, titleX, 80, name, 0xFFF0E0B0);
+        Add(path, false, std::move(picture));
     }
 
     //! A figure on a panel: a head over a coat of the kind's colour, the caption below.
@@ -111,7 +119,7 @@ std::vector<NamedPicture> FrontMenuPictures()
     Menus menus;
 
     const std::string lodge = "GameData/Menus/Lodge/";
-    menus.Background(lodge + "lodge.tga", 0xFF6A4828, 0xFF201408, "Lodge");
+    menus.Background(lodge + "lodge.tga", 0xFF6A4828, 0xFF201408, "Lodge", 95);
     for (const Kind& kind : kKinds)
         menus.Portrait(lodge + "HunterLog-" + kind.file + ".tga", kind, 180, 260);
     menus.StatBars(lodge);
