@@ -88,6 +88,11 @@ bool GameApp::LeftButtonDown()
     return host.LeftButtonDown();
 }
 
+bool GameApp::ShiftDown()
+{
+    return host.ShiftDown();
+}
+
 void GameApp::SetCursorImage(qBitmap* image)
 {
     if (cursor != nullptr)

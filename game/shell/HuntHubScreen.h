@@ -10,6 +10,9 @@ public:
     ~HuntHubScreen() override;
     void Load() override;
     void Unload() override;
+
+    //! The campaign's area now being played; 0 starts a fresh campaign.
+    int32_t areaNumber = 0;
 };
 
 //! The one HuntHubScreen, made by GameApp::Init.

@@ -163,6 +163,11 @@ bool SdlGameHost::LeftButtonDown()
     return input::LeftButtonDown();
 }
 
+bool SdlGameHost::ShiftDown()
+{
+    return input::ShiftDown();
+}
+
 void SdlGameHost::DesktopSize(int32_t* width, int32_t* height)
 {
     *width = *height = 0;

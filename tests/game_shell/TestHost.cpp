@@ -117,6 +117,10 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/JXWin/jxwin.tga", 640, 480},
     {"GameData/Menus/Loading/LoadMenu.tga", 640, 480},
     {"GameData/Menus/startup.tga", 640, 480},
+    {"GameData/Menus/Lodge/lodge.tga", 640, 480},
+    {"GameData/Menus/NewHunter/newhunter.tga", 640, 480},
+    {"GameData/Menus/Main/main.tga", 640, 480},
+    {"GameData/Menus/NewGame/NewGame.tga", 640, 480},
     {"GameData/Menus/dialog.tga", 320, 200},
     {"GameData/Menus/yes.tga", 48, 24},
     {"GameData/Menus/yesd.tga", 48, 24},
@@ -129,6 +133,37 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/oko.tga", 100, 24},
 };
 const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
+
+//! Every other menu picture the screens load when entered, at a size of its kind: buttons
+//! ("...B.tga", "...D.tga", "...O.tga") 64 by 24, stat bars 60 by 8, portraits 128 by 160,
+//! sliders 12 by 20, scroll backgrounds 20 by 100, and backgrounds the whole screen.
+bool MenuPicture(const std::string& path, PictureFile* out)
+{
+    if (!path.starts_with("GameData/Menus/") || !path.ends_with(".tga"))
+        return false;
+    // The pictures of the start are there only as the table has them (tests take them away).
+    for (const Picture& listed : kPictures)
+        if (path == listed.path)
+            return false;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const char last = path[path.size() - 5];
+    auto size = [&](int32_t width, int32_t height)
+    {
+        *out = PictureFile{width, height, kFormatARGB32, true};
+        return true;
+    };
+    if (name.starts_with("statbar"))
+        return size(60, 8);
+    if (name.starts_with("HunterLog-") || name.starts_with("HunterNew-"))
+        return size(128, 160);
+    if (name == "slider.tga" || name == "ScrollSlider.tga")
+        return size(12, 20);
+    if (name == "ScrollBG.tga")
+        return size(20, 100);
+    if (last == 'B' || last == 'D' || last == 'O')
+        return size(64, 24);
+    return size(640, 480);
+}
 } // namespace
 
 void AddGamePictures(RecordingDevice& device)
@@ -138,6 +173,7 @@ void AddGamePictures(RecordingDevice& device)
         AddPicture(device, kFonts[index], FontStripFor(index < 2 ? kGlyphs : withoutQuestion.c_str(), 3, 10));
     for (const Picture& picture : kPictures)
         device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    device.findPicture = MenuPicture;
 }
 
 std::vector<std::string> GamePicturePaths()

@@ -11,6 +11,7 @@
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "GamePictures.h"
+#include "MenuPictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
 #include "SkyPictures.h"
@@ -290,7 +291,10 @@ private:
 
     void Game()
     {
-        for (const NamedPicture& picture : GamePictures())
+        std::vector<NamedPicture> pictures = GamePictures();
+        for (NamedPicture& menu : FrontMenuPictures())
+            pictures.push_back(std::move(menu));
+        for (const NamedPicture& picture : pictures)
         {
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());

@@ -11,8 +11,9 @@ constexpr int kRunExtra = 1;
 //! The faintest alpha that still belongs to a run (a run starts above threshold 1).
 constexpr uint32_t kRunAlpha = 2;
 
-//! A panel: the fill with a lighter rim and a darker one below and right.
-Picture Panel(int width, int height, uint32_t fill, int rim = 2)
+} // namespace
+
+Picture Panel(int width, int height, uint32_t fill, int rim)
 {
     Picture picture(width, height, fill);
     for (int y = 0; y < height; ++y)
@@ -26,7 +27,6 @@ Picture Panel(int width, int height, uint32_t fill, int rim = 2)
     return picture;
 }
 
-//! A button with its caption centred.
 Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font)
 {
     Picture picture = Panel(width, height, fill);
@@ -35,6 +35,8 @@ Picture Button(int width, int height, uint32_t fill, const std::string& caption,
     return picture;
 }
 
+namespace
+{
 //! A 16 by 16 pointer with a black rim: the arrow, or the text-entry bar.
 Picture Pointer(bool textEntry)
 {
@@ -57,7 +59,8 @@ Picture Pointer(bool textEntry)
     return picture;
 }
 
-//! A full-screen picture with a title.
+} // namespace
+
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font)
 {
     Picture picture(640, 480);
@@ -65,7 +68,6 @@ Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const 
     font.Draw(picture, (640 - font.TextWidth(title)) / 2, 80, title, 0xFFF0E0B0);
     return picture;
 }
-} // namespace
 
 Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const std::string& glyphs)
 {
