@@ -46,6 +46,7 @@ public:
     void PostQuit(int32_t) override {}
     void CursorPosition(WindowHandle, int32_t* x, int32_t* y) override { *x = *y = 0; }
     void MoveCursor(WindowHandle, int32_t, int32_t) override {}
+    bool ShiftDown() override { return false; }
     bool LeftButtonDown() override { return false; }
     void DesktopSize(int32_t* width, int32_t* height) override
     {
