@@ -2,6 +2,8 @@
 
 #include "AsyncKeyState.h"
 #include "ObjectEditOptions.h"
+#include "TileGroup.h"
+#include "TransitionGroup.h"
 
 #include <QMainWindow>
 
@@ -31,7 +33,6 @@ class QToolButton;
 class ShapeWidget;
 class qBitmap;
 struct AreaEntry;
-struct TileGroup;
 class qVisual;
 
 //! The editor's main window: the frame around the view and the small windows, with the
@@ -240,8 +241,9 @@ public:
     bool shiftDown = false;
     //! The tile the Tiles page paints, -1 for none.
     int32_t selectedTile = 0;
-    //! The map's tile groups, newest first.
-    TileGroup* tileGroups = nullptr;
+    //! The map's tile groups, newest first, and its transition groups.
+    TileGroupList tileGroups;
+    TransitionGroupList transitionGroups;
     //! Top View: the angles it replaced, given back by Walking or Flying.
     bool topView = false;
     float savedPitch = 0.0f;
@@ -353,6 +355,11 @@ private:
     bool PreviewsKeysOf(QObject* receiver) const;
     //! Reads the transition groups and tile groups of the map's tile folder.
     void ReadTileGroups();
+    //! Changes into the open map's folder, where its tile folder is found (nothing for a
+    //! map without one); false when it can't. Callers restore the folder with a FolderGuard.
+    bool EnterMapFolder() const;
+    //! The open map's tile folder, relative to the map's folder.
+    std::string TilesDir() const;
     //! The load sequence from the terrain's building on, for the map in the document:
     //! with replaced, a map just read, which becomes the current map and moves the camera
     //! to its home view; without, the map that was open, built again as it was.

@@ -92,10 +92,7 @@ QWidget* TMainForm::BuildTilesPage()
 
 TileGroup* TMainForm::FindTileGroup(int32_t tile) const
 {
-    for (TileGroup* group = tileGroups; group; group = group->next)
-        if (std::find(group->ids.begin(), group->ids.end(), tile) != group->ids.end())
-            return group;
-    return nullptr;
+    return tileGroups.Find(tile);
 }
 
 void TMainForm::PaintTile(int32_t column, int32_t row, int32_t tile)
