@@ -1,7 +1,9 @@
 // The Tiles page: the tile picker, transitions, tile groups and the tile brush.
 #include "Mapunit.h"
 
+#include "Fillrangeunit.h"
 #include "FormControls.h"
+#include "TileRules.h"
 #include "TileGroup.h"
 #include "Viewunit.h"
 
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -97,12 +100,28 @@ TileGroup* TMainForm::FindTileGroup(int32_t tile) const
 
 void TMainForm::PaintTile(int32_t column, int32_t row, int32_t tile)
 {
-    // Tile variations come from the transition groups, which are not read yet: every cell
-    // takes the tile it is given. A tile the terrain has no picture for would leave a map
-    // that no longer loads.
-    qTerrain* terrain = ViewForm->terrain;
-    if (ViewForm->TerrainLoaded() && tile >= 0 && tile < terrain->tileCount)
-        terrain->SetTile(column, row, static_cast<uint16_t>(tile));
+    if (ViewForm->TerrainLoaded())
+        PaintCell(*ViewForm->terrain, transitionGroups, VarCheck->isChecked(), column, row, tile);
+}
+
+void TMainForm::GenerateTransitions()
+{
+    if (ViewForm->TerrainLoaded())
+        ::GenerateTransitions(*ViewForm->terrain, transitionGroups, VarCheck->isChecked());
+}
+
+void TMainForm::ClearTransitions()
+{
+    if (ViewForm->TerrainLoaded())
+        ::ClearTransitions(*ViewForm->terrain, transitionGroups, VarCheck->isChecked());
+}
+
+void TMainForm::Button11Click()
+{
+    if (FillRangeForm->exec() != QDialog::Accepted || !ViewForm->TerrainLoaded())
+        return;
+    FillHeightRange(*ViewForm->terrain, transitionGroups, VarCheck->isChecked(), FillRangeForm->Edit1->text().toInt(),
+                    FillRangeForm->Edit2->text().toInt(), selectedTile);
 }
 
 // The tile picker, transitions and tile group commands are not built yet.
@@ -110,13 +129,8 @@ void TMainForm::RefreshTilePicker() {}
 void TMainForm::ImageClick(PictureWidget*) {}
 void TMainForm::ScrollBar1Change() {}
 void TMainForm::AllTilesCheckClick() {}
-void TMainForm::GenerateTransitions() {}
-void TMainForm::ClearTransitions() {}
 void TMainForm::Button14Click() {}
 void TMainForm::Button15Click() {}
 void TMainForm::Button12Click() {}
 void TMainForm::Button13Click() {}
 void TMainForm::Button19Click() {}
-
-// Fill Height Range is not built yet.
-void TMainForm::Button11Click() {}
