@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class PictureWidget;
 class QAction;
@@ -177,6 +178,8 @@ public:
     void PaintTile(int32_t column, int32_t row, int32_t tile);
     //! The first tile group holding the tile, or null.
     TileGroup* FindTileGroup(int32_t tile) const;
+    //! Shows the tile's picture in the control, or its tile group's tiles in their grid.
+    void DrawTileImage(PictureWidget* picture, int32_t tile);
     void ImageClick(PictureWidget* sender);
     void ScrollBar1Change();
     void AllTilesCheckClick();
@@ -241,6 +244,8 @@ public:
     bool shiftDown = false;
     //! The tile the Tiles page paints, -1 for none.
     int32_t selectedTile = 0;
+    //! The picker's first listed tile shown: its scroll position times 3.
+    int32_t firstVisibleTile = 0;
     //! The map's tile groups, newest first, and its transition groups.
     TileGroupList tileGroups;
     TransitionGroupList transitionGroups;
@@ -360,6 +365,14 @@ private:
     bool EnterMapFolder() const;
     //! The open map's tile folder, relative to the map's folder.
     std::string TilesDir() const;
+    //! Writes the transition group file into the tile folder; a failure is shown.
+    void WriteTransitionFile();
+    //! Loads a picture chosen in the import dialog; null after a cancel or a failure shown.
+    qBitmap* LoadChosenPicture();
+    //! Cuts columns x rows squares of size pixels from the picture, row by row, and writes
+    //! them as the tile images numbered ids in the tile folder; false after a failure shown.
+    bool WriteTileImages(qBitmap* picture, int32_t size, int32_t columns, int32_t rows,
+                         const std::vector<int32_t>& ids);
     //! The load sequence from the terrain's building on, for the map in the document:
     //! with replaced, a map just read, which becomes the current map and moves the camera
     //! to its home view; without, the map that was open, built again as it was.

@@ -3,6 +3,7 @@
 
 #include "Fillrangeunit.h"
 #include "FormControls.h"
+#include "TileImage.h"
 #include "TileRules.h"
 #include "TileGroup.h"
 #include "Viewunit.h"
@@ -15,8 +16,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QHBoxLayout>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,13 +127,65 @@ void TMainForm::Button11Click()
                     FillRangeForm->Edit2->text().toInt(), selectedTile);
 }
 
-// The tile picker, transitions and tile group commands are not built yet.
-void TMainForm::RefreshTilePicker() {}
-void TMainForm::ImageClick(PictureWidget*) {}
-void TMainForm::ScrollBar1Change() {}
-void TMainForm::AllTilesCheckClick() {}
-void TMainForm::Button14Click() {}
-void TMainForm::Button15Click() {}
-void TMainForm::Button12Click() {}
-void TMainForm::Button13Click() {}
-void TMainForm::Button19Click() {}
+void TMainForm::DrawTileImage(PictureWidget* picture, int32_t tile)
+{
+    picture->setPixmap(QPixmap::fromImage(TileImage(*ViewForm->terrain, tile, FindTileGroup(tile))));
+    // Hidden and shown again to repaint.
+    picture->hide();
+    picture->show();
+}
+
+void TMainForm::RefreshTilePicker()
+{
+    for (PictureWidget* picture : tileImages)
+        picture->hide();
+    Shape1->hide();
+    if (!ViewForm->TerrainLoaded())
+        return;
+    const std::vector<int32_t> listed =
+        PickerTiles(ViewForm->terrain->tileCount, tileGroups, transitionGroups, AllTilesCheck->isChecked());
+    for (int32_t n = firstVisibleTile; n < static_cast<int32_t>(listed.size()) && n < firstVisibleTile + kTilePictures;
+         ++n)
+    {
+        PictureWidget* picture = tileImages[n - firstVisibleTile];
+        const int32_t tile = listed[static_cast<size_t>(n)];
+        DrawTileImage(picture, tile);
+        picture->tag = tile;
+        const QSize shown = picture->pixmap().size();
+        picture->resize(64, shown.width() > 0 ? 64 * shown.height() / shown.width() : 64);
+        if (tile == selectedTile)
+        {
+            Shape1->move(picture->pos() - QPoint(2, 2));
+            Shape1->show();
+        }
+    }
+    QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setMaximum(PickerScrollMaximum(static_cast<int32_t>(listed.size()), kTilePictures / 3));
+}
+
+void TMainForm::ImageClick(PictureWidget* sender)
+{
+    Shape1->move(sender->pos() - QPoint(2, 2));
+    Shape1->show();
+    selectedTile = sender->tag;
+    const TileGroup* group = FindTileGroup(selectedTile);
+    ComboBox2->setEnabled(!group || group->ids.front() != selectedTile);
+}
+
+void TMainForm::ScrollBar1Change()
+{
+    firstVisibleTile = ScrollBar1->value() * 3;
+    RefreshTilePicker();
+}
+
+void TMainForm::AllTilesCheckClick()
+{
+    {
+        QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setValue(0);
+    }
+    firstVisibleTile = 0;
+    selectedTile = -1;
+    Shape1->hide();
+    RefreshTilePicker();
+}
