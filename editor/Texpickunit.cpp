@@ -10,8 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollBar>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 

@@ -151,9 +151,9 @@ void TMainForm::Button12Click()
     char text[64];
     if (picture->GetWidth() % size != 0 || rows < 1)
     {
-        std::snprintf(text, sizeof text,
-                      picture->GetWidth() % size != 0 ? "Bitmap must be multiple of %d" : "Bitmap must be %d high or more",
-                      size);
+        std::snprintf(
+            text, sizeof text,
+            picture->GetWidth() % size != 0 ? "Bitmap must be multiple of %d" : "Bitmap must be %d high or more", size);
         ShowMessageBox(this, text, "Error");
         picture->Release();
         return;
@@ -225,7 +225,8 @@ void TMainForm::Button13Click()
         while (end < 32768 && TileImageExists(tilesDir, end))
             ++end;
         for (int32_t n = first; n < end; ++n)
-            if (TileImageExists(tilesDir, n) && !std::filesystem::is_regular_file(NativePath(TileImageName(tilesDir, n))))
+            if (TileImageExists(tilesDir, n) &&
+                !std::filesystem::is_regular_file(NativePath(TileImageName(tilesDir, n))))
             {
                 ShowMessageBox(this,
                                TileImageName(tilesDir, n) +
@@ -237,8 +238,8 @@ void TMainForm::Button13Click()
         // Groups whose numbers change get their files again under their new names.
         std::vector<TileGroup*> renamed;
         for (TileGroup* other = tileGroups.First(); other; other = other->next)
-            if (other != group && std::any_of(other->ids.begin(), other->ids.end(),
-                                              [first](int32_t id) { return id >= first; }))
+            if (other != group &&
+                std::any_of(other->ids.begin(), other->ids.end(), [first](int32_t id) { return id >= first; }))
                 renamed.push_back(other);
         if (group)
         {

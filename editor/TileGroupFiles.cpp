@@ -46,8 +46,7 @@ bool NextInteger(std::string_view& text, int64_t& value)
     if (*first == '+')
         ++first;
     const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    if (error != std::errc() ||
-        (end != text.data() + text.size() && !std::isspace(static_cast<unsigned char>(*end))))
+    if (error != std::errc() || (end != text.data() + text.size() && !std::isspace(static_cast<unsigned char>(*end))))
         return false;
     text.remove_prefix(static_cast<size_t>(end - text.data()));
     return true;

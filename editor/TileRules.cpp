@@ -59,16 +59,34 @@ void PaintCell(qTerrain& terrain, const TransitionGroupList& groups, bool variat
 
 int32_t TransitionSlotFor(const TransitionGroup& group, const bool secondGround[8])
 {
-    enum { Left, Above, Right, Below, AboveLeft, AboveRight, BelowRight, BelowLeft };
+    enum
+    {
+        Left,
+        Above,
+        Right,
+        Below,
+        AboveLeft,
+        AboveRight,
+        BelowRight,
+        BelowLeft
+    };
     struct Case
     {
         int32_t first, second;
         int32_t fullSlot, threeTileSlot;
     };
     static constexpr Case kCases[] = {
-        {Left, Above, 10, 2},      {Above, Right, 11, 2},     {Right, Below, 13, 2}, {Below, Left, 12, 2},
-        {Left, Left, 8, 3},        {Above, Above, 9, 3},      {Right, Right, 6, 3},  {Below, Below, 7, 3},
-        {AboveLeft, AboveLeft, 5, 4}, {AboveRight, AboveRight, 4, 4}, {BelowRight, BelowRight, 2, 4},
+        {Left, Above, 10, 2},
+        {Above, Right, 11, 2},
+        {Right, Below, 13, 2},
+        {Below, Left, 12, 2},
+        {Left, Left, 8, 3},
+        {Above, Above, 9, 3},
+        {Right, Right, 6, 3},
+        {Below, Below, 7, 3},
+        {AboveLeft, AboveLeft, 5, 4},
+        {AboveRight, AboveRight, 4, 4},
+        {BelowRight, BelowRight, 2, 4},
         {BelowLeft, BelowLeft, 3, 4},
     };
     const bool full = group.FullForm();
@@ -90,8 +108,8 @@ void GenerateTransitions(qTerrain& terrain, const TransitionGroupList& groups, b
                     continue;
                 bool second[8];
                 for (int32_t n = 0; n < 8; ++n)
-                    second[n] = group->SlotContains(
-                        1, terrain.GetTile(column + kNeighbours[n][0], row + kNeighbours[n][1]));
+                    second[n] =
+                        group->SlotContains(1, terrain.GetTile(column + kNeighbours[n][0], row + kNeighbours[n][1]));
                 const int32_t slot = TransitionSlotFor(*group, second);
                 if (slot >= 0)
                     PaintCell(terrain, groups, variations, column, row, group->tiles[slot][0]);
@@ -192,8 +210,8 @@ void SmoothVertices(qTerrain& terrain, const VertexSelection* selection)
     }
 }
 
-void FillHeightRange(qTerrain& terrain, const TransitionGroupList& groups, bool variations, int32_t low,
-                     int32_t high, int32_t tile)
+void FillHeightRange(qTerrain& terrain, const TransitionGroupList& groups, bool variations, int32_t low, int32_t high,
+                     int32_t tile)
 {
     if (tile < 0)
         return;

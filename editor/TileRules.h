@@ -55,8 +55,8 @@ void LevelVertices(qTerrain& terrain, const VertexSelection* selection);
 //! outside the map).
 void SmoothVertices(qTerrain& terrain, const VertexSelection* selection);
 //! Paints the tile over every cell whose height lies in low..high.
-void FillHeightRange(qTerrain& terrain, const TransitionGroupList& groups, bool variations, int32_t low,
-                     int32_t high, int32_t tile);
+void FillHeightRange(qTerrain& terrain, const TransitionGroupList& groups, bool variations, int32_t low, int32_t high,
+                     int32_t tile);
 
 //! The water level the water slider's position stands for: 256 - position, at most 255.
 uint8_t WaterLevelOfSlider(int32_t position);

@@ -3,9 +3,9 @@
 
 #include "Fillrangeunit.h"
 #include "FormControls.h"
+#include "TileGroup.h"
 #include "TileImage.h"
 #include "TileRules.h"
-#include "TileGroup.h"
 #include "Viewunit.h"
 
 #include "terrain/qTerrain.h"
@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -144,6 +144,12 @@ void TMainForm::RefreshTilePicker()
         return;
     const std::vector<int32_t> listed =
         PickerTiles(ViewForm->terrain->tileCount, tileGroups, transitionGroups, AllTilesCheck->isChecked());
+    {
+        // Fewer tiles than before may pull the scroll position back.
+        QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setMaximum(PickerScrollMaximum(static_cast<int32_t>(listed.size()), kTilePictures / 3));
+        firstVisibleTile = ScrollBar1->value() * 3;
+    }
     for (int32_t n = firstVisibleTile; n < static_cast<int32_t>(listed.size()) && n < firstVisibleTile + kTilePictures;
          ++n)
     {
@@ -159,8 +165,6 @@ void TMainForm::RefreshTilePicker()
             Shape1->show();
         }
     }
-    QSignalBlocker quiet(ScrollBar1);
-    ScrollBar1->setMaximum(PickerScrollMaximum(static_cast<int32_t>(listed.size()), kTilePictures / 3));
 }
 
 void TMainForm::ImageClick(PictureWidget* sender)

@@ -31,8 +31,7 @@ constexpr int kCellWidth = 90;
 constexpr int kCellHeight = 112;
 } // namespace
 
-TTransEdit::TTransEdit()
-    : QDialog(MainForm, Qt::Dialog | Qt::WindowStaysOnTopHint), editing(MainForm->transitionGroups)
+TTransEdit::TTransEdit() : QDialog(MainForm, Qt::Dialog | Qt::WindowStaysOnTopHint), editing(MainForm->transitionGroups)
 {
     setWindowTitle("TransEdit");
     auto* layout = new QVBoxLayout(this);

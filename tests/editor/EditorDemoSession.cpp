@@ -13,9 +13,9 @@
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 
-#include <QRadioButton>
 #include <QApplication>
 #include <QDialog>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 

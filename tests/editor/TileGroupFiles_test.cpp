@@ -216,8 +216,9 @@ TEST(TileGroupFilesTest, FolderReadFindsTlgFilesWhateverTheirCase)
     // Read in name order, each pushed at the head.
     EXPECT_EQ(Ids(readGroups.First()), (std::vector<int32_t>{7, 8}));
     EXPECT_EQ(Ids(readGroups.First() ? readGroups.First()->next : nullptr), (std::vector<int32_t>{20, 21, 22, 23}));
-    EXPECT_EQ(warnings, Warnings{"Warning: " + tiles + "30.tlg: the tile group names tile 30 past the 24 loaded; it is "
-                                                       "left out"});
+    EXPECT_EQ(warnings, Warnings{"Warning: " + tiles +
+                                 "30.tlg: the tile group names tile 30 past the 24 loaded; it is "
+                                 "left out"});
 
     TransitionGroupList none;
     TileGroupList noGroups;

@@ -67,7 +67,17 @@ protected:
 
 TEST_F(TileRulesTest, GenerateTransitionsTakesTheFirstOfTwelveCasesInBothForms)
 {
-    enum { L, A, R, B, AL, AR, BR, BL };
+    enum
+    {
+        L,
+        A,
+        R,
+        B,
+        AL,
+        AR,
+        BR,
+        BL
+    };
     constexpr int32_t kOffsets[8][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     struct Case
     {
@@ -199,9 +209,9 @@ TEST_F(TileRulesTest, PaintCellChoosesAmongFilledEntriesOrKeepsTheTile)
 {
     TransitionGroup::Slots tiles = FirstEntries({{0, 1}, {1, 2}, {2, 12}, {3, 13}, {4, 14}});
     tiles[0][1] = 3;
-    tiles[0][7] = 7;  // found, but entries 6 to 19 of a ground slot are never chosen
+    tiles[0][7] = 7; // found, but entries 6 to 19 of a ground slot are never chosen
     tiles[1].fill(-1);
-    tiles[1][9] = 9;  // a ground slot with entries 0 to 5 empty keeps the tile
+    tiles[1][9] = 9; // a ground slot with entries 0 to 5 empty keeps the tile
     tiles[4][13] = 16;
     groups.Add(tiles, "1 to 2");
     SeedRand(7);
@@ -247,11 +257,11 @@ TEST_F(TileRulesTest, PickerHidesLaterGroupMembersAndTransitionTiles)
     groups.Add(three, "1 to 2");
 
     const std::vector<int32_t> hidden = PickerTiles(30, tileGroups, groups, false);
-    EXPECT_EQ(hidden, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27,
-                                            28, 29}));
+    EXPECT_EQ(hidden, (std::vector<int32_t>{0,  1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 15,
+                                            16, 17, 18, 19, 20, 24, 25, 26, 27, 28, 29}));
     const std::vector<int32_t> shown = PickerTiles(30, tileGroups, groups, true);
-    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24,
-                                           25, 26, 27, 28, 29}));
+    EXPECT_EQ(shown, (std::vector<int32_t>{0,  1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
+                                           14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27, 28, 29}));
 
     struct Case
     {

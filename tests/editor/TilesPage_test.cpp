@@ -84,8 +84,9 @@ public:
         Picture picture(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                picture.Set(x, y, 0xFF000000u | static_cast<uint32_t>(x & 0xF8) << 16 |
-                                      static_cast<uint32_t>(y & 0xFC) << 8 | (salt & 0xF8));
+                picture.Set(x, y,
+                            0xFF000000u | static_cast<uint32_t>(x & 0xF8) << 16 | static_cast<uint32_t>(y & 0xFC) << 8 |
+                                (salt & 0xF8));
         std::string error;
         EXPECT_TRUE(picture.SaveTga(EditorDemoSession::folder->path + "/" + name, false, error)) << error;
         return name;
@@ -164,7 +165,8 @@ TEST_F(TilesPageTest, ImportCutsAPictureIntoANewTileGroupAndReImportReplacesItsT
     MainForm->selectedTile = 26;
     chosenFile = WritePicture("small.tga", 128, 192);
     MainForm->Button19->click();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Error: Tile not a group", "Error: New file not the same size as original"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Error: Tile not a group", "Error: New file not the same size as original"}));
     shown.clear();
     chosenFile = WritePicture("again.tga", 256, 192, 0xF8);
     MainForm->Button19->click();
@@ -177,7 +179,8 @@ TEST_F(TilesPageTest, ImportCutsAPictureIntoANewTileGroupAndReImportReplacesItsT
     replaceAnswer = true;
     MainForm->selectedTile = 24;
     MainForm->Button13->click();
-    EXPECT_EQ(asked, std::vector<std::string>{"This will delete the actual TGA file from the tile directory, continue?"});
+    EXPECT_EQ(asked,
+              std::vector<std::string>{"This will delete the actual TGA file from the tile directory, continue?"});
     EXPECT_EQ(ViewForm->terrain->tileCount, 24);
     EXPECT_FALSE(Exists("EdData/Tiles/24.tga"));
     EXPECT_FALSE(Exists("EdData/Tiles/35.tga"));

@@ -128,8 +128,10 @@ Picture TilePicture(uint16_t tile)
     if (tile >= kFirstPaving && tile < kFirstPaving + kPavingColumns * kPavingRows)
     {
         const int part = tile - kFirstPaving;
-        picture.Fill([part](float u, float v)
-                     { return Paving((part % kPavingColumns + u) / kPavingColumns, (part / kPavingColumns + v) / kPavingRows); });
+        picture.Fill(
+            [part](float u, float v) {
+                return Paving((part % kPavingColumns + u) / kPavingColumns, (part / kPavingColumns + v) / kPavingRows);
+            });
         return picture;
     }
     switch (tile)
