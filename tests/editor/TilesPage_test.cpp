@@ -312,7 +312,7 @@ TEST_F(TilesPageTest, EditTransitionGroupsWritesWhatTheWindowLeaves)
     MainForm->transitionGroups.Add(three, "old name");
 
     int fullWidth = 0, threeWidth = 0;
-    std::vector<QString> labels;
+    std::vector<QString> labels, spunThree, spunFull;
     OnDialogs({[&](QDialog*)
                {
                    fullWidth = TransEdit->width();
@@ -324,7 +324,15 @@ TEST_F(TilesPageTest, EditTransitionGroupsWritesWhatTheWindowLeaves)
                    for (int n = 0; n < 5; ++n)
                        labels.push_back(TransEdit->Label[n]->text());
                    EXPECT_FALSE(TransEdit->Image[5]->isVisibleTo(TransEdit));
+                   // CSpinButton2 steps slot 3, which Image1 shows, in this form ...
+                   TransEdit->CSpinButton[1]->onUpClick();
+                   spunThree = {TransEdit->Panel[1]->text(), TransEdit->Label[0]->text()};
                    TransEdit->New14Button->click();
+                   // ... and slot 10, which Image1 shows too, in the full form.
+                   TransEdit->CSpinButton[1]->onUpClick();
+                   spunFull = {TransEdit->Panel[1]->text(), TransEdit->Label[0]->text(),
+                               QString::number(TransEdit->Editing().Entry(10))};
+                   TransEdit->CSpinButton[1]->onDownClick();
                    // Image10 is slot 1: the picker's third picture is tile 2. A timer
                    // does not fire inside its own handler, so the picker gets its own.
                    OnDialogs({[](QDialog*) { QTest::mouseClick(TexPickForm->tileImages[2], Qt::LeftButton); }});
@@ -337,6 +345,8 @@ TEST_F(TilesPageTest, EditTransitionGroupsWritesWhatTheWindowLeaves)
     EXPECT_EQ(threeWidth, 315);
     // Image1..Image5 show rule 3, 4, 1, 2 and 0.
     EXPECT_EQ(labels, (std::vector<QString>{"16", "3", "18", "19", "17"}));
+    EXPECT_EQ(spunThree, (std::vector<QString>{"2", "-1"}));
+    EXPECT_EQ(spunFull, (std::vector<QString>{"2", "-1", "1"}));
     EXPECT_EQ(TexPickForm->result, 3);
 
     ASSERT_EQ(MainForm->transitionGroups.Count(), 4);
