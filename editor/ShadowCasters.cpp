@@ -112,6 +112,14 @@ ShadowCasters::ShadowCasters(qTerrain& terrain)
                 CasterObject caster;
                 object->UpdateTransform(&caster.world);
                 caster.mesh = MeshOf(part->mesh);
+                caster.centre = Vector3(caster.world.m[12], caster.world.m[13], caster.world.m[14]);
+                float scale = 0.0f;
+                for (int axis = 0; axis < 3; ++axis)
+                    scale = std::max(scale, Length(Vector3(caster.world.m[axis * 4], caster.world.m[axis * 4 + 1],
+                                                           caster.world.m[axis * 4 + 2])));
+                // A little margin keeps rounding from turning away a ray the mesh's own
+                // test would take.
+                caster.reach = caster.mesh->radius * scale * 1.001f + 0.01f;
                 out.push_back(caster);
             }
         }
@@ -176,6 +184,11 @@ bool ShadowCasters::Blocks(int32_t column, int32_t row, const RayHit& ray, float
 {
     for (const CasterObject& caster : InPatch(column, row))
     {
+        const Vector3 toCentre = caster.centre - ray.origin;
+        const float along = Dot(toCentre, ray.direction);
+        const Vector3 across = toCentre - ray.direction * along;
+        if (along < -caster.reach || Dot(across, across) > caster.reach * caster.reach)
+            continue;
         RayHit hit = ray;
         if (RayIntersectPlaced(caster.world, &hit,
                                [&caster](RayHit* local) { return caster.mesh->RayIntersect(local); }) &&

@@ -54,6 +54,10 @@ struct CasterObject
 {
     Matrix4 world;
     const CasterMesh* mesh = nullptr;
+    //! A world sphere around the mesh's own bounding sphere: rays that miss it are not
+    //! carried into model space at all.
+    Vector3 centre;
+    float reach = 0.0f;
 };
 
 class ShadowCasters
