@@ -2,8 +2,12 @@
 // its Cancel, and the lightmap the terrain reads back.
 #include "EditorDemoSession.h"
 
+#include "editor/Addpropunit.h"
+#include "editor/Libraryunit.h"
 #include "editor/Mapunit.h"
+#include "editor/Newmapunit.h"
 #include "editor/Progressunit.h"
+#include "editor/Randplaceunit.h"
 #include "editor/Shadunit.h"
 #include "editor/Viewunit.h"
 
@@ -14,16 +18,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -207,4 +215,75 @@ TEST_F(GenerateShadowsTest, NonNumericBoxesAreRefusedBeforeAnythingChanges)
                          "Error: Shadow Darkness Level and Sun Brightness Level must be whole numbers"}));
     EXPECT_EQ(Read("EdData/area.lmp"), old);
     EXPECT_TRUE(ViewForm->terrain->lightmap.IsOpen());
+}
+
+TEST_F(GenerateShadowsTest, NewMapWithPlacedObjectsKeepsEverythingAndDrawsItsLightmap)
+{
+    std::filesystem::remove("maps/shadowed.mpb");
+    std::filesystem::remove("maps/shadowed.lmp");
+    chosenFile = "maps/shadowed";
+    OnDialogs({[](QDialog*) { NewMapForm->Button1->click(); }});
+    MainForm->New1Click();
+    ASSERT_EQ(shown, std::vector<std::string>{});
+    ASSERT_EQ(MainForm->currentMap, "maps/shadowed.mpb");
+    qTerrain* terrain = ViewForm->terrain;
+    ASSERT_GE(terrain->tileCount, 2);
+
+    // Tiles painted, a tree type imported and placed all over.
+    for (int32_t row = 100; row < 120; ++row)
+        for (int32_t column = 100; column < 120; ++column)
+            MainForm->PaintTile(column, row, 1);
+    chosenFile = "Objects/Trees/Birch.tesk";
+    OnDialogs({[](QDialog* library)
+               {
+                   LibraryForm->ComboBox1->setEditText("Trees");
+                   library->accept();
+               },
+               [](QDialog* prompt)
+               {
+                   AddPropForm->Edit1->setText("Birch");
+                   prompt->accept();
+               }});
+    MainForm->Button16Click();
+    ASSERT_EQ(terrain->libraryCount, 1);
+    MainForm->SelectObjectType(0);
+    OnDialogs({[](QDialog* place)
+               {
+                   RandPlaceForm->TrackBar1->setValue(60);
+                   place->accept();
+               }});
+    MainForm->Button9Click();
+    const int placed = ObjectCount();
+    ASSERT_GT(placed, 20);
+
+    ChooseOptions("16", false);
+    MainForm->GenerateShadows1Click();
+    ASSERT_EQ(shown.size(), 1u) << shown[0];
+    EXPECT_EQ(shown[0].rfind("Time: Time: ", 0), 0u) << shown[0];
+    ASSERT_FALSE(Read("maps/shadowed.lmp").empty());
+    // The trees cast shadows: some patch is not one colour.
+    ASSERT_TRUE(terrain->lightmap.IsOpen());
+    bool textured = false;
+    for (int32_t patch = 0; patch < terrain->lightmap.PatchCount(); ++patch)
+        textured = textured || terrain->lightmap.HasTexture(patch);
+    EXPECT_TRUE(textured);
+
+    shown.clear();
+    SaveMapAs("maps/shadowed.mpb");
+    chosenFile = "maps/shadowed.mpb";
+    MainForm->FileOpen();
+    ASSERT_EQ(shown, std::vector<std::string>{});
+    terrain = ViewForm->terrain;
+    EXPECT_EQ(ObjectCount(), placed);
+    EXPECT_EQ(terrain->libraryCount, 1);
+    EXPECT_EQ(terrain->GetTile(110, 110), 1);
+    EXPECT_EQ(terrain->GetTile(10, 10), 0);
+    ASSERT_TRUE(terrain->lightmap.IsOpen());
+    EXPECT_EQ(terrain->lightmap.Header().texSize, 16);
+    // Drawn: the patches in view made their lightmap textures.
+    MainForm->TopRButton->click();
+    WaitFrames(5);
+    EXPECT_NE(terrain->lightmapTextures.textureCache.head, nullptr);
+    MainForm->WalkRButton->click();
+    WaitFrames(2);
 }
