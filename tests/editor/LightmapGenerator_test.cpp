@@ -417,3 +417,60 @@ TEST_F(LightmapGeneratorTest, OutputTgaWritesTheShadowMapBesideTheFile)
     EXPECT_EQ(tga[12] | tga[13] << 8, 64);
     EXPECT_EQ(tga[14] | tga[15] << 8, 64);
 }
+
+TEST_F(LightmapGeneratorTest, AlphaFilterReadsTheAlphaBitsOfEachFormat)
+{
+    const struct
+    {
+        int32_t format;
+        uint32_t transparent, opaque; // texels 0 and 1
+        bool filtered;
+    } cases[] = {{kFormatARGB32, 0x00FFFFFF, 0x01000000, true},
+                 {kFormatARGB1555, 0x7FFF, 0x8000, true},
+                 {kFormatARGB4444, 0x0FFF, 0x1000, true},
+                 {kFormatRGB565, 0x0000, 0xFFFF, false},
+                 {kFormatRGB24, 0x000000, 0xFFFFFF, false}};
+    for (const auto& c : cases)
+    {
+        qBitmap* bitmap = nullptr;
+        harness.Device()->CreateBitmap(&bitmap);
+        ASSERT_GE(bitmap->Create("alpha", 2, 1, c.format, 0), 0) << c.format;
+        auto* pixels = static_cast<uint8_t*>(bitmap->Lock(2));
+        ASSERT_NE(pixels, nullptr);
+        const int32_t bytes = bitmap->GetBytesPerPixel();
+        std::memcpy(pixels, &c.transparent, bytes);
+        std::memcpy(pixels + bytes, &c.opaque, bytes);
+        bitmap->Unlock();
+        const auto alpha = ReadTextureAlpha(bitmap);
+        bitmap->Release();
+        ASSERT_EQ(alpha != nullptr, c.filtered) << c.format;
+        if (alpha != nullptr)
+        {
+            EXPECT_TRUE(alpha->TransparentAt(0.25f, 0.5f)) << c.format;
+            EXPECT_FALSE(alpha->TransparentAt(0.75f, 0.5f)) << c.format;
+        }
+    }
+
+    // As the ray filter of a visual: the transparent half lets the ray pass.
+    harness.Device()->CreateBitmap(&texture);
+    ASSERT_GE(texture->Create("half", 2, 1, kFormatARGB4444, 0), 0);
+    const uint16_t texels[2] = {0x0FFF, 0xF000};
+    std::memcpy(texture->Lock(2), texels, sizeof texels);
+    texture->Unlock();
+    qMaterial* material = NewMaterial("half", texture);
+    std::vector<Face> faces = {
+        MakeFace(Corner(-1, 0, 1, 0, 0), Corner(1, 0, 1, 1, 0), Corner(-1, 0, -1, 0, 1), material),
+        MakeFace(Corner(1, 0, 1, 1, 0), Corner(1, 0, -1, 1, 1), Corner(-1, 0, -1, 0, 1), material)};
+    qVisual visual;
+    visual.mesh = BuildMesh(world.device, faces).release();
+    visual.mesh->ComputeBounds();
+    for (float x : {-0.5f, 0.5f})
+    {
+        RayHit ray;
+        ray.origin = Vector3(x, 10.0f, 0.2f);
+        ray.direction = Vector3(0.0f, -1.0f, 0.0f);
+        EXPECT_EQ(visual.RayIntersect(&ray, LightmapAlphaFilter), x > 0.0f) << x;
+        RayHit unfiltered = ray;
+        EXPECT_TRUE(visual.RayIntersect(&unfiltered, nullptr)) << x;
+    }
+}
