@@ -226,10 +226,22 @@ bool RunTexelPass(const TexelPass& pass, RgbImage& image, int32_t workers, Light
     if (workers <= 0)
         workers = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     workers = std::min(workers, height);
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(workers));
+    // However this thread leaves (a cancel, or an exception out of the event pump), the
+    // workers stop at their next row and are joined.
+    struct Workers
+    {
+        std::atomic<bool>& stop;
+        std::vector<std::thread> threads;
+        ~Workers()
+        {
+            stop = true;
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } running{stop, {}};
+    running.threads.reserve(static_cast<size_t>(workers));
     for (int32_t k = 0; k < workers; ++k)
-        threads.emplace_back(work);
+        running.threads.emplace_back(work);
 
     bool cancelled = false;
     for (;;)
@@ -249,9 +261,6 @@ bool RunTexelPass(const TexelPass& pass, RgbImage& image, int32_t workers, Light
         if (done.load() >= total)
             break;
     }
-    stop = true;
-    for (std::thread& thread : threads)
-        thread.join();
     return !cancelled;
 }
 } // namespace

@@ -45,18 +45,7 @@ public:
     //! Runs act inside the options window's modal loop once it shows.
     static void OnOptions(std::function<void()> act)
     {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout,
-                         [timer, act]()
-                         {
-                             if (!ShadForm->isVisible())
-                                 return;
-                             timer->stop();
-                             timer->deleteLater();
-                             act();
-                         });
-        timer->start();
+        OnDialogs({[act](QDialog*) { act(); }});
     }
 
     //! What the progress window showed, sampled while the run pumps events.
