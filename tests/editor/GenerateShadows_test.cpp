@@ -54,6 +54,7 @@ public:
         std::string label;
         int bar;
         bool mainEnabled;
+        bool framesHeld;
     };
 
     //! Samples the progress window every 5 ms while it shows; act (when given) decides on
@@ -68,7 +69,8 @@ public:
                              if (!ProgressForm->isVisible())
                                  return;
                              samples.push_back({ProgressForm->Label1->text().toStdString(),
-                                                ProgressForm->ProgressBar1->value(), MainForm->isEnabled()});
+                                                ProgressForm->ProgressBar1->value(), MainForm->isEnabled(),
+                                                EditorApplication::FramesHeld()});
                              if (cancelWhen && cancelWhen(samples.back()))
                                  ProgressForm->Button1->click();
                          });
@@ -121,11 +123,13 @@ TEST_F(GenerateShadowsTest, DemoAreaAt16ReplacesItsLightmapWhichTheTerrainReads)
     MainForm->GenerateShadows1Click();
     delete watch;
 
-    // The bar rose under "Generating Shadows" while the main window took no commands.
+    // The bar rose under "Generating Shadows" while the main window took no commands and no
+    // frame was drawn.
     std::vector<int> bars;
     for (const Sample& sample : samples)
     {
         EXPECT_FALSE(sample.mainEnabled);
+        EXPECT_TRUE(sample.framesHeld);
         if (sample.label == "Generating Shadows")
             bars.push_back(sample.bar);
     }
@@ -134,6 +138,7 @@ TEST_F(GenerateShadowsTest, DemoAreaAt16ReplacesItsLightmapWhichTheTerrainReads)
     EXPECT_GT(bars.back(), bars.front());
     EXPECT_LE(bars.back(), 90);
     EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_FALSE(EditorApplication::FramesHeld());
     EXPECT_FALSE(ProgressForm->isVisible());
 
     ASSERT_EQ(shown.size(), 1u);

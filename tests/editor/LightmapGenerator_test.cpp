@@ -196,6 +196,23 @@ TEST_F(LightmapGeneratorTest, StepShadesTheGroundBehindItAwayFromTheSun)
             EXPECT_EQ(Texel(bytes, c.column, row), c.value * 0x010101u) << c.column << "," << row;
 }
 
+TEST_F(LightmapGeneratorTest, SunAtOrBelowTheHorizonEndsTheMarchAtTheMapsEdge)
+{
+    // Flat ground faces a level sun at 90 degrees (f = 0.5) and one from below at 180 (f = 0).
+    const struct
+    {
+        float x, y;
+        uint32_t value;
+    } cases[] = {{1.0f, 0.0f, 125}, {0.0f, 1.0f, 90}, {std::sqrt(0.5f), std::sqrt(0.5f), 90}};
+    for (const auto& c : cases)
+    {
+        SetSun(c.x, c.y, 0.0f);
+        ASSERT_TRUE(Generate());
+        const std::vector<uint8_t> bytes = ReadBytes("area.lmp");
+        EXPECT_EQ(Texel(bytes, 16, 16), c.value * 0x010101u) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(LightmapGeneratorTest, RoofShadesBelowUnlessItsLinesOrHiddenFlagSayOtherwise)
 {
     const struct
