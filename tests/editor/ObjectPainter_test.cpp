@@ -145,8 +145,11 @@ TEST(DensityPaintingTest, ControlPointsMapToPicturePoints)
         QPoint point;
     };
     const Case cases[] = {
-        {0, 0, 400, 300, {0, 0}}, {399, 299, 400, 300, {255, 127}}, {200, 150, 400, 300, {128, 64}},
-        {3, 5, 400, 300, {1, 2}}, {10, 10, 0, 0, {0, 0}},
+        {0, 0, 400, 300, {0, 0}},
+        {399, 299, 400, 300, {255, 127}},
+        {200, 150, 400, 300, {128, 64}},
+        {3, 5, 400, 300, {1, 2}},
+        {10, 10, 0, 0, {0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PicturePoint(c.x, c.y, c.w, c.h, picture), c.point) << c.x << "," << c.y;
