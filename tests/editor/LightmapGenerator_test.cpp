@@ -235,6 +235,23 @@ TEST_F(LightmapGeneratorTest, RoofShadesBelowUnlessItsLinesOrHiddenFlagSayOtherw
     }
 }
 
+TEST_F(LightmapGeneratorTest, FinerShadowMapShrinksToTheVerticesByBlockMeans)
+{
+    // At 32 texels a patch each vertex colour is the mean of 2 × 2 texels. The roof's west
+    // edge at x = -19 runs between texel columns 12 and 13.
+    options.resolution = 32;
+    PlaceRoof(TexelPoint(8, 8));
+    ASSERT_TRUE(Generate());
+    const std::vector<uint8_t> bytes = ReadBytes("area.lmp");
+    const struct
+    {
+        int32_t column;
+        uint32_t value;
+    } cases[] = {{5, 250}, {6, 170}, {7, 90}}; // 170 = (2 × 250 + 2 × 90 + 2) / 4
+    for (const auto& c : cases)
+        EXPECT_EQ(Texel(bytes, c.column, 8), c.value * 0x010101u) << c.column;
+}
+
 TEST_F(LightmapGeneratorTest, ShadowPassesWhereTheTextureIsTransparent)
 {
     // 4 × 4 texels in format 10: the two left columns without alpha.
