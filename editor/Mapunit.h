@@ -100,6 +100,9 @@ public:
 
     // ---- tools and help (ToolCommands.cpp) ----
     void GenerateShadows1Click();
+    //! Bakes the lightmap of the open map into path (GenerateShadows.cpp); throws TeskError.
+    void GenerateLightmap(const std::string& path, int32_t darkness, int32_t sun, int32_t resolution,
+                          bool includeLights, bool outputTga, bool blur);
     void GlobalSettings1Click();
     void WorldInformation1Click();
     void HelpAbout();
