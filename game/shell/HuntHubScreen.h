@@ -2,6 +2,13 @@
 
 #include "game/shell/Screen.h"
 
+#include <cstdint>
+
+//! Rows of the area tables: the eight hunting areas and the custom map's row.
+constexpr int kAreaRows = 9;
+//! The areas' names by area number; row 8 (the custom map) is empty.
+extern char AreaNames[kAreaRows][32];
+
 //! The hunt hub: area, season and tags before a hunt.
 class HuntHubScreen : public Screen
 {
@@ -10,6 +17,9 @@ public:
     ~HuntHubScreen() override;
     void Load() override;
     void Unload() override;
+
+    //! The area the hub offers next: 0..7, 8 for the custom map.
+    int32_t area = 0;
 };
 
 //! The one HuntHubScreen, made by GameApp::Init.

@@ -6,6 +6,7 @@
 #include "game/shell/HallOfFameScreen.h"
 #include "game/shell/LodgeScreen.h"
 #include "game/shell/PlayMovie.h"
+#include "game/shell/SummaryScreen.h"
 #include "game/shell/Widget.h"
 #include "game/shell/WinMain.h"
 #include "platform/input/TestDevices.h"
@@ -55,10 +56,13 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     ASSERT_GE(loads.size(), 7u);
     EXPECT_TRUE(loads[5].ends_with(".Load(GameData/Cursor.tga, 10, 0)")) << loads[5];
     EXPECT_TRUE(loads[6].ends_with(".Load(GameData/ICursor.tga, 10, 0)")) << loads[6];
-    // The two never-shown screens' pictures are the registry's records.
-    ASSERT_EQ(app.images.count, 2);
+    // The registry's records: the summary's four pictures, loaded first, then the two
+    // never-shown screens' pictures.
+    ASSERT_EQ(app.images.count, 6);
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
-    EXPECT_EQ(app.images.tail->item->slot, &gHallOfFameScreen->picture);
+    EXPECT_EQ(app.images.head->next->item->slot, &gHallOfFameScreen->picture);
+    EXPECT_EQ(app.images.tail->item->slot, &gSummaryScreen->background);
+    EXPECT_EQ(app.images.tail->item->name, "GameData/Menus/Summary/SummaryBG.tga");
     EXPECT_EQ(app.cursor->material.texture, app.cursorImages[GameApp::kArrowCursor]);
     // The keyboard polls go to the window, on the display's keyboard (listed after its pointer).
     ASSERT_NE(app.input, nullptr);
@@ -312,7 +316,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#19.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#23.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.
@@ -336,14 +340,17 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::KeyDown, 'A');
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
+    // Six records: the bar grows from 80 % by a sixth of 20 % each.
     EXPECT_EQ(host.device.log.Texts("FillRect"),
               (std::vector<std::string>{"backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)"}));
-    EXPECT_EQ(host.device.log.Count("BeginScene"), 2);
-    EXPECT_EQ(host.device.log.Texts("Blit"), (std::vector<std::string>{"GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, "
-                                                                       "backbuffer)",
-                                                                       "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, "
-                                                                       "backbuffer)"}));
+                                        "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
+                                        "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)",
+                                        "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
+                                        "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)",
+                                        "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(host.device.log.Count("BeginScene"), 6);
+    EXPECT_EQ(host.device.log.Texts("Blit"),
+              std::vector<std::string>(6, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
     ASSERT_NE(gHallOfFameScreen->picture, nullptr);
     EXPECT_STREQ(gHallOfFameScreen->picture->GetName(), "GameData/Menus/JXHOF/HOF.tga");
     EXPECT_TRUE(host.device.FindBitmap("GameData/Menus/Loading/LoadMenu.tga")->Freed());
@@ -365,16 +372,16 @@ TEST_F(ShellTest, FreeImageDropsTheRecordOfItsOwnSlot)
     ASSERT_TRUE(Start());
     qBitmap* mine = nullptr;
     app.LoadImage("GameData/Menus/dialog.tga", &mine);
-    ASSERT_EQ(app.images.count, 3);
+    ASSERT_EQ(app.images.count, 7);
     app.ReleaseImages();
     // Every slot is empty now; freeing mine must not drop the hall of fame's record.
     app.FreeImage(&mine);
-    ASSERT_EQ(app.images.count, 2);
+    ASSERT_EQ(app.images.count, 6);
     for (qListNode<ImageRecord>* node = app.images.head; node; node = node->next)
         EXPECT_NE(node->item->slot, &mine);
     EXPECT_THROW(app.LoadImage("GameData/none.tga", &mine), TeskError);
     EXPECT_EQ(mine, nullptr);
-    EXPECT_EQ(app.images.count, 2);
+    EXPECT_EQ(app.images.count, 6);
 }
 
 // ---- the program's entry ----

@@ -121,6 +121,10 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/ok.tga", 100, 24},
     {"GameData/Menus/okd.tga", 100, 24},
     {"GameData/Menus/oko.tga", 100, 24},
+    {"GameData/Menus/Summary/SummaryBG.tga", 640, 480},
+    {"GameData/Menus/Summary/ScrollBG.tga", 24, 140},
+    {"GameData/Menus/hiscore.tga", 56, 90},
+    {"GameData/Menus/hiscoreO.tga", 56, 90},
 };
 const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
 } // namespace

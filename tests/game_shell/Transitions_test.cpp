@@ -80,7 +80,7 @@ TEST_F(TransitionsTest, StartUpChainsTheTwoMoviesThePictureAndTheLodge)
     EXPECT_EQ(app.currentScreen, gLodgeScreen);
     EXPECT_TRUE(ArrowShown());
     EXPECT_EQ(gPlayImage->picture, nullptr);
-    EXPECT_EQ(app.images.count, 2) << "the picture's record is gone with it";
+    EXPECT_EQ(app.images.count, 6) << "the picture's record is gone with it";
 }
 
 TEST_F(TransitionsTest, AMissingLogoIsOneWarningThenTheIntroPlaysToItsEndAndTheNextScreenFollows)

@@ -12,6 +12,8 @@
 #include "GamePictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
+#include "ScorePictures.h"
+#include "ScorePictures.h"
 #include "SkyPictures.h"
 #include "TilePictures.h"
 
@@ -289,12 +291,13 @@ private:
 
     void Game()
     {
-        for (const NamedPicture& picture : GamePictures())
-        {
-            const fs::path path = root / picture.name;
-            fs::create_directories(path.parent_path());
-            Save(picture.picture, path, picture.alpha);
-        }
+        for (const auto& pictures : {GamePictures(), ScorePictures()})
+            for (const NamedPicture& picture : pictures)
+            {
+                const fs::path path = root / picture.name;
+                fs::create_directories(path.parent_path());
+                Save(picture.picture, path, picture.alpha);
+            }
         for (const DemoAnimalFile& file : DemoAnimalFiles())
         {
             const fs::path path = root / file.path;

@@ -11,30 +11,6 @@ constexpr int kRunExtra = 1;
 //! The faintest alpha that still belongs to a run (a run starts above threshold 1).
 constexpr uint32_t kRunAlpha = 2;
 
-//! A panel: the fill with a lighter rim and a darker one below and right.
-Picture Panel(int width, int height, uint32_t fill, int rim = 2)
-{
-    Picture picture(width, height, fill);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            if (x < rim || y < rim)
-                picture.Set(x, y, ShadeColour(fill, 1.5f));
-            else if (x >= width - rim || y >= height - rim)
-                picture.Set(x, y, ShadeColour(fill, 0.5f));
-        }
-    return picture;
-}
-
-//! A button with its caption centred.
-Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font)
-{
-    Picture picture = Panel(width, height, fill);
-    const int x = (width - font.TextWidth(caption)) / 2;
-    font.Draw(picture, x, height / 2 + font.Ascent() / 2 - 1, caption, 0xFFFFFFFF);
-    return picture;
-}
-
 //! A 16 by 16 pointer with a black rim: the arrow, or the text-entry bar.
 Picture Pointer(bool textEntry)
 {
@@ -56,8 +32,30 @@ Picture Pointer(bool textEntry)
         }
     return picture;
 }
+} // namespace
 
-//! A full-screen picture with a title.
+Picture Panel(int width, int height, uint32_t fill, int rim)
+{
+    Picture picture(width, height, fill);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (x < rim || y < rim)
+                picture.Set(x, y, ShadeColour(fill, 1.5f));
+            else if (x >= width - rim || y >= height - rim)
+                picture.Set(x, y, ShadeColour(fill, 0.5f));
+        }
+    return picture;
+}
+
+Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font)
+{
+    Picture picture = Panel(width, height, fill);
+    const int x = (width - font.TextWidth(caption)) / 2;
+    font.Draw(picture, x, height / 2 + font.Ascent() / 2 - 1, caption, 0xFFFFFFFF);
+    return picture;
+}
+
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font)
 {
     Picture picture(640, 480);
@@ -65,7 +63,6 @@ Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const 
     font.Draw(picture, (640 - font.TextWidth(title)) / 2, 80, title, 0xFFF0E0B0);
     return picture;
 }
-} // namespace
 
 Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const std::string& glyphs)
 {

@@ -2,6 +2,8 @@
 
 #include "ObjectPictures.h"
 
+class TrueTypeFont;
+
 #include <vector>
 
 //! The glyphs of the game's regular and small fonts in the order of their pictures; the title
@@ -13,6 +15,13 @@ inline constexpr const char* kGameFontGlyphs =
 //! its coverage as alpha, every column of a run at least faintly opaque so that it stays one
 //! run, runs apart by fully clear columns; the picture's height is the line height.
 Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const std::string& glyphs);
+
+//! A menu panel: the fill with a lighter rim and a darker one below and right.
+Picture Panel(int width, int height, uint32_t fill, int rim = 2);
+//! A menu button with its caption centred.
+Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font);
+//! A full-screen (640 by 480) menu picture with a title.
+Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font);
 
 //! The game's start-up and menu pictures under GameData: the four font strips, the cursors,
 //! the slider, the message box and its buttons, the loading picture, the start-up picture and
