@@ -35,29 +35,6 @@ std::string MenuPath(const char* name)
     return std::string(kMenus) + name;
 }
 
-ImageButton* AddStemButton(int32_t x, int32_t y, const char* stem)
-{
-    const std::string base = MenuPath("HiScore/") + stem;
-    return gGameApp->AddButton(x, y, (base + "B.tga").c_str(), (base + "D.tga").c_str(), (base + "O.tga").c_str());
-}
-
-ScreenText Text(int32_t font, int32_t x, int32_t y, float scale, std::string text, const float* colour = nullptr)
-{
-    ScreenText shown;
-    shown.font = font;
-    shown.x = x;
-    shown.y = y;
-    shown.scale = scale;
-    if (colour != nullptr)
-    {
-        shown.red = colour[0];
-        shown.green = colour[1];
-        shown.blue = colour[2];
-    }
-    shown.text = std::move(text);
-    return shown;
-}
-
 int32_t SmallLineHeight()
 {
     BitmapFont* font = gGameApp->fonts[GameApp::kSmallFont];
@@ -127,10 +104,10 @@ int32_t HighScoreScreen::Enter()
     app.LoadImage(MenuPath("HiScore/age.tga").c_str(), &agePicture);
     slider = new qSprite(app.device, MenuPath("HiScore/ScrollSlider.tga").c_str());
     slider->material.SetBlendPreset(13);
-    upButton = AddStemButton(262, 248, "Up");
-    downButton = AddStemButton(262, 358, "Down");
-    backButton = AddStemButton(548, 435, "Back");
-    uploadButton = AddStemButton(456, 435, "Upload");
+    upButton = AddStemButton(262, 248, MenuPath("HiScore/Up"));
+    downButton = AddStemButton(262, 358, MenuPath("HiScore/Down"));
+    backButton = AddStemButton(548, 435, MenuPath("HiScore/Back"));
+    uploadButton = AddStemButton(456, 435, MenuPath("HiScore/Upload"));
 
     table = ScoreTable{};
     table.Load(kScoreFile);
@@ -191,7 +168,7 @@ std::vector<ScreenText> HighScoreScreen::ColumnTexts(int32_t mouseX, int32_t mou
             colour = kHoverColour;
         if (list == currentList)
             colour = kListHighlight;
-        texts.push_back(Text(GameApp::kSmallFont, kColumnX, y, kColumnScale, name, colour));
+        texts.push_back(MakeText(GameApp::kSmallFont, kColumnX, y, kColumnScale, name, colour));
         y += height;
     }
     return texts;
@@ -222,8 +199,8 @@ std::vector<ScreenText> HighScoreScreen::EntryTexts() const
     const int32_t top = campaign ? 126 : 128;
     if (table.At(currentList, 0).score == 0)
     {
-        texts.push_back(Text(GameApp::kRegularFont, kNameX, top, 1.0f,
-                             campaign ? "No scores set for the Campaign" : "No scores set for this animal type"));
+        texts.push_back(MakeText(GameApp::kRegularFont, kNameX, top, 1.0f,
+                                 campaign ? "No scores set for the Campaign" : "No scores set for this animal type"));
         return texts;
     }
     const float scale = campaign ? 0.8f : 1.0f;
@@ -235,16 +212,17 @@ std::vector<ScreenText> HighScoreScreen::EntryTexts() const
         const int32_t y = top + kEntryStep * place;
         const float* colour =
             blink && highlight == currentList * ScoreTable::kPlaces + place ? kListHighlight : nullptr;
-        texts.push_back(Text(GameApp::kRegularFont, kNameX, y, scale, entry.name, colour));
-        texts.push_back(Text(GameApp::kRegularFont, kScoreX, y, scale, std::to_string(entry.score), colour));
-        texts.push_back(Text(GameApp::kRegularFont, kDateX, y, scale, ScoreDateText(entry.time), colour));
+        texts.push_back(MakeText(GameApp::kRegularFont, kNameX, y, scale, entry.name, colour));
+        texts.push_back(MakeText(GameApp::kRegularFont, kScoreX, y, scale, std::to_string(entry.score), colour));
+        texts.push_back(MakeText(GameApp::kRegularFont, kDateX, y, scale, ScoreDateText(entry.time), colour));
         if (campaign)
         {
             char digits[17];
             EncodeEntry(currentList * ScoreTable::kPlaces + place, digits);
             const std::string line = std::string("Encoded Score: ") + digits;
-            texts.push_back(Text(GameApp::kRegularFont, CentredLeft(GameApp::kRegularFont, kEncodedCentre, 0.8f, line),
-                                 y + 12, 0.8f, line, colour));
+            texts.push_back(MakeText(GameApp::kRegularFont,
+                                     CentredLeft(GameApp::kRegularFont, kEncodedCentre, 0.8f, line), y + 12, 0.8f, line,
+                                     colour));
         }
     }
     return texts;
@@ -300,9 +278,9 @@ void HighScoreScreen::Draw()
     DrawScreenTexts(ColumnTexts(mouseX, mouseY));
     device->SetOverlayState(true);
 
-    DrawScreenTexts({Text(GameApp::kRegularFont, 296, 105, 1.0f, "Hunter's Name"),
-                     Text(GameApp::kRegularFont, 430, 105, 1.0f, "Score"),
-                     Text(GameApp::kRegularFont, 498, 105, 1.0f, "Date")});
+    DrawScreenTexts({MakeText(GameApp::kRegularFont, 296, 105, 1.0f, "Hunter's Name"),
+                     MakeText(GameApp::kRegularFont, 430, 105, 1.0f, "Score"),
+                     MakeText(GameApp::kRegularFont, 498, 105, 1.0f, "Date")});
     blinkCountdown -= device->GetFrameTime();
     if (blinkCountdown < 0)
     {

@@ -4,6 +4,23 @@
 #include "game/shell/GameApp.h"
 #include "render/qSprite.h"
 
+ScreenText MakeText(int32_t font, int32_t x, int32_t y, float scale, std::string text, const float* colour)
+{
+    ScreenText shown;
+    shown.font = font;
+    shown.x = x;
+    shown.y = y;
+    shown.scale = scale;
+    if (colour != nullptr)
+    {
+        shown.red = colour[0];
+        shown.green = colour[1];
+        shown.blue = colour[2];
+    }
+    shown.text = std::move(text);
+    return shown;
+}
+
 void DrawScreenTexts(const std::vector<ScreenText>& texts)
 {
     GameApp& app = *gGameApp;

@@ -22,6 +22,9 @@ struct ScreenText
 //! The highlight colour of the menus' lists.
 inline constexpr float kListHighlight[3] = {1.0f, 1.0f, 0.278f};
 
+//! A text in white, or in the colour (red, green, blue) when one is given.
+ScreenText MakeText(int32_t font, int32_t x, int32_t y, float scale, std::string text, const float* colour = nullptr);
+
 //! Draws each text in its font's colour and scale.
 void DrawScreenTexts(const std::vector<ScreenText>& texts);
 

@@ -65,12 +65,6 @@ bool Inside(const int32_t area[4], int32_t x, int32_t y)
     return area[0] < x && x < area[2] && area[1] < y && y < area[3];
 }
 
-ImageButton* AddStemButton(int32_t x, int32_t y, const char* stem)
-{
-    const std::string base = std::string(kSummary) + stem;
-    return gGameApp->AddButton(x, y, (base + "B.tga").c_str(), (base + "D.tga").c_str(), (base + "O.tga").c_str());
-}
-
 CareerRecord& Career()
 {
     return gHuntSession->career;
@@ -96,20 +90,9 @@ const SpeciesInfo* SpeciesAtIndex(int32_t index)
     return nullptr;
 }
 
-ScreenText Text(int32_t font, int32_t x, int32_t y, float scale, std::string text)
-{
-    ScreenText shown;
-    shown.font = font;
-    shown.x = x;
-    shown.y = y;
-    shown.scale = scale;
-    shown.text = std::move(text);
-    return shown;
-}
-
 ScreenText Centred(int32_t x, int32_t y, const std::string& text)
 {
-    return Text(GameApp::kRegularFont, CentredLeft(GameApp::kRegularFont, x, 1.0f, text), y, 1.0f, text);
+    return MakeText(GameApp::kRegularFont, CentredLeft(GameApp::kRegularFont, x, 1.0f, text), y, 1.0f, text);
 }
 
 // The trophy's breakdown as the statistics screen shows it.
@@ -195,9 +178,9 @@ int32_t SummaryScreen::Enter()
     CareerRecord& career = Career();
     slider = new qSprite(app.device, "GameData/Menus/Summary/ScrollSlider.tga");
     slider->material.SetBlendPreset(13);
-    scrollUp = AddStemButton(594, 93, "ScrollUp");
-    scrollDown = AddStemButton(594, 200, "ScrollDown");
-    continueButton = AddStemButton(530, 435, "Continue");
+    scrollUp = AddStemButton(594, 93, std::string(kSummary) + "ScrollUp");
+    scrollDown = AddStemButton(594, 200, std::string(kSummary) + "ScrollDown");
+    continueButton = AddStemButton(530, 435, std::string(kSummary) + "Continue");
     congratulations = nullptr;
 
     if (career.challengeCareer && career.missionResult == 1)
@@ -303,21 +286,21 @@ std::vector<ScreenText> SummaryScreen::StatusTexts() const
     const CareerRecord& career = Career();
     std::vector<ScreenText> texts;
     const std::string name(career.hunterName, strnlen(career.hunterName, CareerRecord::kTextWidth));
-    texts.push_back(Text(GameApp::kSmallFont, 102, 381, 0.6f, "Player: " + name));
+    texts.push_back(MakeText(GameApp::kSmallFont, 102, 381, 0.6f, "Player: " + name));
     char line[512];
     if (career.mode == kCampaignModeNumber)
     {
         std::snprintf(line, sizeof line, "Score: %d", CampaignTotal(career));
-        texts.push_back(Text(GameApp::kSmallFont, 68, 266, 0.5f, line));
+        texts.push_back(MakeText(GameApp::kSmallFont, 68, 266, 0.5f, line));
         std::snprintf(line, sizeof line, "Number of trophy types: %d", ScoredSpeciesCount(career));
-        texts.push_back(Text(GameApp::kSmallFont, 68, 279, 0.5f, line));
+        texts.push_back(MakeText(GameApp::kSmallFont, 68, 279, 0.5f, line));
         std::snprintf(line, sizeof line, "Medal: %s", MedalName(ScoredSpeciesCount(career)));
-        texts.push_back(Text(GameApp::kSmallFont, 68, 292, 0.5f, line));
+        texts.push_back(MakeText(GameApp::kSmallFont, 68, 292, 0.5f, line));
     }
     else if (career.mode == kMissionMode && career.missionResult >= 0)
     {
-        texts.push_back(Text(GameApp::kSmallFont, 68, 266, 0.5f,
-                             career.missionResult == 1 ? "Mission: Success" : "Mission: Failure"));
+        texts.push_back(MakeText(GameApp::kSmallFont, 68, 266, 0.5f,
+                                 career.missionResult == 1 ? "Mission: Success" : "Mission: Failure"));
         int32_t y = 279;
         for (int32_t index = 0; index < CareerRecord::kSpecies; ++index)
         {
@@ -331,7 +314,7 @@ std::vector<ScreenText> SummaryScreen::StatusTexts() const
                     ++taken;
             std::snprintf(line, sizeof line, "%s %d/%d", species != nullptr ? species->name : "", taken,
                           career.missionGame[index]);
-            texts.push_back(Text(GameApp::kSmallFont, 68, y, 0.5f, line));
+            texts.push_back(MakeText(GameApp::kSmallFont, 68, y, 0.5f, line));
             y += 12;
         }
         if (career.missionVarmints > 0)
@@ -339,12 +322,13 @@ std::vector<ScreenText> SummaryScreen::StatusTexts() const
             int32_t total = 0, other = 0;
             gHuntSession->CountVarmints(career.season, &total, &other);
             std::snprintf(line, sizeof line, "Varmints %d/%d", total + other, career.missionVarmints);
-            texts.push_back(Text(GameApp::kSmallFont, 68, y, 0.5f, line));
+            texts.push_back(MakeText(GameApp::kSmallFont, 68, y, 0.5f, line));
             y += 12;
         }
         const int32_t rival = RivalNumber(career);
-        texts.push_back(Text(GameApp::kSmallFont, 100, y, 0.5f, kRivalNames[rival]));
-        texts.push_back(Text(GameApp::kSmallFont, 100, y + 16, 0.5f, kRivalLines[rival][career.missionResult == 1]));
+        texts.push_back(MakeText(GameApp::kSmallFont, 100, y, 0.5f, kRivalNames[rival]));
+        texts.push_back(
+            MakeText(GameApp::kSmallFont, 100, y + 16, 0.5f, kRivalLines[rival][career.missionResult == 1]));
     }
     return texts;
 }
@@ -381,12 +365,12 @@ void SummaryScreen::Draw()
     texts.push_back(Centred(186, 200, AreaNames[areaRow]));
     ShowVisibleRows();
     if (count == 0)
-        texts.push_back(Text(GameApp::kRegularFont, 328, 118, 1.0f, "No trophies taken"));
+        texts.push_back(MakeText(GameApp::kRegularFont, 328, 118, 1.0f, "No trophies taken"));
     else if (selected >= 0 && selected < count)
     {
         const TrophyRecord& trophy = career.trophies[selected];
         texts.push_back(
-            Text(GameApp::kRegularFont, 328, 260, 0.7f, TrophyBreakdown(trophy, SpeciesName(trophy.species))));
+            MakeText(GameApp::kRegularFont, 328, 260, 0.7f, TrophyBreakdown(trophy, SpeciesName(trophy.species))));
         if (trophyPlaces[selected] != kNoPlace)
         {
             qBitmap* shown = Inside(kTrophyBadge, mouseX, mouseY) ? badgeHover : badge;
