@@ -18,9 +18,9 @@ constexpr int32_t kCampaignPenaltyLimit = 10;
 //! The campaign's last area.
 constexpr int32_t kLastCampaignArea = 7;
 //! The game modes of the record.
-constexpr int32_t kQuickMode = 0;
-constexpr int32_t kCampaignModeNumber = 1;
-constexpr int32_t kMissionMode = 2;
+constexpr int32_t kQuickGame = 0;
+constexpr int32_t kCampaignGame = 1;
+constexpr int32_t kMissionGame = 2;
 //! The offence counter of kills left unclaimed.
 constexpr int kUnclaimedOffence = 4;
 

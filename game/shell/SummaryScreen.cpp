@@ -231,7 +231,7 @@ void SummaryScreen::CloseBooks()
     if (!table.Save(kScoreFile, &error))
         app.device->DebugLog("Warning: %s", error.c_str());
 
-    if (career.mode == kCampaignModeNumber && JudgeCampaignEnd(career, gHuntSession->AllTagsFilled()))
+    if (career.mode == kCampaignGame && JudgeCampaignEnd(career, gHuntSession->AllTagsFilled()))
     {
         campaignPlace = EnterScore(table, ScoreTable::kCampaignList, career.hunterName, 0, CampaignTotal(career), now);
         if (!table.Save(kScoreFile, &error))
@@ -270,7 +270,7 @@ void SummaryScreen::ShowVisibleRows()
 int32_t SummaryScreen::RivalTop() const
 {
     const CareerRecord& career = Career();
-    if (career.mode != kMissionMode || career.missionResult < 0)
+    if (career.mode != kMissionGame || career.missionResult < 0)
         return -1;
     int32_t y = 279;
     for (int32_t index = 0; index < CareerRecord::kSpecies; ++index)
@@ -288,7 +288,7 @@ std::vector<ScreenText> SummaryScreen::StatusTexts() const
     const std::string name(career.hunterName, strnlen(career.hunterName, CareerRecord::kTextWidth));
     texts.push_back(MakeText(GameApp::kSmallFont, 102, 381, 0.6f, "Player: " + name));
     char line[512];
-    if (career.mode == kCampaignModeNumber)
+    if (career.mode == kCampaignGame)
     {
         std::snprintf(line, sizeof line, "Score: %d", CampaignTotal(career));
         texts.push_back(MakeText(GameApp::kSmallFont, 68, 266, 0.5f, line));
@@ -297,7 +297,7 @@ std::vector<ScreenText> SummaryScreen::StatusTexts() const
         std::snprintf(line, sizeof line, "Medal: %s", MedalName(ScoredSpeciesCount(career)));
         texts.push_back(MakeText(GameApp::kSmallFont, 68, 292, 0.5f, line));
     }
-    else if (career.mode == kMissionMode && career.missionResult >= 0)
+    else if (career.mode == kMissionGame && career.missionResult >= 0)
     {
         texts.push_back(MakeText(GameApp::kSmallFont, 68, 266, 0.5f,
                                  career.missionResult == 1 ? "Mission: Success" : "Mission: Failure"));
@@ -357,9 +357,9 @@ void SummaryScreen::Draw()
     }
 
     std::vector<ScreenText> texts = {Centred(457, 92, "Trophy List"), Centred(457, 239, "Trophy Information")};
-    if (career.mode == kCampaignModeNumber)
+    if (career.mode == kCampaignGame)
         texts.push_back(Centred(186, 240, "Campaign Status"));
-    else if (career.mode == kMissionMode)
+    else if (career.mode == kMissionGame)
         texts.push_back(Centred(186, 240, "Mission Status"));
     const int32_t areaRow = career.area >= 0 && career.area < kAreaRows ? career.area : kAreaRows - 1;
     texts.push_back(Centred(186, 200, AreaNames[areaRow]));
@@ -382,7 +382,7 @@ void SummaryScreen::Draw()
 
     device->SetOverlayState(false);
     DrawScreenTexts(StatusTexts());
-    if (career.mode == kCampaignModeNumber && campaignPlace != kNoPlace)
+    if (career.mode == kCampaignGame && campaignPlace != kNoPlace)
     {
         qBitmap* shown = Inside(kCampaignBadge, mouseX, mouseY) ? badgeHover : badge;
         if (shown != nullptr)
@@ -479,7 +479,7 @@ void SummaryScreen::Continue()
         gChallengeHubScreen->returnScreen = gNewGameScreen;
         return;
     }
-    if (career.mode == kCampaignModeNumber && career.area < kLastCampaignArea && career.areaCompleted)
+    if (career.mode == kCampaignGame && career.area < kLastCampaignArea && career.areaCompleted)
     {
         gHuntHubScreen->area = career.area + 1;
         app.SetScreen(gNewGameScreen);

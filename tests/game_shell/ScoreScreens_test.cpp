@@ -52,20 +52,11 @@ protected:
         for (int32_t id = 70; id < 80; ++id)
             species += SpeciesLine(id, id, "Beast " + std::to_string(id), 0, 50);
         WriteHuntDataFiles(species);
-        for (const char* path : {"GameData/Menus/HiScore/HighScoreBG.tga", "GameData/Menus/HiScore/ScrollBG.tga",
-                                 "GameData/Menus/HiScore/ScrollSlider.tga", "GameData/Menus/userdat/userdat.tga",
-                                 "GameData/Menus/userdat/userdat2.tga", "GameData/Menus/HiScore/age.tga",
-                                 "GameData/Menus/HiScore/Animals/0.tga", "GameData/Menus/HiScore/Animals/62.tga",
-                                 "GameData/Menus/Summary/ScrollSlider.tga", "GameData/People/WadePellam.tga"})
+        // The screens' own pictures come with the game's; here the optional list pictures and a
+        // rival's portrait.
+        for (const char* path : {"GameData/Menus/HiScore/Animals/0.tga", "GameData/Menus/HiScore/Animals/62.tga",
+                                 "GameData/People/WadePellam.tga"})
             host.device.files[path] = PictureFile{64, 64, kFormatARGB32, true};
-        for (int area = 0; area <= 8; ++area)
-            host.device.files["GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga"] =
-                PictureFile{200, 150, kFormatARGB32, true};
-        for (const char* stem : {"HiScore/Up", "HiScore/Down", "HiScore/Back", "HiScore/Upload", "Summary/ScrollUp",
-                                 "Summary/ScrollDown", "Summary/Continue"})
-            for (const char* face : {"B", "D", "O"})
-                host.device.files[std::string("GameData/Menus/") + stem + face + ".tga"] =
-                    PictureFile{40, 20, kFormatARGB32, true};
         setenv("TZ", "UTC", 1);
         tzset();
         ASSERT_TRUE(Start());

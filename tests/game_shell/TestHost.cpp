@@ -126,6 +126,22 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/hiscore.tga", 56, 90},
     {"GameData/Menus/hiscoreO.tga", 56, 90},
 };
+//! Pictures screens load on entering, so that any test can switch to those screens.
+std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> ScreenPictures()
+{
+    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> pictures = {
+        {"GameData/Menus/Summary/ScrollSlider.tga", {28, 12}}, {"GameData/Menus/HiScore/HighScoreBG.tga", {640, 480}},
+        {"GameData/Menus/HiScore/ScrollBG.tga", {20, 140}},    {"GameData/Menus/HiScore/ScrollSlider.tga", {28, 12}},
+        {"GameData/Menus/userdat/userdat.tga", {300, 200}},    {"GameData/Menus/userdat/userdat2.tga", {300, 200}},
+        {"GameData/Menus/HiScore/age.tga", {120, 30}}};
+    for (int area = 0; area <= 8; ++area)
+        pictures.push_back({"GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga", {200, 140}});
+    for (const char* stem : {"Summary/ScrollUp", "Summary/ScrollDown", "Summary/Continue", "HiScore/Up", "HiScore/Down",
+                             "HiScore/Back", "HiScore/Upload"})
+        for (const char* face : {"B", "D", "O"})
+            pictures.push_back({std::string("GameData/Menus/") + stem + face + ".tga", {40, 20}});
+    return pictures;
+}
 const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
 } // namespace
 
@@ -136,6 +152,8 @@ void AddGamePictures(RecordingDevice& device)
         AddPicture(device, kFonts[index], FontStripFor(index < 2 ? kGlyphs : withoutQuestion.c_str(), 3, 10));
     for (const Picture& picture : kPictures)
         device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    for (const auto& [path, size] : ScreenPictures())
+        device.files[path] = PictureFile{size.first, size.second, kFormatARGB32, true};
 }
 
 std::vector<std::string> GamePicturePaths()
