@@ -270,40 +270,31 @@ TEST_F(ShellTest, AnOpenHintTakesKeysAndClicksAndClosesOnEscapeReturnOrItsButton
         app.widgets.AddHead(app.hintDialog);
     };
     using Type = WindowMessage::Type;
-    auto send = [&](Type type, int32_t key, int32_t x, int32_t y)
-    {
-        WindowMessage message;
-        message.type = type;
-        message.key = key;
-        message.x = x;
-        message.y = y;
-        app.WindowProc(message);
-    };
 
     open();
-    send(Type::KeyDown, 'A', 0, 0);
-    send(Type::KeyUp, 'A', 0, 0);
-    send(Type::ButtonDown, 0, 5, 5);
-    send(Type::DoubleClick, 0, 5, 5);
-    send(Type::ButtonUp, 0, 6, 6);
-    send(Type::MouseMove, 0, 6, 6);
+    Send(Type::KeyDown, 'A', 0, 0);
+    Send(Type::KeyUp, 'A', 0, 0);
+    Send(Type::ButtonDown, 0, 5, 5);
+    Send(Type::DoubleClick, 0, 5, 5);
+    Send(Type::ButtonUp, 0, 6, 6);
+    Send(Type::MouseMove, 0, 6, 6);
     EXPECT_EQ(screen.own, (std::vector<std::string>{"MouseMove 6 6"}));
     ASSERT_NE(app.hintDialog, nullptr);
-    send(Type::ButtonUp, 0, 5, 5);
+    Send(Type::ButtonUp, 0, 5, 5);
     EXPECT_EQ(app.hintDialog, nullptr);
     EXPECT_EQ(app.widgets.count, 0);
     for (int32_t key : {27, 13})
     {
         open();
-        send(Type::KeyDown, key, 0, 0);
+        Send(Type::KeyDown, key, 0, 0);
         EXPECT_EQ(app.hintDialog, nullptr) << key;
     }
     screen.own.clear();
-    send(Type::KeyDown, 'A', 0, 0);
-    send(Type::KeyUp, 'A', 0, 0);
-    send(Type::ButtonDown, 0, 5, 6);
-    send(Type::ButtonUp, 0, 5, 6);
-    send(Type::DoubleClick, 0, 5, 6);
+    Send(Type::KeyDown, 'A', 0, 0);
+    Send(Type::KeyUp, 'A', 0, 0);
+    Send(Type::ButtonDown, 0, 5, 6);
+    Send(Type::ButtonUp, 0, 5, 6);
+    Send(Type::DoubleClick, 0, 5, 6);
     EXPECT_EQ(screen.own, (std::vector<std::string>{"KeyDown 65", "KeyUp 65", "MouseDown 0 5 6", "MouseUp 0 5 6",
                                                     "DoubleClick 0 5 6"}));
 }
@@ -341,13 +332,12 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
     // Six records: the bar grows from 80 % by a sixth of 20 % each.
-    EXPECT_EQ(host.device.log.Texts("FillRect"),
-              (std::vector<std::string>{"backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)",
-                                        "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(
+        host.device.log.Texts("FillRect"),
+        (std::vector<std::string>{
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
     EXPECT_EQ(host.device.log.Count("BeginScene"), 6);
     EXPECT_EQ(host.device.log.Texts("Blit"),
               std::vector<std::string>(6, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));

@@ -101,16 +101,6 @@ protected:
         return table;
     }
 
-    void Send(WindowMessage::Type type, int32_t key, int32_t x = 0, int32_t y = 0)
-    {
-        WindowMessage message;
-        message.type = type;
-        message.key = key;
-        message.x = x;
-        message.y = y;
-        app.WindowProc(message);
-    }
-
     void Key(int32_t key) { Send(WindowMessage::Type::KeyDown, key); }
 
     void Click(int32_t x, int32_t y)

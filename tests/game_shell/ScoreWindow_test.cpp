@@ -37,15 +37,7 @@ protected:
             species << id << "," << id << ",Beast " << id
                     << ",GameData/Animals/X/X.grn,0,n,0,1,50,1,2,100,200,100,10.0,40.0,30,0,1.0,1.0,0.5,400,0,0,1.0\n";
         species.close();
-        gGameApp = &app;
-        try
-        {
-            app.Init(true, true);
-        }
-        catch (const TeskError& error)
-        {
-            FAIL() << error.what();
-        }
+        ASSERT_EQ(StartWindowed(app), "");
         window = app.device->GetWindowHandle();
         display.MovePointer(20, 460);
     }
