@@ -65,9 +65,12 @@ function(tesk_link_modules target variant)
   endforeach()
 endfunction()
 
+# intercept_tls_get_addr=0: with it on, GCC 12's runtime now and then takes a dynamic TLS block
+# (Mesa's, Qt's) for an old glibc header and the leak checker's tracer dies at exit with
+# "Tracer caught signal 11" after every test passed.
 set(TESK_TEST_ENV
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
-  "LSAN_OPTIONS=suppressions=${TESK_ROOT}/tests/lsan.supp:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0:intercept_tls_get_addr=0"
+  "LSAN_OPTIONS=suppressions=${TESK_ROOT}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "ALSOFT_DRIVERS=null"
   "QT_QPA_PLATFORM=offscreen")

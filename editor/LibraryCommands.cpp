@@ -118,6 +118,31 @@ bool TMainForm::LoadAppendedType(AreaEntry* entry, int32_t groupsBefore)
     }
 }
 
+std::string TMainForm::ModelPathInMap(const std::string& chosen, const char* caption)
+{
+    const std::string folder(FixedText(ViewForm->mapDocument.folder));
+    const std::string base = IsAbsolutePath(folder.c_str()) ? folder : startDirectory + "\\" + folder;
+    std::error_code failed;
+    const std::string absolute = std::filesystem::absolute(chosen, failed).string();
+    char modelFile[256];
+    MakeRelativePath(modelFile, sizeof modelFile, failed ? chosen.c_str() : absolute.c_str(), base.c_str());
+    if (modelFile[0] == 0 || std::strlen(modelFile) >= kAreaTextSize)
+    {
+        ShowMessageBox(nullptr, "The path of " + chosen + " is too long to keep", caption);
+        return {};
+    }
+    return modelFile;
+}
+
+void TMainForm::UnbindObjectTextures()
+{
+    // Nothing of a type's textures may stay bound on the device while its objects go.
+    qDevice* device = ViewForm->device;
+    device->SetMaterial(nullptr, 1);
+    device->SetTexture(nullptr, 0);
+    device->SetTexture(nullptr, 1);
+}
+
 void TMainForm::Button16Click()
 {
     if (!ViewForm->TerrainLoaded())
@@ -126,17 +151,9 @@ void TMainForm::Button16Click()
     if (chosen.empty())
         return;
     AreaFile& document = ViewForm->mapDocument;
-    const std::string folder(FixedText(document.folder));
-    const std::string base = IsAbsolutePath(folder.c_str()) ? folder : startDirectory + "\\" + folder;
-    std::error_code failed;
-    const std::string absolute = std::filesystem::absolute(chosen, failed).string();
-    char modelFile[256];
-    MakeRelativePath(modelFile, sizeof modelFile, failed ? chosen.c_str() : absolute.c_str(), base.c_str());
-    if (modelFile[0] == 0 || std::strlen(modelFile) >= kAreaTextSize)
-    {
-        ShowMessageBox(nullptr, "The path of " + chosen + " is too long to keep", "Error Importing Object");
+    const std::string modelFile = ModelPathInMap(chosen, "Error Importing Object");
+    if (modelFile.empty())
         return;
-    }
 
     FillLibraryForm(-1);
     qVisual* selected = selectedVisual;
@@ -158,7 +175,7 @@ void TMainForm::Button16Click()
 
     const int32_t shown = ComboBox1->currentIndex();
     const int32_t groupsBefore = document.libraryCount;
-    AreaEntry* entry = document.AddEntry(modelFile, name.c_str(), group);
+    AreaEntry* entry = document.AddEntry(modelFile.c_str(), name.c_str(), group);
     if (!entry)
     {
         ShowMessageBox(this, ObjectLibrary::kTooManyGroups, "Failed");
@@ -232,12 +249,7 @@ void TMainForm::Delete1Click()
     if (!AskYesNo(this, "This will delete all objects of this type placed on the map as well.  Continue?",
                   "Object Delete"))
         return;
-    // Nothing of the type's textures may stay bound on the device.
-    qDevice* device = ViewForm->device;
-    device->SetMaterial(nullptr, 1);
-    device->SetTexture(nullptr, 0);
-    device->SetTexture(nullptr, 1);
-
+    UnbindObjectTextures();
     ViewForm->DeselectObject();
     qTerrain* terrain = ViewForm->terrain;
     const int32_t type = selectedType;

@@ -158,21 +158,28 @@ void TMainForm::Reload1Click()
         ShowMessageBox(this, loadError, "Error");
 }
 
-void TMainForm::SaveTo(const std::string& path)
+bool TMainForm::SaveTo(const std::string& path)
 {
     std::string error;
-    if (!SaveMapWithBackup(ViewForm->mapDocument, path, error))
-        ShowMessageBox(this, "Can't save " + path + ": " + error, "Error");
+    if (SaveMapWithBackup(ViewForm->mapDocument, path, error))
+        return true;
+    ShowMessageBox(this, "Can't save " + path + ": " + error, "Error");
+    return false;
 }
 
 void TMainForm::FileSave()
 {
+    SaveCurrentMap();
+}
+
+bool TMainForm::SaveCurrentMap()
+{
     if (IsProtectedMapPath(currentMap))
     {
         ShowMessageBox(this, "You must save under a new filename", "Error");
-        return;
+        return false;
     }
-    SaveTo(currentMap);
+    return SaveTo(currentMap);
 }
 
 std::string TMainForm::ChooseMapToWrite()

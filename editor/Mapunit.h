@@ -31,6 +31,7 @@ class QToolButton;
 class ShapeWidget;
 class qBitmap;
 struct AreaEntry;
+struct PlacementOptions;
 struct TileGroup;
 class qVisual;
 
@@ -69,6 +70,8 @@ public:
     void FileOpen();
     //! "Save": writes the map and its next numbered backup; refused under "EdData".
     void FileSave();
+    //! Save's work: false when refused or when the map was not written (both shown).
+    bool SaveCurrentMap();
     //! "Save As...": writes the map under a chosen name, which becomes the current map.
     void SaveAs1Click();
     //! "Reload": loads the current map again.
@@ -168,6 +171,16 @@ public:
     void ResetScales1Click();
     void TrimObject1Click();
     void Delete1Click();
+    //! A chosen model file relative to the map's folder, as the library keeps it; empty when
+    //! it does not fit a library field (shown under caption).
+    std::string ModelPathInMap(const std::string& chosen, const char* caption);
+    //! Unbinds the device's material and textures before objects or types go.
+    void UnbindObjectTextures();
+    //! What placing candidates reads of the Object page, with the dialog's under-water choice.
+    PlacementOptions PagePlacementOptions(bool underWater) const;
+    //! Reset All Heights (type -1) and Reset Heights: each object's height the ground's under
+    //! it, plus Edit5 with Set Position, after "Are you sure?".
+    void ResetObjectHeights(int32_t type);
 
     // ---- Tiles page (TilesPage.cpp) ----
     //! Redraws the tile picker.
@@ -360,8 +373,8 @@ private:
     //! The map file a command is to write, chosen in the save dialog, with ".mpb" appended
     //! when it has no extension; empty when cancelled or when the user keeps a file there.
     std::string ChooseMapToWrite();
-    //! Writes the map to path with its backup, reporting a failure.
-    void SaveTo(const std::string& path);
+    //! Writes the map to path with its backup, reporting a failure; true when written.
+    bool SaveTo(const std::string& path);
     //! Writes the screenshot's 24-bit copy of the back buffer as a BMP picture.
     static bool SaveBmpPicture(qBitmap* copy, const std::string& name);
 

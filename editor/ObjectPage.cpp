@@ -1,5 +1,5 @@
-// The Object page: its controls, the placement sub-modes and options and the bulk object
-// tools. The object library's commands are in LibraryCommands.cpp.
+// The Object page: its controls and the placement sub-modes and options. The object
+// library's commands are in LibraryCommands.cpp, the bulk object tools in ObjectTools.cpp.
 #include "Mapunit.h"
 
 #include "FormControls.h"
@@ -266,15 +266,3 @@ void TMainForm::Edit2Change()
 {
     ReadPercentEdit(Edit2, randomScaleMax);
 }
-
-// The bulk object tools are not built yet.
-void TMainForm::Button4Click() {}
-void TMainForm::Button5Click() {}
-void TMainForm::Button9Click() {}
-void TMainForm::Button10Click() {}
-void TMainForm::RemoveFromMap1Click() {}
-void TMainForm::ResetHeights1Click() {}
-void TMainForm::Replace1Click() {}
-void TMainForm::ResetRotations1Click() {}
-void TMainForm::ResetScales1Click() {}
-void TMainForm::TrimObject1Click() {}

@@ -2,16 +2,23 @@
 
 #include "FormControls.h"
 #include "Mapunit.h"
+#include "Viewunit.h"
+
+#include "qFrame/qCamera.h"
+#include "terrain/qTerrain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TObjPaintForm* ObjPaintForm = nullptr;
 
@@ -80,11 +87,76 @@ void TObjPaintForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// The painter is not built yet.
-void TObjPaintForm::FormCreate() {}
-void TObjPaintForm::FormShow() {}
-void TObjPaintForm::Image1MouseDown(Qt::MouseButton, int, int) {}
-void TObjPaintForm::Image1MouseMove(int, int) {}
-void TObjPaintForm::Image1MouseUp(Qt::MouseButton, int, int) {}
-void TObjPaintForm::TrackBar1Change() {}
-void TObjPaintForm::TrackBar2Change() {}
+void TObjPaintForm::FormCreate()
+{
+    TrackBar1Change();
+    TrackBar2Change();
+}
+
+void TObjPaintForm::FormShow()
+{
+    const qTerrain* terrain = ViewForm->terrain;
+    const qCamera* camera = ViewForm->camera;
+    QImage background;
+    if (terrain && ViewForm->TerrainLoaded())
+        background = PainterBackground(*terrain, camera ? camera->position.x : 0.0f,
+                                       camera ? camera->position.z : 0.0f);
+    painting.Start(background);
+    leftHeld = rightHeld = false;
+    ShowPicture();
+    TrackBar1Change();
+    TrackBar2Change();
+}
+
+void TObjPaintForm::ShowPicture()
+{
+    Image1->setPixmap(QPixmap::fromImage(painting.Picture()));
+}
+
+void TObjPaintForm::Image1MouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button == Qt::LeftButton)
+        leftHeld = true;
+    else if (button == Qt::RightButton)
+        rightHeld = true;
+    else
+        return;
+    last = PicturePoint(x, y, Image1->width(), Image1->height(), painting.Picture());
+    Image1MouseMove(x, y);
+}
+
+void TObjPaintForm::Image1MouseMove(int x, int y)
+{
+    if (!leftHeld && !rightHeld)
+        return;
+    const QPoint point = PicturePoint(x, y, Image1->width(), Image1->height(), painting.Picture());
+    if (leftHeld)
+        painting.Paint(last, point, penSize, paintDensity);
+    else
+        painting.Erase(last, point, penSize);
+    last = point;
+    ShowPicture();
+}
+
+void TObjPaintForm::Image1MouseUp(Qt::MouseButton button, int, int)
+{
+    if (button == Qt::LeftButton)
+        leftHeld = false;
+    else if (button == Qt::RightButton)
+        rightHeld = false;
+}
+
+void TObjPaintForm::TrackBar1Change()
+{
+    penSize = 32 - TrackBar1->value();
+    // The preview shows the pen at its size; a one-pixel pen still shows as a dot.
+    const int side = std::max(penSize, 1);
+    Shape1->setFixedSize(side, side);
+}
+
+void TObjPaintForm::TrackBar2Change()
+{
+    paintDensity = 255 + 155 - TrackBar2->value();
+    Shape2->SetColour(QColor(paintDensity, 0, 0));
+    Label1->setNum(paintDensity - 155);
+}

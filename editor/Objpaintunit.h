@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ObjectPainter.h"
+
 #include <QDialog>
+#include <QPoint>
+
+#include <cstdint>
 
 class PictureWidget;
 class QCheckBox;
@@ -37,8 +42,22 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    //! The background, the density layer and the picture Image1 shows.
+    DensityPainting painting;
+    //! 32 minus the pen bar's position: 0..31 pixels.
+    int32_t penSize = 10;
+    //! 255 + 155 minus the density bar's position, so the top of the bar is densest.
+    int32_t paintDensity = 205;
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    //! Puts the painting's picture into Image1.
+    void ShowPicture();
+    bool leftHeld = false;
+    bool rightHeld = false;
+    QPoint last;
 };
 
 extern TObjPaintForm* ObjPaintForm;

@@ -36,6 +36,13 @@ void TProgressForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// The progress window's behaviour is not built yet.
-void TProgressForm::FormShow() {}
-void TProgressForm::Button1Click() {}
+void TProgressForm::FormShow()
+{
+    ProgressBar1->setValue(0);
+}
+
+void TProgressForm::Button1Click()
+{
+    // The generator reads the hidden window as its cue to stop.
+    hide();
+}

@@ -26,6 +26,7 @@ TRandPlaceForm::TRandPlaceForm() : QDialog(MainForm)
     Button1 = ResultButton(this, "OK", Accepted, true);
     Button2 = ResultButton(this, "Cancel", Rejected);
     connect(TrackBar1, &QSlider::valueChanged, this, &TRandPlaceForm::TrackBar1Change);
+    TrackBar1Change();
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(TrackBar1, 0, 1);
     layout->addWidget(Label2, 0, 2);
@@ -34,5 +35,7 @@ TRandPlaceForm::TRandPlaceForm() : QDialog(MainForm)
     layout->addWidget(Button2, 2, 2);
 }
 
-// The density display is not built yet.
-void TRandPlaceForm::TrackBar1Change() {}
+void TRandPlaceForm::TrackBar1Change()
+{
+    Label2->setNum(TrackBar1->value());
+}

@@ -1,7 +1,16 @@
 // The Tools and Help menus' commands.
 #include "Mapunit.h"
 
+#include "Aboutunit.h"
+#include "EditorApplication.h"
+#include "EditorMessageBox.h"
 #include "Globalunit.h"
+#include "Viewunit.h"
+#include "Worldinfounit.h"
+
+#include "core/TeskError.h"
+#include "terrain/FixedText.h"
+#include "terrain/qTerrain.h"
 
 // The lightmap generator is not built yet.
 void TMainForm::GenerateShadows1Click() {}
@@ -12,7 +21,39 @@ void TMainForm::GlobalSettings1Click()
     GlobalForm->raise();
     GlobalForm->activateWindow();
 }
-// World Information is not built yet.
-void TMainForm::WorldInformation1Click() {}
-// The about box is not built yet.
-void TMainForm::HelpAbout() {}
+
+void TMainForm::WorldInformation1Click()
+{
+    AreaFile& document = ViewForm->mapDocument;
+    const std::string previousTiles(FixedText(document.tilesDir));
+    WorldInfoForm->exec();
+    if (WorldInfoForm->tilesChanged && ViewForm->TerrainLoaded())
+    {
+        try
+        {
+            ViewForm->terrain->ReloadTiles();
+        }
+        catch (const TeskError& error)
+        {
+            ShowMessageBox(this, error.what(), "Error Reloading Tiles");
+            // The tiles of the folder they came from come back, so the map and the work
+            // not yet saved stay open.
+            SetFixedText(document.tilesDir, previousTiles);
+            try
+            {
+                ViewForm->terrain->ReloadTiles();
+            }
+            catch (const TeskError& again)
+            {
+                ShowMessageBox(this, again.what(), "Error Reloading Tiles");
+                Application->Terminate();
+            }
+        }
+    }
+    RefreshTilePicker();
+}
+
+void TMainForm::HelpAbout()
+{
+    AboutBox->exec();
+}

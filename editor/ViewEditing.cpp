@@ -4,6 +4,7 @@
 
 #include "CameraControl.h"
 #include "Mapunit.h"
+#include "ObjectPlacement.h"
 #include "TileGroup.h"
 #include "ViewEditRules.h"
 
@@ -21,12 +22,10 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
-#include <numbers>
 #include <unistd.h>
 
 namespace
 {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadiansPerDegree = 0.017453292f;
 //! Height units an object rises per pixel the mouse moves up while lifting it.
 constexpr float kLiftPerPixel = 0.25f;
@@ -236,13 +235,9 @@ void TViewForm::PlaceObjectAt(int x, int y)
     if (placed)
     {
         if (main->RandRotCheck->isChecked())
-            placed->SetRotation(AxisRotation(0.0f, UnitDraw(Rand()) * kTwoPi, 0.0f));
+            placed->SetRotation(HeadingMatrix(RandomHeading(Random::Global())));
         if (main->RandScaleCheck->isChecked())
-        {
-            const float low = static_cast<float>(main->randomScaleMin) * 0.01f;
-            const float high = static_cast<float>(main->randomScaleMax) * 0.01f;
-            placed->instance->scale = low + UnitDraw(Rand()) * (high - low);
-        }
+            placed->instance->scale = RandomScale(Random::Global(), main->randomScaleMin, main->randomScaleMax);
         // Text that is no number, "nan" and "inf" among them, reads as 0.
         if (main->SetRotCheck->isChecked())
         {

@@ -1,7 +1,13 @@
 #include "Worldinfounit.h"
 
 #include "FormControls.h"
+#include "Addpropunit.h"
 #include "Mapunit.h"
+#include "Viewunit.h"
+#include "WorldInfoText.h"
+
+#include "terrain/FixedText.h"
+#include "terrain/qTerrain.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -42,6 +48,36 @@ void TWorldInfoForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// World Information is not built yet.
-void TWorldInfoForm::FormShow() {}
-void TWorldInfoForm::Button2Click(QPushButton*) {}
+void TWorldInfoForm::FormShow()
+{
+    const AreaFile& document = ViewForm->mapDocument;
+    Panel1->setText(QString::fromStdString(std::string(FixedText(document.name))));
+    Panel8->setText(QString::fromStdString(std::string(FixedText(document.tilesDir))));
+    Panel9->setText(QString::fromStdString(std::string(FixedText(document.objTexDir))));
+    Panel2->setText(QString::fromStdString(MainForm->currentMap));
+    const qTerrain* terrain = ViewForm->terrain;
+    const bool loaded = terrain != nullptr && ViewForm->TerrainLoaded();
+    const WorldSizeText size =
+        DescribeWorldSize(loaded ? terrain->width : 0, loaded ? terrain->height : 0, document.fpp);
+    Panel3->setText(QString::fromStdString(size.pixels));
+    Panel7->setText(QString::fromStdString(size.feetPerPixel));
+    Panel4->setText(QString::fromStdString(size.realWorld));
+    Panel5->setNum(loaded ? terrain->tileCount : 0);
+    Panel6->setNum(document.instanceCount);
+    tilesChanged = false;
+}
+
+void TWorldInfoForm::Button2Click(QPushButton* sender)
+{
+    AreaFile& document = ViewForm->mapDocument;
+    const bool tiles = sender == Button3;
+    auto& field = tiles ? document.tilesDir : document.name;
+    std::string text(FixedText(field));
+    // The prompt keeps its line within a document field and puts back its own caption.
+    if (!AddPropForm->Ask(tiles ? "Set Tile Directory" : "Set Map Name", text))
+        return;
+    SetFixedText(field, text);
+    (tiles ? Panel8 : Panel1)->setText(QString::fromStdString(text));
+    if (tiles)
+        tilesChanged = true;
+}

@@ -9,6 +9,8 @@
 class Tool : public qVisual
 {
 public:
+    //! The item id 0..76 the item factory stamps; -1 for a tool made otherwise.
+    int32_t itemId = -1;
     //! While active, the hunter may run.
     uint8_t allowsRunning = 0;
     //! The HUD lets it be dragged out of its slot.

@@ -5,9 +5,13 @@
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
 #include "game/equipment/Tool.h"
+#include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
+#include "game/hunt/Hunter.h"
+#include "game/hunt/PrecipitationEffect.h"
 #include "game/hunt/SpeciesTable.h"
+#include "game/hunt/SpoorPlacement.h"
 #include "game/platform/BitmapFont.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/shell/GameApp.h"
@@ -16,13 +20,20 @@
 #include "game/shell/PlayMovie.h"
 #include "game/shell/SummaryScreen.h"
 #include "model/qParticleSystem.h"
+#include "props/MarkerProps.h"
+#include "props/MotionProps.h"
+#include "props/SoundProps.h"
+#include "props/qTerrainObject.h"
 #include "qFrame/qFrame.h"
 #include "render/qSprite.h"
 #include "sound/Sound3D.h"
 #include "sound/SoundSystem.h"
+#include "terrain/qTerrain.h"
+#include "terrain/qTerrainDB.h"
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 HuntSession* gHuntSession = nullptr;
 int32_t gClockDifference = 0;
@@ -43,6 +54,8 @@ constexpr uint32_t kBlack = 0xff000000;
 constexpr int32_t kVarmint = 2, kProtected = 1, kGame = 0;
 //! Squared distance within which a carcass is claimed.
 constexpr float kClaimDistanceSquared = 400.0f;
+//! Squared distance beyond which a removable ambient animal goes (1,500 units).
+constexpr float kAmbientKeepSquared = 2250000.0f;
 constexpr int32_t kClaimFirstHour = 6, kClaimLastHour = 16;
 
 qList<qParticleSystem> transients;
@@ -72,6 +85,9 @@ void HuntSession::Load()
     buttonsDown[0] = buttonsDown[1] = 0;
     stopNextFrame = reenterNextFrame = 0;
     world = new qFrame;
+    terrain = new qTerrain;
+    terrain->SetProgressCallback(&HuntSession::ShowLoadProgress);
+    PropSoundSystem = gGameApp->soundSystem;
     packPicture = new qSprite(device, kPackPicture);
     ReadSpeciesFile(species, kSpeciesFile, device);
     ReadGunInfoFile(guns, kGunInfoFile, device);
@@ -95,6 +111,9 @@ void HuntSession::Unload()
         creatures.Unlink(creatures.head);
         delete creature;
     }
+    DeleteDataRecords(ambientAnimals);
+    delete precipitation;
+    precipitation = nullptr;
     UnloadAreaSpecies(species);
     DeleteSpecies(species);
     DeleteDataRecords(guns);
@@ -110,8 +129,14 @@ void HuntSession::Unload()
         claimPicture->Release();
     claimPicture = nullptr;
     DeleteAllTransients();
+    SoundProxProp::ViewerPosition = nullptr;
+    SwayProxProp::ViewerPosition = nullptr;
+    delete hunter;
+    hunter = nullptr;
     delete projectiles;
     projectiles = nullptr;
+    delete terrain;
+    terrain = nullptr;
     delete world;
     world = nullptr;
 }
@@ -135,10 +160,16 @@ int32_t HuntSession::Leave()
 {
     if (gGameApp->soundSystem)
         gGameApp->soundSystem->StopAll();
+    ResetAmbientSounds(gGameApp->device->GetTime());
     gGameApp->device->SetBackgroundColor(kBlack);
     gGameApp->StopMusic();
     gGameApp->PlayMusic(0);
     return 0;
+}
+
+void HuntSession::DoubleClick(int32_t button, int32_t x, int32_t y)
+{
+    MouseDown(button, x, y);
 }
 
 bool HuntSession::SetActiveTool(Tool* tool)
@@ -195,6 +226,57 @@ void HuntSession::CountVarmints(int32_t season, int32_t* total, int32_t* other) 
     ::CountVarmints(species, career, season, total, other);
 }
 
+qTerrainObject* HuntSession::DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale)
+{
+    const char* name = SpoorKindName(kind);
+    if (!name || !terrain)
+        return nullptr;
+    int32_t entry = -1;
+    for (int32_t i = 0; i < terrain->libraryCount && entry < 0; ++i)
+        if (terrain->library[i] && terrain->library[i]->entry &&
+            std::strcmp(terrain->library[i]->entry->name, name) == 0)
+            entry = i;
+    if (entry < 0)
+        return nullptr;
+    TerrainRayHit ground;
+    terrain->TraceGround(point, &ground, nullptr);
+    const SpoorPlacement placement = PlaceSpoor(point, ground.normal, angle);
+    point = placement.position;
+    qTerrainObject* object = terrain->PlaceObject(entry, placement.position, placement.orientation, scale);
+    if (!object)
+        return nullptr;
+    if (auto* spoor = static_cast<SpoorProp*>(object->FindPropByCreator(&SpoorProp::Create)))
+    {
+        spoor->kind = kind;
+        spoor->species = speciesIndex;
+        spoor->heading = placement.heading;
+    }
+    return object;
+}
+
+float HuntSession::GetPrecipitation() const
+{
+    return precipitation ? precipitation->intensity : 0.0f;
+}
+
+void HuntSession::ResetAmbientSounds(uint32_t time)
+{
+    if (skyType >= 0 && skyType < kAreaSectionCount)
+        for (int slot = 0; slot < kAreaSoundCount; ++slot)
+        {
+            const int32_t low = areaFile.soundMin[slot][skyType];
+            const int32_t high = areaFile.soundMax[slot][skyType];
+            if (high <= low)
+                continue;
+            AmbientSoundSlot& timer = ambientSlots[slot];
+            // In 64 bits: the file's delays may lie far apart.
+            timer.delay = static_cast<int32_t>(Rand() % (int64_t{high} - low) + low);
+            timer.lastStart = time;
+            timer.playId = -1;
+        }
+    skyBlend = 0.0f;
+}
+
 void HuntSession::UnloadArea(bool)
 {
     areaLoaded = 0;
@@ -204,30 +286,38 @@ void HuntSession::CheckHuntStop() {}
 void HuntSession::UpdateSky(int32_t, float) {}
 void HuntSession::UpdateWind(float) {}
 void HuntSession::TrySpawnAmbient() {}
-void HuntSession::EnterPointerMode() {}
-bool HuntSession::HudShown() const
+void HuntSession::EnterPointerMode()
 {
-    return true;
+    if (hunter)
+        hunter->controlMode = Hunter::kPointer;
 }
 
-bool HuntSession::HunterPosition(Vector3*) const
+bool HuntSession::HudShown() const
 {
-    return false;
+    return hunter && hunter->hudVisible;
+}
+
+bool HuntSession::HunterPosition(Vector3* out) const
+{
+    if (!hunter)
+        return false;
+    *out = Vector3(hunter->world[12], hunter->world[13], hunter->world[14]);
+    return true;
 }
 
 float HuntSession::HunterNoise() const
 {
-    return 0.0f;
+    return hunter ? hunter->noise : 0.0f;
 }
 
 float HuntSession::HunterScent() const
 {
-    return 0.0f;
+    return hunter ? hunter->scent : 0.0f;
 }
 
 bool HuntSession::HunterNearProximitySound() const
 {
-    return false;
+    return hunter && SoundProxProp::inRange;
 }
 
 void HuntSession::ClaimTrophy(Creature*) {}
@@ -322,7 +412,15 @@ void HuntSession::Update()
         TrySpawnAmbient();
         ambientSpawnTimer = kAmbientSpawnPeriod;
     }
+    RemoveFarAmbientAnimals();
     RemoveSunkVarmints();
+    if (hunter)
+    {
+        // The proximity properties of the terrain sense the hunter.
+        SoundProxProp::ViewerPosition = &hunter->position.x;
+        SwayProxProp::ViewerPosition = &hunter->position.x;
+        hunter->UpdateTree(app.frameSeconds);
+    }
     if (activeTool)
         activeTool->Update(app.frameSeconds);
     for (Tool* attractor : placedAttractors)
@@ -345,6 +443,25 @@ void HuntSession::RemoveSunkVarmints()
         {
             creatures.Unlink(node);
             delete creature;
+        }
+        node = next;
+    }
+}
+
+void HuntSession::RemoveFarAmbientAnimals()
+{
+    Vector3 hunter;
+    if (!HunterPosition(&hunter))
+        return;
+    for (qListNode<AmbientAnimal>* node = ambientAnimals.head; node;)
+    {
+        qListNode<AmbientAnimal>* next = node->next;
+        AmbientAnimal* animal = node->item;
+        const Vector3 offset = animal->position - hunter;
+        if (animal->removable && Dot(offset, offset) > kAmbientKeepSquared)
+        {
+            ambientAnimals.Unlink(node);
+            delete animal;
         }
         node = next;
     }
@@ -490,6 +607,11 @@ void HuntSession::DrawCreatures(qDevice* device)
     }
 }
 
+bool HuntSession::TerrainShown() const
+{
+    return terrain && terrain->areaFile;
+}
+
 void HuntSession::DrawMarkers(qDevice* device)
 {
     for (qSprite* sprite : indicatorSprites)
@@ -534,14 +656,30 @@ void HuntSession::Draw()
     for (ImageButton* button : rangeButtons)
         if (button)
             button->visible = 1;
+    const bool terrainShown = TerrainShown();
+    if (terrainShown)
+        terrain->BuildVisibleSet();
+    for (qListNode<AmbientAnimal>* node = ambientAnimals.head; node; node = node->next)
+        node->item->Render(device);
     DrawCreatures(device);
+    if (terrainShown)
+    {
+        terrain->RenderObjects();
+        terrain->RenderTerrain();
+    }
     if (projectiles)
         projectiles->UpdateChildren(device);
+    if (hunter)
+        hunter->SampleLight(device);
     device->FlushScene();
     RenderTransients(device);
+    if (precipitation)
+        precipitation->Render(device);
     DrawMarkers(device);
     if (activeTool)
         activeTool->Render(device);
+    if (hunter)
+        hunter->DrawHud(device);
 
     const int32_t width = device->GetScreenWidth();
     const int32_t height = device->GetScreenHeight();
@@ -565,9 +703,16 @@ void HuntSession::Draw()
     }
     if (showDebugLine)
         if (BitmapFont* title = Font(GameApp::kTitleFont))
-            title->PrintF(device, 0, 32, "FPS %d Polys: %d\nNoise: %.1f Scent: %.1f", device->GetFPS(),
-                          static_cast<int>(device->GetPolygonCount()), static_cast<double>(HunterNoise()),
-                          static_cast<double>(HunterScent()));
+        {
+            const int fps = device->GetFPS();
+            const int polygons = static_cast<int>(device->GetPolygonCount());
+            const double noise = HunterNoise(), scent = HunterScent();
+            if (precipitation)
+                title->PrintF(device, 0, 32, "FPS %d Polys: %d\nNoise: %.1f Scent: %.1f Weather: %.3f", fps, polygons,
+                              noise, scent, static_cast<double>(GetPrecipitation()));
+            else
+                title->PrintF(device, 0, 32, "FPS %d Polys: %d\nNoise: %.1f Scent: %.1f", fps, polygons, noise, scent);
+        }
     if (rangeExitPicture)
     {
         const float top = career.area == kArcheryRange ? 54.0f * s : 2.0f * s;

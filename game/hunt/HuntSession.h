@@ -7,16 +7,21 @@
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/Screen.h"
+#include "terrain/AreaFile.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+class AmbientAnimal;
 class ChildList;
 class Creature;
+class Hunter;
 class ChildObject;
 class ImageButton;
 class MessageDialog;
+class PrecipitationEffect;
+class Sound2D;
 class Sound3D;
 class Tool;
 class qBitmap;
@@ -24,6 +29,8 @@ class qDevice;
 class qFrame;
 class qParticleSystem;
 class qSprite;
+class qTerrain;
+class qTerrainObject;
 
 //! The record of the last hit, written by arrows and bullets, read by trophy scoring.
 struct ShotRecord
@@ -49,8 +56,8 @@ public:
 
     HuntSession();
     ~HuntSession() override;
-    //! Once per run: the world, the pack picture, the species, gun and ammunition files and
-    //! the fall sounds. Throws TeskError.
+    //! Once per run: the world, the terrain, the pack picture, the species, gun and
+    //! ammunition files and the fall sounds. Throws TeskError.
     void Load() override;
     //! Deletes what Load made.
     void Unload() override;
@@ -58,6 +65,8 @@ public:
     int32_t Leave() override;
     void Update() override;
     void Draw() override;
+    //! A double click is a press of the button.
+    void DoubleClick(int32_t button, int32_t x, int32_t y) override;
 
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
@@ -79,6 +88,24 @@ public:
     //! Varmints killed in the season (total) and others (always 0).
     void CountVarmints(int32_t season, int32_t* total, int32_t* other) const;
 
+    //! Places spoor of kind 0..3 (the library's "BloodSpoor", "DungSpoor", "TrackSpoor",
+    //! "TwigsSpoor") at the point, laid along the ground's normal and lifted a tenth along
+    //! it; the lifted point is written back. Its property learns the kind, the species and
+    //! the heading. Any other kind, or one the library lacks, places nothing. The placed
+    //! object, or null.
+    qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
+    //! The precipitation effect's intensity; 0 without one.
+    float GetPrecipitation() const;
+    //! The loading screen: the loading picture, the progress bar and the trivia question or
+    //! its answer; the terrain's progress callback while an area loads. A percent already
+    //! drawn draws nothing; the step's text is not shown.
+    static void ShowLoadProgress(int percent, const char* text);
+    //! The same screen without the trivia, while an area unloads.
+    static void ShowUnloadProgress(int percent, const char* text);
+    //! Restarts the ambient sound timers of the sky type now shown from the device time and
+    //! makes the next sky update set up the sounds again.
+    void ResetAmbientSounds(uint32_t time);
+
     ShotRecord lastShot;
     //! The record of the hunter now hunting.
     CareerRecord career;
@@ -87,6 +114,8 @@ public:
     uint8_t showDebugLine = 0;
     //! Every animal, rival hunter and person in the area.
     qList<Creature> creatures;
+    //! The scenery animals.
+    qList<AmbientAnimal> ambientAnimals;
     //! "GameData/IntFace/openpack.tga", drawn by the HUD.
     qSprite* packPicture = nullptr;
     //! The simulation is suspended; only the active tool may run.
@@ -123,10 +152,17 @@ public:
     qSprite* indicatorSprites[kIndicators] = {};
     //! Root of everything placed in the area.
     qFrame* world = nullptr;
+    qTerrain* terrain = nullptr;
+    //! The rain or snow of the area's weather, or null.
+    PrecipitationEffect* precipitation = nullptr;
+    //! The loaded area.
+    AreaFile areaFile;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
     int32_t skyType = 0;
+    //! Progress of the sky's transition, 0..1; 0 makes the next sky update start one.
+    float skyBlend = 0.0f;
     int32_t hour = 0;
     int32_t minute = 0;
     uint8_t buttonsDown[4] = {};
@@ -137,6 +173,17 @@ public:
     //! Real milliseconds to the next ambient spawn attempt.
     int32_t ambientSpawnTimer = 0;
     uint8_t wardenOff = 0;
+    //! The area's ambient sounds of each time of day ([section][slot]).
+    Sound2D* ambientSounds[kAreaSectionCount][kAreaSoundCount] = {};
+    //! Per slot of the sky type shown: seconds until it plays again, the device time of its
+    //! last start and its play id (-1 none).
+    struct AmbientSoundSlot
+    {
+        int32_t delay = 0;
+        uint32_t lastStart = 0;
+        int32_t playId = -1;
+    };
+    AmbientSoundSlot ambientSlots[kAreaSoundCount];
     //! The tool that has the focus (not owned).
     Tool* activeTool = nullptr;
     //! The tool being dragged between inventory cells (not owned).
@@ -149,6 +196,8 @@ public:
     int32_t lastFallSound = -1;
     int32_t cheatSpawnIndex = 0;
     char typedKeys[5000] = {};
+    //! The player character of the loaded area, a child of the world, or null.
+    Hunter* hunter = nullptr;
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;
@@ -225,10 +274,13 @@ protected:
 private:
     void AskTagsFilled();
     void RemoveSunkVarmints();
+    void RemoveFarAmbientAnimals();
     void FeedCreatureSenses();
     void UpdateWorld(float seconds);
     void AutoClaim();
     void DrawCreatures(qDevice* device);
+    //! The terrain's drawing steps run only while it holds an area.
+    bool TerrainShown() const;
     void DrawMarkers(qDevice* device);
     void AdvanceClock();
     void UpdateFallSound();

@@ -77,9 +77,20 @@ void GameApp::GetMousePos(int32_t* x, int32_t* y)
         host.CursorPosition(device->GetWindowHandle(), x, y);
 }
 
+void GameApp::SetMousePos(int32_t x, int32_t y)
+{
+    if (device != nullptr)
+        host.MoveCursor(device->GetWindowHandle(), x, y);
+}
+
 bool GameApp::LeftButtonDown()
 {
     return host.LeftButtonDown();
+}
+
+bool GameApp::ShiftDown()
+{
+    return host.ShiftDown();
 }
 
 void GameApp::SetCursorImage(qBitmap* image)

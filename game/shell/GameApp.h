@@ -105,8 +105,12 @@ public:
     int32_t SetScreen(Screen* screen, int32_t unused = 0);
     //! The cursor position in client pixels of the device's window.
     void GetMousePos(int32_t* x, int32_t* y);
+    //! Puts the cursor at client pixel (x, y) of the device's window.
+    void SetMousePos(int32_t x, int32_t y);
     //! Whether the left mouse button is down now.
     bool LeftButtonDown();
+    //! Whether a Shift key is held now.
+    bool ShiftDown();
     //! The cursor's picture; null hides the cursor.
     void SetCursorImage(qBitmap* image);
 
@@ -170,3 +174,10 @@ private:
 
 //! The single application object, set before Init runs.
 extern GameApp* gGameApp;
+
+//! Removes the widget a screen keeps in the slot, if any, and clears the slot.
+template <class W> void RemoveWidgetIn(W*& slot)
+{
+    gGameApp->RemoveWidget(slot);
+    slot = nullptr;
+}

@@ -33,6 +33,7 @@
 #include "sound/SoundSystem.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,6 +207,8 @@ void GameApp::ReadSettings()
     TeskError error;
     if (ReadWholeFile(kSettingsFile, bytes, error))
         settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const char* word = std::getenv(GameSettings::kCameraWordVariable);
+    settings.cameraAdjustWord = word != nullptr ? word : "";
 }
 
 void GameApp::WriteSettings()

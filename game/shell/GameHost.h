@@ -31,8 +31,12 @@ public:
     virtual void PostQuit(int32_t code) = 0;
     //! The pointer now, in client pixels of the window.
     virtual void CursorPosition(WindowHandle window, int32_t* x, int32_t* y) = 0;
+    //! Puts the pointer at client pixel (x, y) of the window.
+    virtual void MoveCursor(WindowHandle window, int32_t x, int32_t y) = 0;
     //! Whether the left mouse button is down now.
     virtual bool LeftButtonDown() = 0;
+    //! Whether a Shift key is held now.
+    virtual bool ShiftDown() = 0;
     virtual void DesktopSize(int32_t* width, int32_t* height) = 0;
     //! Shows the text in a box titled "Error" and returns when it is closed.
     virtual void ShowErrorBox(const char* text) = 0;

@@ -41,6 +41,11 @@ struct GameSettings
     int32_t protectedSpecies = 1;
     int32_t autoFillQuickSlots = 1;
     int32_t distanceFog = 1;
+    //! The word that, typed with Ctrl held in a hunt, turns the developer camera adjustment
+    //! on and off. Not kept in the settings file: it comes from the environment
+    //! (kCameraWordVariable) at start-up, and the adjustment stays off while it is empty.
+    std::string cameraAdjustWord;
+    static constexpr const char* kCameraWordVariable = "HUNTPLAY_CAMERA_WORD";
 
     //! Reads the text of a settings file over the values held. Each line present sets its
     //! value: a first line of -1 names the device "Unknown", names are cut to their fields,

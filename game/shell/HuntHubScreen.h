@@ -18,8 +18,9 @@ public:
     void Load() override;
     void Unload() override;
 
-    //! The area the hub offers next: 0..7, 8 for the custom map.
-    int32_t area = 0;
+    //! The area the hub offers next: 0..7, 8 for the custom map. 0 also tells the new game
+    //! screen that a campaign starts fresh; a campaign going on to its next area sets more.
+    int32_t areaNumber = 0;
 };
 
 //! The one HuntHubScreen, made by GameApp::Init.

@@ -152,9 +152,20 @@ void SdlGameHost::CursorPosition(WindowHandle, int32_t* x, int32_t* y)
     input::CursorInWindow(window, x, y);
 }
 
+void SdlGameHost::MoveCursor(WindowHandle, int32_t x, int32_t y)
+{
+    if (window != nullptr)
+        SDL_WarpMouseInWindow(window, x, y);
+}
+
 bool SdlGameHost::LeftButtonDown()
 {
     return input::LeftButtonDown();
+}
+
+bool SdlGameHost::ShiftDown()
+{
+    return input::ShiftDown();
 }
 
 void SdlGameHost::DesktopSize(int32_t* width, int32_t* height)

@@ -27,7 +27,9 @@ public:
     bool PeekMessage(WindowMessage& message) override;
     void PostQuit(int32_t code) override;
     void CursorPosition(WindowHandle window, int32_t* x, int32_t* y) override;
+    void MoveCursor(WindowHandle window, int32_t x, int32_t y) override;
     bool LeftButtonDown() override;
+    bool ShiftDown() override;
     void DesktopSize(int32_t* width, int32_t* height) override;
     void ShowErrorBox(const char* text) override;
     void RunConfigurationTool() override;

@@ -481,7 +481,7 @@ void SummaryScreen::Continue()
     }
     if (career.mode == kCampaignGame && career.area < kLastCampaignArea && career.areaCompleted)
     {
-        gHuntHubScreen->area = career.area + 1;
+        gHuntHubScreen->areaNumber = career.area + 1;
         app.SetScreen(gNewGameScreen);
         return;
     }

@@ -24,6 +24,16 @@ bool TextLabel::Inside(int32_t px, int32_t py) const
            static_cast<float>(py) < static_cast<float>(y) + static_cast<float>(font->GetLineHeight()) * scale;
 }
 
+void TextLabel::FitWidth(int32_t maxWidth)
+{
+    scale = 1.0f;
+    if (font == nullptr)
+        return;
+    const float width = static_cast<float>(font->GetTextWidth(text));
+    while (TruncateToInt(width * scale) > maxWidth && width * scale >= 1.0f)
+        scale *= 0.99f;
+}
+
 void TextLabel::Draw()
 {
     if (font == nullptr)

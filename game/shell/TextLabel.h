@@ -25,6 +25,10 @@ public:
     float highlightColor[3] = {252.0f / 255.0f, 220.0f / 255.0f, 42.0f / 255.0f};
     char text[kTextSize] = "";
 
+    //! Shrinks the scale from 1 by steps of 1 % until the text, truncated to whole pixels, is
+    //! at most maxWidth wide.
+    void FitWidth(int32_t maxWidth);
+
     void Draw() override;
     //! False unless enabled; true strictly inside the text's rectangle.
     bool HitTest(int32_t px, int32_t py) override;

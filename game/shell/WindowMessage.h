@@ -27,6 +27,10 @@ struct WindowMessage
 };
 
 //! Virtual-key codes the shell itself looks at.
+constexpr int32_t kKeyBackspace = 8;
 constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeySpace = 0x20;
+constexpr int32_t kKeyUp = 0x26;
+constexpr int32_t kKeyDown = 0x28;
 constexpr int32_t kKeyF12 = 0x7B;

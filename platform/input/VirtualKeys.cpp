@@ -1,5 +1,7 @@
 #include "platform/input/VirtualKeys.h"
 
+#include <SDL_keyboard.h>
+
 namespace input
 {
 namespace
@@ -46,5 +48,10 @@ int32_t VirtualKeyOf(SDL_Keycode key)
         if (pair.key == key)
             return pair.virtualKey;
     return 0;
+}
+
+bool ShiftDown()
+{
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
 }
 } // namespace input

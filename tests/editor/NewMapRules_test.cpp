@@ -1,5 +1,6 @@
 #include "editor/EmptyWorld.h"
 #include "editor/NewMapRules.h"
+#include "editor/WorldInfoText.h"
 
 #include "config/ScratchFolder.h"
 #include "terrain/AreaFile.h"
@@ -82,5 +83,31 @@ TEST(NewMapRulesTest, AWorldMadeApartLeavesTheOpenMapsObjects)
     EXPECT_EQ(AreaFile::InstancePoolBlockCount(), blocks);
     EXPECT_EQ(open.instances, placed);
     EXPECT_EQ(placed->y, 2.0f);
+}
+} // namespace
+
+namespace
+{
+TEST(WorldInfoTextTest, SizeInSamplesFeetAndMiles)
+{
+    struct Case
+    {
+        int32_t width, height;
+        float fpp;
+        const char *pixels, *feet, *miles;
+    };
+    const Case cases[] = {
+        {512, 512, 15.0f, "512x512", "15", "1.5x1.5 miles"},
+        {256, 256, 15.0f, "256x256", "15", "0.7x0.7 miles"},
+        {1024, 256, 30.0f, "1024x256", "30", "5.8x1.5 miles"},
+        {128, 128, 2.5f, "128x128", "2", "0.1x0.1 miles"},
+    };
+    for (const Case& c : cases)
+    {
+        const WorldSizeText text = DescribeWorldSize(c.width, c.height, c.fpp);
+        EXPECT_EQ(text.pixels, c.pixels);
+        EXPECT_EQ(text.feetPerPixel, c.feet);
+        EXPECT_EQ(text.realWorld, c.miles);
+    }
 }
 } // namespace

@@ -3,11 +3,15 @@
 #include "DemoDataFixture.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
+#include "game/platform/qMorph.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -37,8 +41,59 @@ TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
           "Sound/HitGround1.wav", "Sound/HitGround2.wav", "Sound/HitGround3.wav", "Sound/HitGround4.wav",
           "Sound/HitGround5.wav", "Sound/HitGround6.wav", "GameData/IntFace/openpack.tga", "GameData/Indicate.tga",
           "GameData/IndicateDead.tga", "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga",
-          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3"})
+          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3",
+          "GameData/trivia.dat"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)
+{
+    std::ifstream in("GameData/trivia.dat");
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line))
+    {
+        ++lines;
+        const TriviaQuestion prepared = PrepareTrivia(line.c_str());
+        const std::string question = prepared.question;
+        EXPECT_NE(question.find("\nD: "), std::string::npos) << line;
+        ASSERT_GE(std::strlen(prepared.answer), 4u) << line;
+        EXPECT_NE(question.find(std::string("\n") + prepared.answer + "\n"), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
+{
+    std::vector<std::string> paths = {"GameData/IntFace/tags.tga",
+                                      "GameData/IntFace/compass.tga",
+                                      "GameData/IntFace/AM.tga",
+                                      "GameData/IntFace/PM.tga",
+                                      "GameData/IntFace/Settings0.tga",
+                                      "GameData/IntFace/Settings1.tga",
+                                      "GameData/IntFace/lifeBar.tga",
+                                      "GameData/IntFace/invslot.tga",
+                                      "GameData/IntFace/backpack.tga",
+                                      "GameData/IntFace/1X.tga",
+                                      "GameData/IntFace/4X.tga",
+                                      "objects/windflag/flag.mph",
+                                      "Sound/WaterInto.wav",
+                                      "Sound/WaterOut.wav",
+                                      "Sound/Slide.wav"};
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"})
+        paths.push_back(std::string("GameData/IntFace/") + day + ".tga");
+    for (int level = 1; level <= 5; ++level)
+        paths.push_back("GameData/IntFace/Stealth0" + std::to_string(level) + ".tga");
+    for (const char* kind : {"Walk", "Run", "Water", "crawl"})
+        for (const char* foot : {"L", "R"})
+            for (const char* variant : {"1", "2"})
+                paths.push_back(std::string("Sound/") + kind + foot + "_" + variant + ".wav");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    qMorph flag;
+    flag.LoadScript(&device, "objects/windflag/flag.mph", 0.1f);
+    EXPECT_GT(flag.frameCount, 1);
+    ASSERT_NE(flag.GetAnimation(0), nullptr);
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)

@@ -4,13 +4,18 @@
 #include "../game_shell/ShellFixture.h"
 #include "core/Random.h"
 #include "game/equipment/Tool.h"
+#include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/PrecipitationEffect.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/PlayMovie.h"
 #include "game/shell/SummaryScreen.h"
 #include "model/qParticleSystem.h"
+#include "patch/TerrainWorld.h"
+#include "props/MarkerProps.h"
+#include "props/SoundProps.h"
 #include "render/qSprite.h"
 #include "sound/Sound3D.h"
 
@@ -21,6 +26,13 @@
 namespace
 {
 using Journal = std::vector<std::string>;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
 
 //! A tool that notes its calls and answers what the test sets.
 class RecordingTool : public Tool
@@ -62,6 +74,10 @@ public:
         journal->push_back("Leave");
         return HuntSession::Leave();
     }
+    void MouseDown(int32_t button, int32_t x, int32_t y) override
+    {
+        journal->push_back("MouseDown " + std::to_string(button) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
     Journal* journal;
 
 protected:
@@ -79,6 +95,7 @@ protected:
         *out = hunterAt;
         return true;
     }
+    bool HudShown() const override { return true; }
     float HunterNoise() const override { return 12.7f; }
     float HunterScent() const override { return 3.9f; }
     bool HunterNearProximitySound() const override { return nearSound; }
@@ -114,6 +131,39 @@ public:
     }
     bool drawn;
     std::function<void()> onUpdate;
+};
+
+//! A scenery animal that notes its draws.
+class TestAmbient : public AmbientAnimal
+{
+public:
+    TestAmbient(float x, float z, bool removableNow, Journal* journal) : journal(journal)
+    {
+        position = Vector3{x, 0, z};
+        removable = removableNow ? 1 : 0;
+    }
+    bool Render(qDevice*) override
+    {
+        journal->push_back("ambient Render " + std::to_string(static_cast<int>(position.x)));
+        return true;
+    }
+    Journal* journal;
+};
+
+//! Rain that notes when it is drawn: how many scene flushes came before.
+class TestRain : public PrecipitationEffect
+{
+public:
+    explicit TestRain(RecordingDevice* device) : device(device) {}
+    const Matrix4* Update(float seconds) override { return qFrame::Update(seconds); }
+    void Load() override {}
+    bool Render(qDevice*) override
+    {
+        flushesBefore.push_back(device->log.Count("FlushScene"));
+        return enabled != 0;
+    }
+    RecordingDevice* device;
+    std::vector<size_t> flushesBefore;
 };
 
 //! A widget standing for an open hint box.
@@ -172,6 +222,9 @@ TEST_F(HuntSessionTest, LoadReadsTheThreeFilesAndTheSixFallSounds)
     ASSERT_NE(hunt->packPicture, nullptr);
     for (Sound3D* sound : hunt->fallSounds)
         EXPECT_NE(sound, nullptr);
+    ASSERT_NE(hunt->terrain, nullptr);
+    EXPECT_EQ(hunt->terrain->areaFile, nullptr);
+    EXPECT_EQ(PropSoundSystem, app.soundSystem);
 }
 
 TEST_F(HuntSessionTest, EachMissingFileEndsLoadWithItsName)
@@ -285,6 +338,12 @@ TEST_F(HuntSessionTest, SetActiveToolDeactivatesBeforeActivatingAndAnswersPerCas
     EXPECT_EQ(journal, (Journal{"b Activate", "b Deactivate", "a Activate", "a Deactivate", "b Activate",
                                 "b Deactivate", "b Activate"}));
     hunt->activeTool = nullptr;
+}
+
+TEST_F(HuntSessionTest, ADoubleClickIsThePressOfItsButton)
+{
+    hunt->DoubleClick(1, 310, 245);
+    EXPECT_EQ(journal, Journal{"MouseDown 1 310 245"});
 }
 
 TEST_F(HuntSessionTest, ReenterLeavesAndEntersAgainThenRunsTheFrame)
@@ -599,6 +658,144 @@ TEST_F(HuntSessionTest, AutoClaimTakesTheFirstCarcassInReachOneAFrame)
     EXPECT_EQ(claims(), Journal{});
 }
 
+TEST_F(HuntSessionTest, SpoorLiesOnTheGroundAsItsKindsLibraryObject)
+{
+    constexpr float kPi = 3.14159265358979f;
+    // A 64 by 64 map of 2-unit cells; from column 40 on the ground rises one unit a cell
+    // along +x, so its normal there is (-1, 1, 0) / sqrt 2.
+    TerrainWorld world(64, 64);
+    for (int32_t row = 0; row < 64; ++row)
+        for (int32_t column = 40; column < 64; ++column)
+            world.SetHeight(column, row, static_cast<uint8_t>((column - 40) * 2));
+    world.Build();
+    // The kinds by their exact names; a look-alike in other letter case is not one, and the
+    // twigs are missing.
+    const char* names[] = {"Rock", "bloodspoor", "BloodSpoor", "DungSpoor", "TrackSpoor"};
+    for (const char* name : names)
+    {
+        const int16_t entry = world.AddModel(0.5f, 0.0f, {"SPOOR"});
+        std::snprintf(world.terrain->library[entry]->entry->name, kAreaTextSize, "%s", name);
+    }
+    struct TerrainSwap
+    {
+        HuntSession& hunt;
+        qTerrain* own;
+        ~TerrainSwap() { hunt.terrain = own; }
+    } swap{*hunt, hunt->terrain};
+    hunt->terrain = world.terrain.get();
+
+    const float r = 1.0f / std::sqrt(2.0f);
+    const struct
+    {
+        int32_t kind;
+        float x, angle;
+        int16_t entry;
+        Vector3 normal;
+        float heading;
+    } cases[] = {
+        {0, -10.0f, 1.0f, 2, {0, 1, 0}, 1.0f + kPi},
+        {1, 0.0f, 4.0f, 3, {0, 1, 0}, 4.0f - kPi},
+        {2, 30.0f, -7.0f, 4, {-r, r, 0}, 4 * kPi - 7.0f - kPi},
+        {0, 31.0f, kPi, 2, {-r, r, 0}, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.x));
+        const float ground = c.x < 16.0f ? 0.0f : c.x - 16.0f;
+        Vector3 point{c.x, ground, 6.0f};
+        qTerrainObject* spoor = hunt->DropSpoor(c.kind, 17, c.angle, point, 0.25f);
+        ASSERT_NE(spoor, nullptr);
+        EXPECT_EQ(spoor->instance->entry, c.entry);
+        EXPECT_EQ(spoor->instance->scale, 0.25f);
+        const Vector3 lifted{c.x + 0.1f * c.normal.x, ground + 0.1f * c.normal.y, 6.0f};
+        ExpectNear(Vector3{spoor->instance->x, spoor->instance->y, spoor->instance->z}, lifted);
+        ExpectNear(point, lifted);
+        Matrix3 rotation;
+        spoor->GetRotation(&rotation);
+        ExpectNear(Vector3{rotation.m[3], rotation.m[4], rotation.m[5]}, c.normal);
+        if (c.normal.y == 1.0f)
+        {
+            ExpectNear(Vector3{rotation.m[0], rotation.m[1], rotation.m[2]},
+                       Vector3{std::cos(c.angle), 0, -std::sin(c.angle)});
+            ExpectNear(Vector3{rotation.m[6], rotation.m[7], rotation.m[8]},
+                       Vector3{std::sin(c.angle), 0, std::cos(c.angle)});
+        }
+        auto* prop = static_cast<SpoorProp*>(spoor->FindPropByCreator(&SpoorProp::Create));
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->kind, c.kind);
+        EXPECT_EQ(prop->species, 17);
+        EXPECT_NEAR(prop->heading, c.heading, 1e-4f);
+    }
+    // The missing twigs, kinds that are none, and a point off the map place nothing.
+    for (const auto& [kind, x] : {std::pair{3, 0.0f}, {4, 0.0f}, {-1, 0.0f}, {0, 500.0f}})
+    {
+        qTerrainObject* before = world.terrain->objects;
+        Vector3 point{x, 0.0f, 6.0f};
+        EXPECT_EQ(hunt->DropSpoor(kind, 1, 0.0f, point, 1.0f), nullptr) << kind;
+        EXPECT_EQ(world.terrain->objects, before);
+        if (x == 0.0f)
+            ExpectNear(point, Vector3{0.0f, 0.0f, 6.0f});
+    }
+}
+
+TEST_F(HuntSessionTest, FarRemovableAmbientAnimalsGoAndTheOthersAreDrawn)
+{
+    hunt->hunterAt = Vector3{100, 0, 0};
+    // Squared distances from the hunter: 1500 units exactly stays; beyond it only those
+    // that may be removed go.
+    const struct
+    {
+        float x, z;
+        bool removable, stays;
+    } animals[] = {{1600, 0, true, true},     {1601, 0, true, false},   {100, 1501, false, true},
+                   {100, -1501, true, false}, {1000, 1000, true, true}, {-1500, 0, true, false}};
+    for (const auto& a : animals)
+        hunt->ambientAnimals.AddHead(new TestAmbient(a.x, a.z, a.removable, &journal));
+    Frame();
+    Journal kept;
+    for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
+        kept.push_back("ambient Render " + std::to_string(static_cast<int>(node->item->position.x)));
+    EXPECT_EQ(kept, (Journal{"ambient Render 1000", "ambient Render 100", "ambient Render 1600"}));
+    journal.clear();
+    hunt->Draw();
+    EXPECT_EQ(journal, kept);
+}
+
+TEST_F(HuntSessionTest, LeavingRestartsTheAmbientSoundTimersOfTheSkyShown)
+{
+    // Sky type 1 (night): slots 0, 2 and 4 have delays to roll, 1 plays on and on, 3 has
+    // its bounds the wrong way round. The day's bounds are not used.
+    const int32_t low[5] = {10, 0, 5, 40, 0}, high[5] = {20, 0, 6, 30, 2000000000};
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        hunt->areaFile.soundMin[slot][1] = low[slot];
+        hunt->areaFile.soundMax[slot][1] = high[slot];
+        hunt->areaFile.soundMin[slot][0] = 100;
+        hunt->areaFile.soundMax[slot][0] = 200;
+        hunt->ambientSlots[slot] = HuntSession::AmbientSoundSlot{-9, 7, 3};
+    }
+    hunt->skyType = 1;
+    hunt->skyBlend = 0.5f;
+    host.device.time = 123456;
+    SeedRand(5);
+    const int32_t first = Rand() % 10 + 10, second = Rand() % 1 + 5, third = Rand() % 2000000000;
+    SeedRand(5);
+    app.SetScreen(&screen);
+    const struct
+    {
+        int32_t delay;
+        uint32_t lastStart;
+        int32_t playId;
+    } expected[5] = {{first, 123456, -1}, {-9, 7, 3}, {second, 123456, -1}, {-9, 7, 3}, {third, 123456, -1}};
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        EXPECT_EQ(hunt->ambientSlots[slot].delay, expected[slot].delay) << slot;
+        EXPECT_EQ(hunt->ambientSlots[slot].lastStart, expected[slot].lastStart) << slot;
+        EXPECT_EQ(hunt->ambientSlots[slot].playId, expected[slot].playId) << slot;
+    }
+    EXPECT_EQ(hunt->skyBlend, 0.0f);
+}
+
 class HuntDrawTest : public HuntSessionTest
 {
 protected:
@@ -711,6 +908,38 @@ TEST_F(HuntDrawTest, TheOverlaysStandWhereTheyBelong)
     hunt->rangeExitPicture = nullptr;
     claim->Release();
     exit->Release();
+}
+
+TEST_F(HuntDrawTest, TheDebugLineShowsTheWeatherOnlyWithAnEffect)
+{
+    // What the title font leaves on the device for a text at (0, 32): vertices and all.
+    auto glyphs = [&](const char* text)
+    {
+        Clear();
+        if (text)
+            app.fonts[GameApp::kTitleFont]->DrawText(&host.device, 0, 32, 1.0f, text);
+        else
+            hunt->Draw();
+        std::vector<std::vector<uint8_t>> quads;
+        for (const DrawnArrays& drawn : host.device.draws)
+            if (drawn.operation == "DrawIndexed")
+                quads.push_back(drawn.vertices);
+        return quads;
+    };
+    host.device.fps = 58;
+    host.device.polygonCount = 1234;
+    hunt->showDebugLine = 1;
+    EXPECT_EQ(glyphs(nullptr), glyphs("FPS 58 Polys: 1234\nNoise: 12.7 Scent: 3.9"));
+    auto* rain = new TestRain(&host.device);
+    rain->intensity = 0.25f;
+    hunt->precipitation = rain;
+    EXPECT_EQ(glyphs(nullptr), glyphs("FPS 58 Polys: 1234\nNoise: 12.7 Scent: 3.9 Weather: 0.250"));
+    EXPECT_FLOAT_EQ(hunt->GetPrecipitation(), 0.25f);
+    // The effect was drawn in its one frame, after the scene was flushed.
+    EXPECT_EQ(rain->flushesBefore, std::vector<size_t>{1});
+    rain->Disable();
+    EXPECT_EQ(hunt->GetPrecipitation(), 0.0f);
+    EXPECT_EQ(rain->enabled, 0);
 }
 
 TEST_F(HuntDrawTest, MarkersFollowTheKindAndStopAtAHundredOfAKind)

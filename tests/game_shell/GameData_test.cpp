@@ -129,6 +129,57 @@ TEST_F(GameData, EveryPathTheSummaryAndTheHighScoresNameExists)
         EXPECT_EQ(PicturePixel(root / badge, 0, 0), 0xFF000000u) << badge;
 }
 
+TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
+{
+    struct Screen
+    {
+        std::string folder;
+        std::vector<std::string> pictures;
+        std::vector<std::string> stems;
+    };
+    const char* const kinds[] = {"ymale", "mmale", "omale", "yfemale", "mfemale", "ofemale"};
+    std::vector<std::string> lodge = {"lodge.tga", "slider.tga"}, newHunter = {"newhunter.tga"};
+    for (const char* kind : kinds)
+    {
+        lodge.push_back(std::string("HunterLog-") + kind + ".tga");
+        newHunter.push_back(std::string("HunterNew-") + kind + ".tga");
+    }
+    for (int value = 0; value < 4; ++value)
+        for (auto* pictures : {&lodge, &newHunter})
+            pictures->push_back("statbar" + std::to_string(value) + ".tga");
+    const Screen screens[] = {
+        {"GameData/Menus/Lodge/", lodge, {"suarrow", "sdarrow", "create", "rem", "PlayerStats", "cont", "exit"}},
+        {"GameData/Menus/NewHunter/", newHunter, {"slarrow", "srarrow", "cont", "cancel"}},
+        {"GameData/Menus/Main/",
+         {"main.tga"},
+         {"NewGame", "LoadGame", "VidRange", "ChangeHunter", "HiScores", "Help", "Options", "Exit"}},
+        {"GameData/Menus/NewGame/",
+         {"NewGame.tga"},
+         {"Quick", "Campaign", "Challenge", "Easy", "Medium", "Hard", "Back"}},
+        {"GameData/Menus/Stats/",
+         {"PlayerStatsBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
+         {"ScrollUp", "ScrollDown", "Back"}},
+    };
+    for (const Screen& screen : screens)
+    {
+        for (const std::string& picture : screen.pictures)
+            EXPECT_TRUE(fs::is_regular_file(root / (screen.folder + picture))) << screen.folder + picture;
+        for (const std::string& stem : screen.stems)
+            for (const char* face : {"B", "D", "O"})
+                EXPECT_TRUE(fs::is_regular_file(root / (screen.folder + stem + face + ".tga")))
+                    << screen.folder + stem + face;
+    }
+    for (const char* background :
+         {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga", "GameData/Menus/Main/main.tga",
+          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga"})
+    {
+        int width = 0, height = 0;
+        PictureSize(root / background, &width, &height);
+        EXPECT_EQ(width, 640) << background;
+        EXPECT_EQ(height, 480) << background;
+    }
+}
+
 TEST_F(GameData, TheStartUpMoviesAreThereAsThePlayerReadsThem)
 {
     struct Movie

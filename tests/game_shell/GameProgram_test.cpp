@@ -63,14 +63,20 @@ protected:
 
 TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWritesTheSettings)
 {
-    // Without its movies the start goes straight to the picture, which a key skips.
+    // Without its movies the start goes straight to the picture, which a key skips. With a
+    // hunter's profile the lodge follows.
     fs::remove_all(data.path / "Movies");
+    fs::create_directory(data.path / "Hunters");
+    std::ofstream(data.path / "Hunters/Bob.htr", std::ios::binary) << std::string(29761, '\0');
+    const fs::path lodge = data.path / "GameData/Menus/Lodge/lodge.tga";
     ChildProgram game(kProgram, {"-WIN", "-nosound"}, data.path);
     const unsigned long window = GameWindow();
     ASSERT_NE(window, 0ul) << game.Output();
     ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30)) << "the picture fades in";
     display.Key(window, XK_Escape);
-    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == 0; }, 30)) << "the lodge";
+    ASSERT_TRUE(
+        WaitUntil([&]() { return display.Pixel(window, 320, 240) == (PicturePixel(lodge, 320, 240) & 0xFFFFFF); }, 30))
+        << "the lodge";
     // Without a "Pictures" folder a shot is not kept, and that is no error; it still counts.
     display.Key(window, XK_F12);
     usleep(1000000);
@@ -96,8 +102,8 @@ TEST_F(GameProgram, F12SavesTheScreenWithTheCursorAndClosingEndsWithZeroAndWrite
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
     EXPECT_EQ(PicturePixel(shot, 199, 151) & 0xFFFFFF, 0xFFFFFFu) << "the arrow in the shot";
-    EXPECT_EQ(PicturePixel(shot, 199, 147) & 0xFFFFFF, 0u) << "above the tip";
-    EXPECT_EQ(PicturePixel(shot, 190, 151) & 0xFFFFFF, 0u) << "left of the arrow";
+    EXPECT_EQ(PicturePixel(shot, 199, 147) & 0xFFFFFF, PicturePixel(lodge, 199, 147) & 0xFFFFFF) << "above the tip";
+    EXPECT_EQ(PicturePixel(shot, 190, 151) & 0xFFFFFF, PicturePixel(lodge, 190, 151) & 0xFFFFFF) << "left of the arrow";
 
     fs::remove(data.path / "WendrelJX2.cfg");
     display.Close(window);

@@ -160,6 +160,23 @@ TEST_F(GameWindow, LabelAndDialogShowTheirPixels)
     EXPECT_GT(text, 10);
 }
 
+// Mouse look reads where the user moved the pointer and puts it back at the centre each frame.
+TEST_F(GameWindow, ThePointerReadsWhereTheUserMovedItAndGoesBackToTheCentre)
+{
+    auto at = [&](int32_t x, int32_t y)
+    {
+        int32_t px = -1, py = -1;
+        app.GetMousePos(&px, &py);
+        return px == x && py == y;
+    };
+    display.MovePointer(100, 150);
+    EXPECT_TRUE(FramesUntil([&]() { return at(100, 150); }));
+    app.SetMousePos(320, 240);
+    EXPECT_TRUE(FramesUntil([&]() { return at(320, 240); }));
+    display.MovePointer(330, 236);
+    EXPECT_TRUE(FramesUntil([&]() { return at(330, 236); }));
+}
+
 TEST_F(GameWindow, SecondClickOfAPairArrivesAsTheDoubleClick)
 {
     app.SetScreen(&second);

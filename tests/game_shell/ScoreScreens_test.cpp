@@ -316,7 +316,7 @@ TEST_F(ScoreScreens, ACampaignAreaWithTheContinueByteLeadsToTheNextArea)
               (std::vector<std::string>{"Player: Ann", "Score: 0", "Number of trophy types: 0", "Medal: None"}));
     Key(kKeyReturn);
     EXPECT_EQ(app.currentScreen, gNewGameScreen);
-    EXPECT_EQ(gHuntHubScreen->area, 4);
+    EXPECT_EQ(gHuntHubScreen->areaNumber, 4);
 }
 
 TEST_F(ScoreScreens, TheLastCampaignAreaWithTenPenaltyPointsEntersNoTotalAndEndsAtTheMainMenu)

@@ -3,6 +3,8 @@
 #include "core/TeskError.h"
 #include "support/FontStrip.h"
 
+#include <map>
+
 void TestHost::BindDriver(qDevice** out)
 {
     calls.push_back("BindDriver");
@@ -64,6 +66,12 @@ void TestHost::CursorPosition(WindowHandle, int32_t* x, int32_t* y)
     *y = mouseY;
 }
 
+void TestHost::MoveCursor(WindowHandle, int32_t x, int32_t y)
+{
+    mouseX = x;
+    mouseY = y;
+}
+
 void TestHost::DesktopSize(int32_t* width, int32_t* height)
 {
     *width = 1920;
@@ -111,6 +119,10 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/JXWin/jxwin.tga", 640, 480},
     {"GameData/Menus/Loading/LoadMenu.tga", 640, 480},
     {"GameData/Menus/startup.tga", 640, 480},
+    {"GameData/Menus/Lodge/lodge.tga", 640, 480},
+    {"GameData/Menus/NewHunter/newhunter.tga", 640, 480},
+    {"GameData/Menus/Main/main.tga", 640, 480},
+    {"GameData/Menus/NewGame/NewGame.tga", 640, 480},
     {"GameData/Menus/dialog.tga", 320, 200},
     {"GameData/Menus/yes.tga", 48, 24},
     {"GameData/Menus/yesd.tga", 48, 24},
@@ -126,23 +138,65 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/hiscore.tga", 56, 90},
     {"GameData/Menus/hiscoreO.tga", 56, 90},
 };
-//! Pictures screens load on entering, so that any test can switch to those screens.
-std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> ScreenPictures()
+//! Pictures of the summary and the high-score screens at the sizes their tests place by.
+std::map<std::string, std::pair<int32_t, int32_t>> ScorePictureSizes()
 {
-    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> pictures = {
+    std::map<std::string, std::pair<int32_t, int32_t>> pictures = {
         {"GameData/Menus/Summary/ScrollSlider.tga", {28, 12}}, {"GameData/Menus/HiScore/HighScoreBG.tga", {640, 480}},
         {"GameData/Menus/HiScore/ScrollBG.tga", {20, 140}},    {"GameData/Menus/HiScore/ScrollSlider.tga", {28, 12}},
         {"GameData/Menus/userdat/userdat.tga", {300, 200}},    {"GameData/Menus/userdat/userdat2.tga", {300, 200}},
         {"GameData/Menus/HiScore/age.tga", {120, 30}}};
     for (int area = 0; area <= 8; ++area)
-        pictures.push_back({"GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga", {200, 140}});
+        pictures["GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga"] = {200, 140};
     for (const char* stem : {"Summary/ScrollUp", "Summary/ScrollDown", "Summary/Continue", "HiScore/Up", "HiScore/Down",
                              "HiScore/Back", "HiScore/Upload"})
         for (const char* face : {"B", "D", "O"})
-            pictures.push_back({std::string("GameData/Menus/") + stem + face + ".tga", {40, 20}});
+            pictures[std::string("GameData/Menus/") + stem + face + ".tga"] = {40, 20};
     return pictures;
 }
+
 const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
+
+//! Every other menu picture the screens load when entered: the summary's and the high scores'
+//! at their own sizes, the rest at a size of its kind: buttons
+//! ("...B.tga", "...D.tga", "...O.tga") 64 by 24, stat bars 60 by 8, portraits 128 by 160,
+//! sliders 12 by 20, scroll backgrounds 20 by 100, and backgrounds the whole screen.
+bool MenuPicture(const std::string& path, PictureFile* out)
+{
+    if (!path.starts_with("GameData/Menus/") || !path.ends_with(".tga"))
+        return false;
+    // The pictures of the start are there only as the table has them (tests take them away).
+    for (const Picture& listed : kPictures)
+        if (path == listed.path)
+            return false;
+    // The lists' animal pictures are there only as a test adds them, so a missing one is seen.
+    if (path.starts_with("GameData/Menus/HiScore/Animals/"))
+        return false;
+    static const std::map<std::string, std::pair<int32_t, int32_t>> scorePictures = ScorePictureSizes();
+    if (const auto found = scorePictures.find(path); found != scorePictures.end())
+    {
+        *out = PictureFile{found->second.first, found->second.second, kFormatARGB32, true};
+        return true;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const char last = path[path.size() - 5];
+    auto size = [&](int32_t width, int32_t height)
+    {
+        *out = PictureFile{width, height, kFormatARGB32, true};
+        return true;
+    };
+    if (name.starts_with("statbar"))
+        return size(60, 8);
+    if (name.starts_with("HunterLog-") || name.starts_with("HunterNew-"))
+        return size(128, 160);
+    if (name == "slider.tga" || name == "ScrollSlider.tga")
+        return size(12, 20);
+    if (name == "ScrollBG.tga")
+        return size(20, 100);
+    if (last == 'B' || last == 'D' || last == 'O')
+        return size(64, 24);
+    return size(640, 480);
+}
 } // namespace
 
 void AddGamePictures(RecordingDevice& device)
@@ -152,8 +206,7 @@ void AddGamePictures(RecordingDevice& device)
         AddPicture(device, kFonts[index], FontStripFor(index < 2 ? kGlyphs : withoutQuestion.c_str(), 3, 10));
     for (const Picture& picture : kPictures)
         device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
-    for (const auto& [path, size] : ScreenPictures())
-        device.files[path] = PictureFile{size.first, size.second, kFormatARGB32, true};
+    device.findPicture = MenuPicture;
 }
 
 std::vector<std::string> GamePicturePaths()

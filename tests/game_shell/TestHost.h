@@ -21,6 +21,7 @@ public:
     std::deque<WindowMessage> messages;
     int32_t mouseX = 0, mouseY = 0;
     bool leftDown = false;
+    bool shiftDown = false;
     //! Thrown by BindDriver when not empty.
     std::string bindError;
     //! Run at each PeekMessage before a message is taken.
@@ -36,7 +37,10 @@ public:
     bool PeekMessage(WindowMessage& message) override;
     void PostQuit(int32_t code) override;
     void CursorPosition(WindowHandle window, int32_t* x, int32_t* y) override;
+    //! Moves the test's mouse.
+    void MoveCursor(WindowHandle window, int32_t x, int32_t y) override;
     bool LeftButtonDown() override { return leftDown; }
+    bool ShiftDown() override { return shiftDown; }
     void DesktopSize(int32_t* width, int32_t* height) override;
     void ShowErrorBox(const char* text) override;
     void RunConfigurationTool() override;

@@ -2,6 +2,8 @@
 // whose clock the tests move, with movies the tests write.
 #include "ShellFixture.h"
 
+#include "game/shell/HunterProfile.h"
+
 #include "game/platform/AVIPlayer.h"
 #include "game/shell/LodgeScreen.h"
 #include "game/shell/PlayImage.h"
@@ -76,11 +78,14 @@ TEST_F(TransitionsTest, StartUpChainsTheTwoMoviesThePictureAndTheLodge)
                   "Warning: PlayMovie error opening Movies/Transitions/Logo.avi (AVIPLAYERR_NOSUCHFILE)",
                   "Warning: PlayMovie error opening Movies/Transitions/Intro.avi (AVIPLAYERR_NOSUCHFILE)"}));
     EXPECT_TRUE(CursorHidden());
+    // With a hunter profile the lodge stays.
+    std::string error;
+    ASSERT_TRUE(WriteHunterProfile("Bob", CareerRecord{}, error)) << error;
     EXPECT_EQ(RunUntilLeft(gPlayImage, 100), 51) << "5 s, then the next frame hands over";
     EXPECT_EQ(app.currentScreen, gLodgeScreen);
     EXPECT_TRUE(ArrowShown());
     EXPECT_EQ(gPlayImage->picture, nullptr);
-    EXPECT_EQ(app.images.count, 6) << "the picture's record is gone with it";
+    EXPECT_EQ(app.images.count, 20) << "the picture's record is gone with it; the lodge's ten pictures are there";
 }
 
 TEST_F(TransitionsTest, AMissingLogoIsOneWarningThenTheIntroPlaysToItsEndAndTheNextScreenFollows)

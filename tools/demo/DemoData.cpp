@@ -4,15 +4,16 @@
 #include "DemoArea.h"
 #include "DemoArea2.h"
 #include "DemoHunt.h"
+#include "DemoHunter.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "GamePictures.h"
+#include "MenuPictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
-#include "ScorePictures.h"
 #include "ScorePictures.h"
 #include "SkyPictures.h"
 #include "TilePictures.h"
@@ -291,13 +292,16 @@ private:
 
     void Game()
     {
-        for (const auto& pictures : {GamePictures(), ScorePictures()})
-            for (const NamedPicture& picture : pictures)
-            {
-                const fs::path path = root / picture.name;
-                fs::create_directories(path.parent_path());
-                Save(picture.picture, path, picture.alpha);
-            }
+        std::vector<NamedPicture> pictures = GamePictures();
+        for (std::vector<NamedPicture> more : {FrontMenuPictures(), ScorePictures()})
+            for (NamedPicture& menu : more)
+                pictures.push_back(std::move(menu));
+        for (const NamedPicture& picture : pictures)
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
         for (const DemoAnimalFile& file : DemoAnimalFiles())
         {
             const fs::path path = root / file.path;
@@ -316,6 +320,20 @@ private:
             fs::create_directories(path.parent_path());
             Bytes(path, file.bytes);
         }
+        for (const NamedPicture& picture : DemoHunterPictures())
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+        for (const DemoAnimalFile& file : DemoHunterSounds())
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
+        }
+        if (!WriteDemoWindFlag(root))
+            throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
         {
             const fs::path path = root / movie.path;

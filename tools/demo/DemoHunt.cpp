@@ -124,6 +124,17 @@ std::vector<int16_t> Thump(int variant)
     return samples;
 }
 
+//! The loading screen's questions: the correct letter, the question and four answers,
+//! separated by tabs.
+std::string TriviaLines()
+{
+    return "B,\tWhat is a female deer called?\tA buck\tA doe\tA fawn\tA bull\r\n"
+           "C,\tHow many yards are in a hundred feet, rounded down?\t30\t31\t33\t36\r\n"
+           "A,\tWhich sense warns a deer first of a hunter upwind?\tSmell\tSight\tHearing\tTouch\r\n"
+           "D,\tWhen does a game hour pass on the hunt's clock?\tEvery minute\tEvery hour\tEvery second\t"
+           "Every 150 seconds\r\n";
+}
+
 //! A marker: a downward triangle of the colour on clear ground.
 Picture Marker(uint32_t colour)
 {
@@ -140,6 +151,7 @@ std::vector<DemoAnimalFile> DemoHuntFiles()
     std::vector<DemoAnimalFile> files;
     files.push_back({"GameData/Items/guninfo.txt", Bytes(GunLines())});
     files.push_back({"GameData/Items/ammoinfo.txt", Bytes(AmmoLines())});
+    files.push_back({"GameData/trivia.dat", Bytes(TriviaLines())});
     for (int i = 1; i <= 6; ++i)
         files.push_back({"Sound/HitGround" + std::to_string(i) + ".wav", WavFile(Thump(i - 1))});
     AviWriter movie;

@@ -8,8 +8,8 @@
 //! What the hunt session reads at start-up and shows in a hunt: "GameData/Items/guninfo.txt"
 //! with a record for each of the 17 weapon items (the file's last line is list position 0),
 //! "GameData/Items/ammoinfo.txt" with the ammunition they take, the six fall sounds
-//! "Sound/HitGround1.wav" to "6.wav" and the campaign's closing movie
-//! "Movies/Transitions/CampaignEnd.avi".
+//! "Sound/HitGround1.wav" to "6.wav", the loading screen's questions "GameData/trivia.dat"
+//! and the campaign's closing movie "Movies/Transitions/CampaignEnd.avi".
 std::vector<DemoAnimalFile> DemoHuntFiles();
 
 //! The open backpack, the four creature markers and the trophy claim prompt.

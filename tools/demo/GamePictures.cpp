@@ -11,27 +11,6 @@ constexpr int kRunExtra = 1;
 //! The faintest alpha that still belongs to a run (a run starts above threshold 1).
 constexpr uint32_t kRunAlpha = 2;
 
-//! A 16 by 16 pointer with a black rim: the arrow, or the text-entry bar.
-Picture Pointer(bool textEntry)
-{
-    Picture picture(16, 16, 0x00000000);
-    auto inside = [&](int x, int y)
-    {
-        if (textEntry)
-            return (x >= 7 && x <= 8 && y >= 1 && y <= 14) || ((y <= 1 || y >= 14) && x >= 4 && x <= 11);
-        return x <= y && x + y / 2 <= 11 && y <= 14;
-    };
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-        {
-            if (inside(x, y))
-            {
-                const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-                picture.Set(x, y, rim ? 0xFF000000 : 0xFFFFFFFF);
-            }
-        }
-    return picture;
-}
 } // namespace
 
 Picture Panel(int width, int height, uint32_t fill, int rim)
@@ -55,6 +34,32 @@ Picture Button(int width, int height, uint32_t fill, const std::string& caption,
     font.Draw(picture, x, height / 2 + font.Ascent() / 2 - 1, caption, 0xFFFFFFFF);
     return picture;
 }
+
+namespace
+{
+//! A 16 by 16 pointer with a black rim: the arrow, or the text-entry bar.
+Picture Pointer(bool textEntry)
+{
+    Picture picture(16, 16, 0x00000000);
+    auto inside = [&](int x, int y)
+    {
+        if (textEntry)
+            return (x >= 7 && x <= 8 && y >= 1 && y <= 14) || ((y <= 1 || y >= 14) && x >= 4 && x <= 11);
+        return x <= y && x + y / 2 <= 11 && y <= 14;
+    };
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            if (inside(x, y))
+            {
+                const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+                picture.Set(x, y, rim ? 0xFF000000 : 0xFFFFFFFF);
+            }
+        }
+    return picture;
+}
+
+} // namespace
 
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font)
 {

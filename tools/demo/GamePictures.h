@@ -16,11 +16,11 @@ inline constexpr const char* kGameFontGlyphs =
 //! run, runs apart by fully clear columns; the picture's height is the line height.
 Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const std::string& glyphs);
 
-//! A menu panel: the fill with a lighter rim and a darker one below and right.
+//! A panel: the fill with a lighter rim and a darker one below and right.
 Picture Panel(int width, int height, uint32_t fill, int rim = 2);
-//! A menu button with its caption centred.
+//! A button with its caption centred.
 Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font);
-//! A full-screen (640 by 480) menu picture with a title.
+//! A 640 by 480 picture shading from top to bottom, with a title centred near the top.
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font);
 
 //! The game's start-up and menu pictures under GameData: the four font strips, the cursors,

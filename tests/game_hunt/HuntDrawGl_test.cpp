@@ -1,0 +1,314 @@
+// The hunt session's frame on the GL driver of the test display: the application started in
+// the demo data set on a window of its own, the demo area loaded into the session's terrain
+// and seen through a camera the test places; the overlays found in the pixels.
+#include "DemoArea.h"
+#include "DemoDataFixture.h"
+#include "DriverHarness.h"
+#include "core/TeskError.h"
+#include "driver/qBitmap.h"
+#include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
+#include "game/hunt/PrecipitationEffect.h"
+#include "game/platform/BitmapFont.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameHost.h"
+#include "model/TeskFile.h"
+#include "pack/PackArchive.h"
+#include "pack/PackFile.h"
+#include "platform/os/FolderGuard.h"
+#include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
+#include "render/RendererDriver.h"
+#include "terrain/FixedText.h"
+#include "terrain/qTerrain.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+//! The game's host on a plain window of the test display, with no messages and no pointer.
+class WindowHost : public GameHost
+{
+public:
+    void BindDriver(qDevice** device) override { LoadRendererDriver(RendererDriverPath().c_str(), device); }
+    void UnbindDriver(qDevice** device) override { UnloadRendererDriver(device); }
+    WindowHandle OpenWindow(const char*, int32_t width, int32_t height) override
+    {
+        window = std::make_unique<TestWindow>(width, height);
+        return window->GetHandle();
+    }
+    void AdoptWindow(WindowHandle) override {}
+    void HideSystemCursor() override {}
+    void CloseWindow() override { window.reset(); }
+    bool PeekMessage(WindowMessage&) override { return false; }
+    void PostQuit(int32_t) override {}
+    void CursorPosition(WindowHandle, int32_t* x, int32_t* y) override { *x = *y = 0; }
+    void MoveCursor(WindowHandle, int32_t, int32_t) override {}
+    bool ShiftDown() override { return false; }
+    bool LeftButtonDown() override { return false; }
+    void DesktopSize(int32_t* width, int32_t* height) override
+    {
+        *width = 1024;
+        *height = 768;
+    }
+    void ShowErrorBox(const char* text) override { ADD_FAILURE() << "error box: " << text; }
+    void RunConfigurationTool() override {}
+
+    std::unique_ptr<TestWindow> window;
+};
+
+//! Rain that draws nothing of its own.
+class StillRain : public PrecipitationEffect
+{
+public:
+    const Matrix4* Update(float seconds) override { return qFrame::Update(seconds); }
+    void Load() override {}
+    bool Render(qDevice*) override { return enabled != 0; }
+};
+
+constexpr uint32_t kClear = 0xFF00FF; //!< magenta: found nowhere in the demo area
+constexpr int kWidth = 640, kHeight = 480;
+
+class HuntDrawGlTest : public DemoDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+        gGameApp = &app;
+        try
+        {
+            app.Init(true, true);
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        ASSERT_NE(host.window, nullptr);
+        hunt = gHuntSession;
+        hunt->career.area = 0;
+        app.SetScreen(hunt);
+
+        PackSetExtension(".za");
+        SharedTextureDir = "../SharedTex/";
+        qTerrainObject::InstallTerrainHooks();
+        qTerrain::EditorMode = 0;
+        const std::string path = std::string(DemoLayout::kAreaFolder) + "/" + DemoLayout::kAreaFile;
+        ASSERT_TRUE(hunt->areaFile.Load(path.c_str())) << hunt->areaFile.LastError().what();
+        SetFixedText(hunt->areaFile.objTexDir, SharedTextureDir);
+        camera = new qCamera(app.device);
+        camera->SetParent(hunt->world);
+        try
+        {
+            hunt->terrain->Load(&hunt->areaFile, app.device, camera);
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        camera->SetFarClip(hunt->areaFile.clip);
+        // Above the start, looking down its heading onto the ground.
+        const AreaFile& area = hunt->areaFile;
+        const float yaw = area.start[4], pitch = 0.6f;
+        Vector3 at{area.start[0], 0.0f, area.start[2]};
+        at.y = hunt->terrain->GetHeightAt(at) + 30.0f;
+        const float sy = std::sin(yaw), cy = std::cos(yaw), sp = std::sin(pitch), cp = std::cos(pitch);
+        const float rows[3][3] = {{cy, 0, -sy}, {sp * sy, cp, sp * cy}, {cp * sy, -sp, cp * cy}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                camera->orientation.at(r, c) = rows[r][c];
+        camera->position = at;
+    }
+
+    void TearDown() override
+    {
+        if (hunt)
+        {
+            hunt->terrain->Unload();
+            hunt->areaFile.Reset(true);
+            delete camera;
+            hunt->rangeExitPicture = hunt->claimPicture = nullptr;
+            delete hunt->precipitation;
+            hunt->precipitation = nullptr;
+        }
+        for (qBitmap* picture : pictures)
+            picture->Release();
+        app.Shutdown();
+        gGameApp = nullptr;
+        AreaFile::FreeInstancePool();
+        qTerrain::device = nullptr;
+        SharedTextureDir.clear();
+        PackFreeArchives();
+    }
+
+    //! One frame of the session, as the window shows it.
+    Frame Shot()
+    {
+        hunt->world->UpdateTree(0.0f);
+        app.device->SetBackgroundColor(0xFF000000 | kClear);
+        app.device->BeginScene(1);
+        frameTime = app.device->GetFrameTime();
+        hunt->Draw();
+        app.device->EndScene();
+        Frame frame;
+        frame.width = host.window->GetWidth();
+        frame.height = host.window->GetHeight();
+        frame.pixels = host.window->ReadPixels();
+        return frame;
+    }
+
+    //! The box around the pixels that differ between the two frames.
+    static PixelBox Changed(const Frame& a, const Frame& b)
+    {
+        PixelBox box;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (!NearColor(a.At(x, y), b.At(x, y), 8))
+                {
+                    box.x0 = std::min(box.x0, x);
+                    box.y0 = std::min(box.y0, y);
+                    box.x1 = std::max(box.x1, x);
+                    box.y1 = std::max(box.y1, y);
+                    ++box.pixels;
+                }
+        return box;
+    }
+
+    //! A picture of one colour.
+    qBitmap* Picture(int width, int height, uint32_t argb)
+    {
+        qBitmap* picture = nullptr;
+        app.device->CreateBitmap(&picture);
+        EXPECT_GE(picture->Create("picture", width, height, kFormatARGB32, kBitmapNoMipMaps), 0);
+        auto* pixels = static_cast<uint8_t*>(picture->Lock(2));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                std::memcpy(pixels + y * picture->GetPitch() + 4 * x, &argb, 4);
+        picture->Unlock();
+        pictures.push_back(picture);
+        return picture;
+    }
+
+    //! Where a line of the font starts when it is centred on the screen.
+    int Centred(int font, const char* line) { return (kWidth - app.fonts[font]->GetTextWidth(line)) / 2; }
+
+    //! Expects the change to lie within the line of the font at (x, y) that is width wide.
+    void ExpectWithinLine(const PixelBox& box, int x, int y, int width, int font, int lines = 1)
+    {
+        ASSERT_FALSE(box.Empty());
+        EXPECT_GE(box.x0, x);
+        // The width counts the spacing after the last glyph too, which a tightening font
+        // takes back.
+        EXPECT_LE(box.x1, x + width + std::abs(app.fonts[font]->spacing));
+        EXPECT_GE(box.y0, y);
+        EXPECT_LT(box.y1, y + lines * app.fonts[font]->GetLineHeight());
+    }
+
+    FolderGuard guard;
+    WindowHost host;
+    GameApp app{host};
+    HuntSession* hunt = nullptr;
+    qCamera* camera = nullptr;
+    std::vector<qBitmap*> pictures;
+    //! The milliseconds of the last frame shot, as the driver's clock gave them.
+    int32_t frameTime = 0;
+};
+
+TEST_F(HuntDrawGlTest, TheAreaIsDrawnAndAPendingReenterOrStopLeavesOnlyBlack)
+{
+    const Frame scene = Shot();
+    // The ground fills the lower half; the clear colour shows nowhere there.
+    EXPECT_EQ(scene.Count(kClear, 0, kHeight / 2, kWidth, kHeight), 0);
+    EXPECT_GT(hunt->terrain->visiblePatchCount, 0);
+
+    hunt->claimableCount = 1;
+    hunt->showDebugLine = 1;
+    std::strcpy(hunt->hudMessage, "Hello");
+    for (int pending = 0; pending < 2; ++pending)
+    {
+        hunt->hudMessageTime = 1000;
+        hunt->reenterNextFrame = pending == 0;
+        hunt->stopNextFrame = pending == 1;
+        const Frame black = Shot();
+        EXPECT_EQ(black.Count(0x000000), kWidth * kHeight) << pending;
+        EXPECT_EQ(hunt->hudMessageTime, 1000);
+    }
+}
+
+TEST_F(HuntDrawGlTest, TheHudMessageStandsCentredAt40WhileItsTimeLasts)
+{
+    const Frame scene = Shot();
+    std::strcpy(hunt->hudMessage, "You've reached the edge of the hunting area");
+    hunt->hudMessageTime = 0;
+    EXPECT_TRUE(Changed(scene, Shot()).Empty()) << "its time is over";
+    hunt->hudMessageTime = 5000;
+    const Frame shown = Shot();
+    const int width = app.fonts[GameApp::kRegularFont]->GetTextWidth(hunt->hudMessage);
+    ExpectWithinLine(Changed(scene, shown), Centred(GameApp::kRegularFont, hunt->hudMessage), 40, width,
+                     GameApp::kRegularFont);
+    EXPECT_EQ(hunt->hudMessageTime, 5000 - frameTime);
+}
+
+TEST_F(HuntDrawGlTest, TheClaimPromptIsThePictureAtTheTopRightOrTheTitleLine)
+{
+    // The prompt shows only with the hunter's HUD.
+    hunt->hunter = new Hunter;
+    hunt->hunter->Setup(1000.0f);
+    hunt->hunter->hudVisible = 1;
+    // The HUD takes its light from what the frame before sampled: the second frame is steady.
+    Shot();
+    const Frame scene = Shot();
+    hunt->claimableCount = 1;
+    const Frame text = Shot();
+    const char* line = "Claim your trophy";
+    ExpectWithinLine(Changed(scene, text), Centred(GameApp::kTitleFont, line), 32,
+                     app.fonts[GameApp::kTitleFont]->GetTextWidth(line), GameApp::kTitleFont);
+
+    hunt->claimPicture = Picture(120, 30, 0xFF20C040);
+    const Frame picture = Shot();
+    EXPECT_EQ(picture.Count(0x20C040, kWidth - 2 - 120, 54, kWidth - 2, 84), 120 * 30);
+    const PixelBox box = Changed(scene, picture);
+    EXPECT_EQ(box.x0, kWidth - 2 - 120);
+    EXPECT_EQ(box.y0, 54);
+    EXPECT_EQ(box.x1, kWidth - 3);
+    EXPECT_EQ(box.y1, 83);
+    hunt->claimableCount = 0;
+    EXPECT_TRUE(Changed(scene, Shot()).Empty());
+}
+
+TEST_F(HuntDrawGlTest, TheDebugLineAndTheRangeExitPictureStandAtTheirCorners)
+{
+    const Frame scene = Shot();
+    hunt->showDebugLine = 1;
+    const PixelBox plain = Changed(scene, Shot());
+    ExpectWithinLine(plain, 0, 32, kWidth, GameApp::kTitleFont, 2);
+    EXPECT_LT(plain.x0, 8);
+    auto* rain = new StillRain;
+    rain->intensity = 0.25f;
+    hunt->precipitation = rain;
+    const PixelBox weather = Changed(scene, Shot());
+    ExpectWithinLine(weather, 0, 32, kWidth, GameApp::kTitleFont, 2);
+    // " Weather: 0.250" makes the second line, the longer one, longer still.
+    EXPECT_GT(weather.x1, plain.x1 + app.fonts[GameApp::kTitleFont]->GetTextWidth("Weather:"));
+    hunt->showDebugLine = 0;
+
+    hunt->rangeExitPicture = Picture(50, 20, 0xFFE0A010);
+    for (int32_t area : {-2, -3})
+    {
+        SCOPED_TRACE(area);
+        hunt->career.area = area;
+        app.settings.autoSightGuns = 1;
+        const int top = area == -3 ? 54 : 2;
+        const Frame frame = Shot();
+        EXPECT_EQ(frame.Count(0xE0A010, kWidth - 2 - 50, top, kWidth - 2, top + 20), 50 * 20);
+        const PixelBox box = Changed(scene, frame);
+        EXPECT_EQ(box.x0, kWidth - 2 - 50);
+        EXPECT_EQ(box.y0, top);
+        EXPECT_EQ(box.x1, kWidth - 3);
+        EXPECT_EQ(box.y1, top + 19);
+    }
+}
+} // namespace

@@ -1,0 +1,117 @@
+#include "HunterFixture.h"
+
+#include "support/HuntDataFiles.h"
+#include "terrain/qTerrainPatch.h"
+#include "tools/morph/MorphShapes.h"
+
+#include <filesystem>
+
+namespace
+{
+//! The HUD's pictures and their sizes.
+struct HudPicture
+{
+    const char* path;
+    int32_t width, height;
+};
+
+constexpr HudPicture kHudPictures[] = {
+    {"GameData/IntFace/tags.tga", 256, 256},    {"GameData/IntFace/compass.tga", 64, 64},
+    {"GameData/IntFace/Monday.tga", 48, 16},    {"GameData/IntFace/Tuesday.tga", 48, 16},
+    {"GameData/IntFace/Wednesday.tga", 48, 16}, {"GameData/IntFace/Thursday.tga", 48, 16},
+    {"GameData/IntFace/Friday.tga", 48, 16},    {"GameData/IntFace/Saturday.tga", 48, 16},
+    {"GameData/IntFace/Sunday.tga", 48, 16},    {"GameData/IntFace/AM.tga", 20, 16},
+    {"GameData/IntFace/PM.tga", 20, 16},        {"GameData/IntFace/Settings0.tga", 64, 64},
+    {"GameData/IntFace/Settings1.tga", 64, 64}, {"GameData/IntFace/lifeBar.tga", 4, 64},
+    {"GameData/IntFace/Stealth01.tga", 64, 64}, {"GameData/IntFace/Stealth02.tga", 64, 64},
+    {"GameData/IntFace/Stealth03.tga", 64, 64}, {"GameData/IntFace/Stealth04.tga", 64, 64},
+    {"GameData/IntFace/Stealth05.tga", 64, 64}, {"GameData/IntFace/invslot.tga", 64, 64},
+    {"GameData/IntFace/backpack.tga", 48, 40},  {"GameData/IntFace/1X.tga", 64, 32},
+    {"GameData/IntFace/4X.tga", 64, 32},
+};
+
+constexpr const char* kHunterSounds[] = {"WalkL_1",  "WalkL_2",   "WalkR_1",  "WalkR_2",  "RunL_1",
+                                         "RunL_2",   "RunR_1",    "RunR_2",   "WaterL_1", "WaterL_2",
+                                         "WaterR_1", "WaterR_2",  "crawlL_1", "crawlL_2", "crawlR_1",
+                                         "crawlR_2", "WaterInto", "WaterOut", "Slide"};
+} // namespace
+
+void HunterTest::SetUp()
+{
+    input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
+    input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
+    input::UseTestInput(&input);
+    ShellTest::SetUp();
+    for (const HudPicture& picture : kHudPictures)
+        host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    for (const char* sound : kHunterSounds)
+        WriteSilentWav(std::string("Sound/") + sound + ".wav");
+    std::filesystem::create_directories("objects/windflag");
+    const MorphModel flag = WavingFlag(3, 2);
+    ASSERT_TRUE(flag.Model().Save("objects/windflag/flag.tesk"));
+    ASSERT_TRUE(flag.Script("objects/windflag/flag.tesk").Save("objects/windflag/flag.mph"));
+    ASSERT_TRUE(Start(true, false));
+    app.settings.playerWalkSpeed = 0;
+    app.settings.cameraAdjustWord = "skyhook";
+
+    // Start-up has loaded the session.
+    hunt = gHuntSession;
+    ASSERT_NE(hunt->world, nullptr);
+    hunt->career.area = 0;
+    hunt->career.mode = 0;
+
+    terrain = std::make_unique<TerrainWorld>(kSamples, kSamples, kCellSize);
+    terrain->AddTile(0);
+    for (int32_t row = 16; row < 48; ++row)
+        for (int32_t column = 40; column < 66; ++column)
+        {
+            const int32_t up = std::min(column - 40, 10), down = std::max(column - 55, 0);
+            terrain->SetHeight(column, row, static_cast<uint8_t>(20 * (up - down)));
+        }
+    terrain->SetWater(4, 4, 5);
+    terrain->SetWater(4, 5, 1);
+    terrain->Build();
+
+    hunter = new Hunter;
+    hunt->hunter = hunter;
+    hunter->SetParent(hunt->world);
+    hunter->Setup(1000.0f);
+    hunter->hudVisible = 1;
+    hunter->life = 100.0f;
+    host.mouseX = 320;
+    host.mouseY = 240;
+}
+
+void HunterTest::TearDown()
+{
+    if (hunt)
+        hunt->Unload();
+    terrain.reset();
+    qTerrainPatch::terrain = nullptr;
+    ShellTest::TearDown();
+    input::UseTestInput(nullptr);
+}
+
+void HunterTest::Hold(int32_t scanCode, bool down)
+{
+    input.devices[1].keys[static_cast<size_t>(scanCode)] = down ? 0x80 : 0;
+}
+
+void HunterTest::Frame(int32_t ms)
+{
+    host.device.NextFrame(ms);
+    app.frameSeconds = static_cast<float>(ms) / 1000.0f;
+    hunter->UpdateTree(app.frameSeconds);
+}
+
+void HunterTest::Place(float x, float z, float heading)
+{
+    const Vector3 at(x, 0.0f, z);
+    hunter->position = Vector3(x, terrain->terrain->GetHeightAt(at) + 3.0f, z);
+    hunter->SetAngles(0.0f, heading, 0.0f);
+    hunter->heading = heading;
+    hunter->fallSpeed = 5.0f;
+    // Only the matrices: the frame counts as updated already.
+    hunter->lastFrameNumber = host.device.frameCount;
+    hunter->UpdateTree(0.0f);
+}

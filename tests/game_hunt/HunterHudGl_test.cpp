@@ -1,0 +1,307 @@
+// The hunter's HUD drawn by the GL driver from the demo data set's pictures and fonts: the
+// compass and its needle, the stealth picture and the life bar, the quick-slot frames, the
+// clock, and the open pack's cash and penalty line.
+#include "../game_shell/TestHost.h"
+#include "DemoDataFixture.h"
+#include "DriverHarness.h"
+#include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
+#include "game/hunt/SpeciesInfo.h"
+#include "game/shell/GameApp.h"
+#include "platform/os/FolderGuard.h"
+#include "render/qSprite.h"
+#include "terrain/qTerrainPatch.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 640, kHeight = 480;
+constexpr float kPi = 3.14159265f;
+
+bool Red(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) > 0x90 && ((rgb >> 8) & 0xFF) < 0x50 && (rgb & 0xFF) < 0x50;
+}
+
+//! The pack text's colour (0.96, 1.0, 0.62) against the dark panel.
+bool Yellowish(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) > 0x70 && ((rgb >> 8) & 0xFF) > 0x70;
+}
+
+class HunterHudGl : public DemoDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+        ASSERT_TRUE(harness.Start()) << harness.Error();
+        gGameApp = &app;
+        app.device = harness.Device();
+        app.LoadFonts();
+        qTerrainPatch::terrain = nullptr;
+        hunt = new HuntSession;
+        gHuntSession = hunt;
+        hunt->packPicture = new qSprite(app.device, "GameData/IntFace/openpack.tga");
+        hunt->career.area = 0;
+        hunter = new Hunter;
+        hunter->Setup(1000.0f);
+        hunter->hudVisible = 1;
+        hunter->life = 100.0f;
+    }
+
+    void TearDown() override
+    {
+        delete hunter;
+        delete hunt;
+        gHuntSession = nullptr;
+        app.FreeFonts();
+        app.device = nullptr;
+        gGameApp = nullptr;
+    }
+
+    //! One frame of the HUD alone on black.
+    Frame Draw()
+    {
+        qDevice* device = app.device;
+        device->SetBackgroundColor(0xFF000000);
+        device->BeginScene(1);
+        device->SetOverlayState(false);
+        hunter->DrawHud(device);
+        device->SetOverlayState(true);
+        return harness.Present();
+    }
+
+    //! The window's pixels of a rectangle.
+    static std::vector<uint32_t> Area(const Frame& frame, int x, int y, int width, int height)
+    {
+        std::vector<uint32_t> pixels;
+        for (int row = y; row < y + height; ++row)
+            for (int column = x; column < x + width; ++column)
+                pixels.push_back(frame.At(column, row));
+        return pixels;
+    }
+
+    FolderGuard folder;
+    DriverHarness harness{kWidth, kHeight};
+    TestHost host;
+    GameApp app{host};
+    HuntSession* hunt = nullptr;
+    Hunter* hunter = nullptr;
+};
+
+TEST_F(HunterHudGl, CompassNeedleTurnsWithTheHeading)
+{
+    // The compass at (2, 2); its ring's top at (34, 5); the needle from the centre (33, 34)
+    // 20 pixels towards north.
+    const struct
+    {
+        float heading;
+        int x, y;
+    } tips[] = {{0, 33, 18}, {kPi / 2, 17, 34}, {kPi, 33, 50}, {3 * kPi / 2, 49, 34}};
+    for (const auto& tip : tips)
+    {
+        hunter->SetAngles(0, tip.heading, 0);
+        hunter->compassOrientation = hunter->orientation;
+        const Frame frame = Draw();
+        EXPECT_TRUE(NearColor(frame.At(34, 5), 0xB0A070, 8)) << std::hex << frame.At(34, 5);
+        EXPECT_TRUE(Red(frame.At(tip.x, tip.y))) << tip.heading << " " << std::hex << frame.At(tip.x, tip.y);
+        for (const auto& other : tips)
+            if (other.heading != tip.heading)
+                EXPECT_FALSE(Red(frame.At(other.x, other.y))) << tip.heading << " at " << other.heading;
+    }
+}
+
+TEST_F(HunterHudGl, WindFlagWavesAtTheTopRightButNotOnTheRifleRange)
+{
+    // Lit white, as the sun lights it in a hunt; placed by the camera's update.
+    app.device->SetAmbientColor(0xFFFFFFFF);
+    app.frameSeconds = 0.016f;
+    hunter->UpdateTree(0.016f);
+    auto flag = [&]()
+    {
+        const Frame frame = Draw();
+        PixelBox box;
+        for (int y = 0; y < kHeight / 2; ++y)
+            for (int x = kWidth / 2; x < kWidth; ++x)
+                if (Red(frame.At(x, y)))
+                {
+                    box.x0 = std::min(box.x0, x);
+                    box.y0 = std::min(box.y0, y);
+                    box.x1 = std::max(box.x1, x);
+                    box.y1 = std::max(box.y1, y);
+                    ++box.pixels;
+                }
+        return box;
+    };
+    const PixelBox shown = flag();
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_GT(shown.x0, kWidth - 80);
+    EXPECT_LT(shown.y1, 80);
+    hunt->career.area = -2;
+    EXPECT_TRUE(flag().Empty());
+}
+
+TEST_F(HunterHudGl, StealthByScentAndNoiseAndTheLifeBar)
+{
+    // The bottom of each stealth picture's bar, in its level's colour; the picture stands at
+    // the centre column's left (0 at 640 wide), at the height of the bar.
+    const struct
+    {
+        float scent, noise;
+        uint32_t colour;
+    } levels[] = {{10, 9, 0x30C030},     {10, 10, 0x90D020}, {30, 9.5f, 0x90D020},
+                  {40, 0, 0xE0D020},     {30, 29, 0xE0D020}, {50, 10, 0xE08020},
+                  {50, 29.5f, 0xE08020}, {40, 40, 0xE03020}, {200, 0, 0xE03020}};
+    for (const auto& level : levels)
+    {
+        hunter->scent = level.scent;
+        hunter->noise = level.noise;
+        const Frame frame = Draw();
+        EXPECT_TRUE(NearColor(frame.At(40, kHeight - 64 + 50), level.colour, 8))
+            << level.scent + level.noise << " " << std::hex << frame.At(40, kHeight - 64 + 50);
+    }
+    // The life bar: 3 pixels wide at x 14..17, up from y + 45 by life x 0.33.
+    for (const float life : {100.0f, 60.0f, 30.0f})
+    {
+        hunter->life = life;
+        hunter->scent = hunter->noise = 0;
+        const Frame frame = Draw();
+        int red = 0;
+        for (int y = kHeight - 64; y < kHeight - 64 + 45; ++y)
+            red += Red(frame.At(15, y)) ? 1 : 0;
+        EXPECT_NEAR(red, life * 0.33f, 1.01f) << life;
+        EXPECT_FALSE(Red(frame.At(13, kHeight - 64 + 40)));
+        EXPECT_FALSE(Red(frame.At(18, kHeight - 64 + 40)));
+    }
+}
+
+TEST_F(HunterHudGl, QuickSlotFramesAndTheClock)
+{
+    const Frame frame = Draw();
+    // The frames' left rims at 64 (i + 1), their inside darker.
+    for (int i = 0; i < Hunter::kQuickSlots; ++i)
+    {
+        EXPECT_TRUE(NearColor(frame.At(64 * (i + 1), kHeight - 30), 0xB0A070, 8)) << i;
+        EXPECT_FALSE(NearColor(frame.At(64 * (i + 1) + 20, kHeight - 30), 0xB0A070, 8)) << i;
+    }
+    // The weekday at the right of the centre column above the bar, AM or PM beside it, the
+    // digits from +71: pictures and digits follow the hour count.
+    const int x = 640 - 112, y = kHeight - 64 - 16;
+    auto clock = [&](int32_t hour, int32_t minute)
+    {
+        hunt->hour = hour;
+        hunt->minute = minute;
+        const Frame shown = Draw();
+        struct
+        {
+            std::vector<uint32_t> day, half, hours, minutes;
+        } parts{Area(shown, x, y, 48, 16), Area(shown, x + 48, y, 20, 16), Area(shown, x + 71, y, 14, 16),
+                Area(shown, x + 90, y, 20, 16)};
+        return parts;
+    };
+    const auto monday7 = clock(7, 1), monday19 = clock(19, 1), monday8 = clock(8, 2);
+    const auto tuesday7 = clock(31, 1), monday23 = clock(23, 1);
+    EXPECT_EQ(monday7.day, monday19.day);
+    EXPECT_NE(monday7.day, tuesday7.day);
+    // 23:00 already shows the next day, as the rules' day of week does.
+    EXPECT_EQ(monday23.day, tuesday7.day);
+    EXPECT_NE(monday7.half, monday19.half);
+    EXPECT_EQ(monday7.half, monday8.half);
+    // 7 and 19 both show " 8", 8 shows " 9".
+    EXPECT_EQ(monday7.hours, monday19.hours);
+    EXPECT_NE(monday7.hours, monday8.hours);
+    EXPECT_EQ(monday7.minutes, tuesday7.minutes);
+    EXPECT_NE(monday7.minutes, monday8.minutes);
+    bool lit = false;
+    for (uint32_t pixel : monday7.day)
+        lit = lit || Yellowish(pixel);
+    EXPECT_TRUE(lit);
+}
+
+TEST_F(HunterHudGl, OpenPackShowsCashAndPenalties)
+{
+    hunt->career.cash = 1234;
+    hunt->career.penaltyPoints = 3;
+    hunter->backpackOpen = 1;
+    const Frame frame = Draw();
+    // The tags panel at (width / 2 - 256 + 320, height - 320); the line at its y + 240 - 5,
+    // the cash from x + 30, the penalties ending at x + 225.
+    const int panelX = kWidth / 2 - 256 + 320, panelY = kHeight - 320;
+    int left = kWidth, right = -1;
+    for (int y = panelY + 235; y < panelY + 245; ++y)
+        for (int x = panelX + 1; x < panelX + 255; ++x) // inside the rim
+            if (Yellowish(frame.At(x, y)))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR(left, panelX + 30, 2);
+    EXPECT_NEAR(right, panelX + 225, 3);
+    // Closed, the line is gone.
+    hunter->backpackOpen = 0;
+    const Frame closed = Draw();
+    for (int x = panelX + 30; x < panelX + 225; ++x)
+        EXPECT_FALSE(Yellowish(closed.At(x, panelY + 238))) << x;
+}
+
+TEST_F(HunterHudGl, OpenPackListsTheAreasTagsAndTheVarmints)
+{
+    // Two species with tags this season (one filled), one without, the rival left out.
+    const struct
+    {
+        int32_t id;
+        const char* name;
+        int32_t tags, kills;
+    } kinds[] = {{0, "Deer", 2, 0}, {3, "Elk", 1, 1}, {5, "Moose", 0, 0}, {12, "Rival", 1, 0}};
+    for (const auto& kind : kinds)
+    {
+        auto* species = new SpeciesInfo;
+        species->id = species->index = kind.id;
+        std::strcpy(species->name, kind.name);
+        hunt->species.AddHead(species);
+        hunt->career.tagsOwned[1][kind.id] = kind.tags;
+        hunt->career.kills[1][kind.id] = kind.kills;
+    }
+    hunt->career.season = 1;
+    hunter->backpackOpen = 1;
+    const Frame frame = Draw();
+    // Lines 11 pixels apart from the panel's y + 147: "Tags:", then one per species with
+    // tags in list order (Elk was added last, so it comes first), then "Varmints:" 4 lower.
+    const int panelX = kWidth / 2 - 256 + 320, panelY = kHeight - 320;
+    auto span = [&](int top, int x0, int x1, int* left, int* right)
+    {
+        *left = kWidth;
+        *right = -1;
+        for (int y = top; y < top + 7; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Yellowish(frame.At(x, y)))
+                {
+                    *left = std::min(*left, x);
+                    *right = std::max(*right, x);
+                }
+    };
+    const int lines[] = {147, 158, 169, 184};
+    for (int top : lines)
+    {
+        int left = 0, right = 0;
+        span(panelY + top, panelX + 1, panelX + 128, &left, &right);
+        EXPECT_NEAR(left, panelX + 30, 2) << top;
+    }
+    // No fifth line between the varmints and the cash.
+    int left = 0, right = 0;
+    span(panelY + 195, panelX + 1, panelX + 255, &left, &right);
+    EXPECT_EQ(right, -1);
+    // Values end at x + 225: "(done) 1/1" for the elk is wider than "0/2" for the deer.
+    int elkLeft = 0, deerLeft = 0;
+    span(panelY + 158, panelX + 128, panelX + 255, &elkLeft, &right);
+    EXPECT_NEAR(right, panelX + 225, 3);
+    span(panelY + 169, panelX + 128, panelX + 255, &deerLeft, &right);
+    EXPECT_NEAR(right, panelX + 225, 3);
+    EXPECT_LT(elkLeft, deerLeft - 6);
+}
+} // namespace

@@ -1,0 +1,289 @@
+// The front screens of the game program itself, on a copy of the demo data: the user acts
+// through XTest; what the game shows is read from its window, what it keeps from its files.
+#include "GameDisplay.h"
+
+#include "platform/renderer/pixels/PictureFile.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string kProgram = TESK_BIN_DIR "/Huntplay";
+constexpr size_t kProfileSize = 29761;
+//! Where the hunter's record keeps these, in a profile (after its leading byte).
+constexpr size_t kNameAt = 1 + 1280, kDifficultyAt = 1 + 1536, kKindAt = 1 + 22220;
+
+std::vector<uint8_t> Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
+}
+
+class GameFront : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        ASSERT_TRUE(display.Open());
+        // Without the movies the start shows its picture, which a key skips.
+        fs::remove_all(data.path / "Movies");
+    }
+
+    void TearDown() override
+    {
+        // A game the test has not ended is closed as a user closes it.
+        if (game != nullptr && window != 0 && display.FindWindow("WendrelJX2") == window)
+        {
+            display.Close(window);
+            EXPECT_EQ(game->Wait(60), 0) << game->Output();
+        }
+    }
+
+    //! A profile of the name and hunter kind, as the game writes one.
+    void Profile(const std::string& name, int32_t kind)
+    {
+        std::vector<uint8_t> bytes(kProfileSize, 0);
+        std::copy(name.begin(), name.end(), bytes.begin() + kNameAt);
+        bytes[kDifficultyAt] = 1;
+        bytes[kKindAt] = static_cast<uint8_t>(kind);
+        fs::create_directories(data.path / "Hunters");
+        std::ofstream(data.path / "Hunters" / (name + ".htr"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    //! Starts the game and skips its start-up picture; false when its window did not show.
+    bool Start()
+    {
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        if (window == 0 || !WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30))
+            return false;
+        display.Key(window, XK_Escape);
+        return true;
+    }
+
+    //! A pixel of a picture file of the data.
+    uint32_t Picture(const std::string& picture, int x, int y) const
+    {
+        return PicturePixel(data.path / picture, x, y) & 0xFFFFFF;
+    }
+
+    //! Whether the screen of that background shows: a corner no widget covers.
+    bool Shows(const std::string& background) const
+    {
+        return display.Pixel(window, 620, 10) == Picture(background, 620, 10);
+    }
+    bool WaitFor(const std::string& background)
+    {
+        return WaitUntil([&]() { return Shows(background); }, 30);
+    }
+
+    //! Whether a message box is open (the box lies in the middle of the screen).
+    bool BoxOpen() const { return display.Pixel(window, 170, 150) == Picture("GameData/Menus/dialog.tga", 10, 10); }
+
+    //! Pixels of the window within the rectangle that differ from the background picture.
+    int Changed(const std::string& background, int left, int top, int width, int height) const
+    {
+        PixelImage image;
+        std::string error;
+        if (!LoadPicture((data.path / background).string(), image, error))
+            return -1;
+        int changed = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+            {
+                uint32_t pixel = 0;
+                image.ReadArgb(x, y, 1, 1, &pixel);
+                changed += display.Pixel(window, x, y) != (pixel & 0xFFFFFF) ? 1 : 0;
+            }
+        return changed;
+    }
+
+    //! Moves the pointer into the button at (x, y) and clicks.
+    void ClickAt(int x, int y) const
+    {
+        display.MovePointer(x + 6, y + 6);
+        usleep(100000);
+        display.Click();
+        usleep(200000);
+    }
+
+    //! Types the keys (X keysyms) into the window.
+    void Type(std::initializer_list<unsigned long> keys) const
+    {
+        for (unsigned long key : keys)
+            display.Key(window, key);
+        usleep(300000);
+    }
+
+    DataCopy data{"front-data"};
+    TestDisplay display;
+    std::unique_ptr<ChildProgram> game;
+    unsigned long window = 0;
+};
+
+const std::string kLodge = "GameData/Menus/Lodge/lodge.tga";
+const std::string kNewHunter = "GameData/Menus/NewHunter/newhunter.tga";
+const std::string kMain = "GameData/Menus/Main/main.tga";
+const std::string kNewGame = "GameData/Menus/NewGame/NewGame.tga";
+const std::string kStats = "GameData/Menus/Stats/PlayerStatsBG.tga";
+
+TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
+{
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kNewHunter)) << game->Output();
+    // Kind left from the first kind wraps to the last, the older lady, whose portrait shows.
+    ClickAt(145, 378);
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            return display.Pixel(window, 138 + 100, 93 + 200) ==
+                   Picture("GameData/Menus/NewHunter/HunterNew-ofemale.tga", 100, 200);
+        },
+        30));
+    Type({XK_b, XK_o, XK_b});
+    ClickAt(538, 436);
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    const std::vector<uint8_t> bob = Bytes(data.path / "Hunters/bob.htr");
+    ASSERT_EQ(bob.size(), kProfileSize);
+    std::vector<uint8_t> expected(kProfileSize, 0);
+    expected[kDifficultyAt] = 1;
+    std::copy_n("bob", 3, expected.begin() + kNameAt);
+    expected[kKindAt] = 5;
+    EXPECT_EQ(bob, expected) << "a 0, then zeros but the difficulty, the name and the kind";
+
+    // With Shift held the letters are capitals; the name is taken without regard to case.
+    ClickAt(66, 341);
+    ASSERT_TRUE(WaitFor(kNewHunter));
+    display.Focus(window);
+    display.Press(XK_Shift_L, true);
+    Type({XK_b, XK_o, XK_b});
+    ClickAt(538, 436);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30)) << "That player name is already in use.";
+    // Any key closes the box; the name stays. Sixteen characters, then the 17th replaces the last.
+    Type({XK_a});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    Type({XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_c, XK_z});
+    display.Press(XK_Shift_L, false);
+    ClickAt(538, 436);
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    EXPECT_TRUE(fs::exists(data.path / "Hunters/BOBCCCCCCCCCCCCZ.htr"));
+    EXPECT_FALSE(fs::exists(data.path / "Hunters/BOB.htr"));
+    const std::vector<uint8_t> second = Bytes(data.path / "Hunters/BOBCCCCCCCCCCCCZ.htr");
+    ASSERT_EQ(second.size(), kProfileSize);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&second[kNameAt])), "BOBCCCCCCCCCCCCZ");
+    EXPECT_EQ(IntAt(second, kKindAt), 0);
+}
+
+TEST_F(GameFront, EightProfilesScrollAndTheSelectionIsRememberedAcrossVisitsWithoutCase)
+{
+    // The seventh name is short, the eighth long: the seventh row's far end shows which.
+    for (const auto& [name, kind] : std::vector<std::pair<std::string, int>>{
+             {"Ann", 0}, {"Bo", 1}, {"Cy", 2}, {"Di", 3}, {"Ed", 0}, {"Fi", 1}, {"G", 2}, {"Hhhhhhhhhhhh", 4}})
+        Profile(name, kind);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    auto seventhRowFarEnd = [&]() { return Changed(kLodge, 140, 303, 30, 12); };
+    auto sliderAt = [&](int y) { return Changed(kLodge, 300, y + 4, 10, 14); };
+    EXPECT_EQ(seventhRowFarEnd(), 0) << "G is short";
+    EXPECT_GT(sliderAt(170), 0);
+    EXPECT_EQ(sliderAt(272), 0);
+    ClickAt(302, 305);
+    ASSERT_TRUE(WaitUntil([&]() { return seventhRowFarEnd() > 0; }, 30)) << "the eighth name shows after one scroll";
+    EXPECT_GT(sliderAt(272), 0);
+    EXPECT_EQ(sliderAt(170), 0);
+
+    // Selecting the eighth shows its kind; it is remembered when the lodge is entered again,
+    // though its file is now named in capitals.
+    const uint32_t portrait = Picture("GameData/Menus/Lodge/HunterLog-mfemale.tga", 90, 200);
+    ClickAt(95, 301);
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 359 + 90, 38 + 200) == portrait; }, 30));
+    ClickAt(455, 435);
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    fs::rename(data.path / "Hunters/Hhhhhhhhhhhh.htr", data.path / "Hunters/HHHHHHHHHHHH.htr");
+    ClickAt(103, 221);
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 359 + 90, 38 + 200) == portrait; }, 30));
+    EXPECT_GT(sliderAt(272), 0) << "scrolled so that the selection shows";
+
+    // Player Stats, then ESC, returns to the lodge.
+    ClickAt(325, 435);
+    ASSERT_TRUE(WaitFor(kStats)) << game->Output();
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+}
+
+TEST_F(GameFront, DeletingTheOnlyProfileLeavesContinueAndStatsInertAndOnlyEnterOrYConfirms)
+{
+    Profile("Solo", 1);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    ClickAt(205, 341);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+    Type({XK_n});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    EXPECT_TRUE(fs::exists(data.path / "Hunters/Solo.htr"));
+    ClickAt(205, 341);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+    Type({XK_y});
+    ASSERT_TRUE(WaitUntil([&]() { return !fs::exists(data.path / "Hunters/Solo.htr"); }, 30));
+    ClickAt(455, 435);
+    ClickAt(325, 435);
+    Type({XK_Return});
+    usleep(500000);
+    EXPECT_TRUE(Shows(kLodge)) << "nothing selected: Continue, Player Stats and Enter do nothing";
+    // A key that is no answer closes the quit box and the game goes on.
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+    Type({XK_a});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    EXPECT_EQ(game->Wait(0.5), -1);
+    // Create still works.
+    ClickAt(66, 341);
+    EXPECT_TRUE(WaitFor(kNewHunter));
+}
+
+TEST_F(GameFront, TheMainMenuAsksBeforeQuittingAndNewGameDescribesQuickOnHover)
+{
+    Profile("Bob", 0);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+    Type({XK_n});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    EXPECT_EQ(game->Wait(0.5), -1) << "N keeps the game";
+
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
+    auto description = [&]() { return Changed(kNewGame, 256, 100, 200, 40); };
+    display.MovePointer(600, 200);
+    ASSERT_TRUE(WaitUntil([&]() { return description() == 0; }, 30));
+    display.MovePointer(49 + 20, 223 + 10);
+    EXPECT_TRUE(WaitUntil([&]() { return description() > 0; }, 30)) << "the quick hunt's description";
+    display.MovePointer(600, 200);
+    EXPECT_TRUE(WaitUntil([&]() { return description() == 0; }, 30));
+
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+    Type({XK_y});
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+    EXPECT_TRUE(fs::exists(data.path / "WendrelJX2.cfg"));
+}
+} // namespace

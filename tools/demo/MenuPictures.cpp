@@ -1,0 +1,181 @@
+#include "MenuPictures.h"
+
+#include "GamePictures.h"
+#include "TrueTypeFont.h"
+
+#include <algorithm>
+
+namespace
+{
+//! One button stem: its file stem, caption and size.
+struct Stem
+{
+    const char* stem;
+    const char* caption;
+    int width, height;
+};
+
+//! The hunter kinds' portraits in kind order: file part, caption and coat colour.
+struct Kind
+{
+    const char* file;
+    const char* caption;
+    uint32_t coat;
+};
+constexpr Kind kKinds[] = {
+    {"ymale", "Young Man", 0xFF3A6A9A},          {"mmale", "Middle-aged Man", 0xFF5A4A8A},
+    {"omale", "Older Man", 0xFF6A6A6A},          {"yfemale", "Young Lady", 0xFFAA4A6A},
+    {"mfemale", "Middle-aged Lady", 0xFF9A6A3A}, {"ofemale", "Older Lady", 0xFF7A5A7A},
+};
+
+class Menus
+{
+public:
+    Menus() : caption(DejaVu::kSansBold, 13), title(DejaVu::kSerif, 36) {}
+
+    //! The three faces of each stem in the folder.
+    void Buttons(const std::string& folder, std::initializer_list<Stem> stems, uint32_t fill)
+    {
+        struct Face
+        {
+            const char* suffix;
+            float shade;
+        };
+        for (const Stem& stem : stems)
+            for (const Face& face : {Face{"B", 1.0f}, Face{"D", 0.6f}, Face{"O", 1.4f}})
+                Add(folder + stem.stem + face.suffix + ".tga", false,
+                    Button(stem.width, stem.height, ShadeColour(fill, face.shade), stem.caption, caption));
+    }
+
+    //! A backdrop with its title centred, or from titleX when one is given (clear of a portrait).
+    void Background(const std::string& path, uint32_t top, uint32_t bottom, const std::string& name, int titleX = -1)
+    {
+        if (titleX < 0)
+        {
+            Add(path, false, Backdrop(top, bottom, name, title));
+            return;
+        }
+        Picture picture = Backdrop(top, bottom, "", title);
+        title.Draw(picture, titleX, 80, name, 0xFFF0E0B0);
+        Add(path, false, std::move(picture));
+    }
+
+    //! A figure on a panel: a head over a coat of the kind's colour, the caption below.
+    void Portrait(const std::string& path, const Kind& kind, int width, int height)
+    {
+        Picture picture = Panel(width, height, 0xFF283038, 3);
+        const int cx = width / 2, head = height / 4, radius = width / 7;
+        for (int y = 0; y < height - 24; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const int dx = x - cx, dy = y - head;
+                if (dx * dx + dy * dy <= radius * radius)
+                    picture.Set(x, y, 0xFFE0B890);
+                else if (y > head + radius + 4 && std::abs(dx) < width / 3 - (y < head + radius + 20 ? 10 : 0))
+                    picture.Set(x, y, kind.coat);
+            }
+        caption.Draw(picture, (width - caption.TextWidth(kind.caption)) / 2, height - 8, kind.caption, 0xFFFFFFFF);
+        Add(path, false, picture);
+    }
+
+    //! Stat value 0..3 as a bar of that many thirds filled.
+    void StatBars(const std::string& folder)
+    {
+        for (int value = 0; value < 4; ++value)
+        {
+            Picture bar = Panel(120, 10, 0xFF202020, 1);
+            for (int y = 2; y < 8; ++y)
+                for (int x = 2; x < 2 + value * 116 / 3; ++x)
+                    bar.Set(x, y, 0xFFD0A030);
+            Add(folder + "statbar" + std::to_string(value) + ".tga", false, bar);
+        }
+    }
+
+    //! A knob with soft alpha edges, drawn blended.
+    void Slider(const std::string& path, int width, int height)
+    {
+        Picture knob(width, height, 0x00000000);
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 1; x < width - 1; ++x)
+                knob.Set(x, y, x == 1 || y == 1 ? 0xFFF0E0C0 : 0xE0A08858);
+        Add(path, true, knob);
+    }
+
+    void Add(const std::string& path, bool alpha, Picture picture)
+    {
+        pictures.push_back({path, alpha, std::move(picture)});
+    }
+
+    std::vector<NamedPicture> pictures;
+
+private:
+    TrueTypeFont caption;
+    TrueTypeFont title;
+};
+} // namespace
+
+std::vector<NamedPicture> FrontMenuPictures()
+{
+    Menus menus;
+
+    const std::string lodge = "GameData/Menus/Lodge/";
+    menus.Background(lodge + "lodge.tga", 0xFF6A4828, 0xFF201408, "Lodge", 95);
+    for (const Kind& kind : kKinds)
+        menus.Portrait(lodge + "HunterLog-" + kind.file + ".tga", kind, 180, 260);
+    menus.StatBars(lodge);
+    menus.Slider(lodge + "slider.tga", 16, 24);
+    menus.Buttons(lodge,
+                  {{"suarrow", "^", 24, 24},
+                   {"sdarrow", "v", 24, 24},
+                   {"create", "Create", 120, 28},
+                   {"rem", "Remove", 120, 28},
+                   {"PlayerStats", "Player Stats", 120, 28},
+                   {"cont", "Continue", 90, 28},
+                   {"exit", "Exit", 80, 28}},
+                  0xFF6A4A2A);
+
+    const std::string newHunter = "GameData/Menus/NewHunter/";
+    menus.Background(newHunter + "newhunter.tga", 0xFF2A4A5A, 0xFF0A1418, "New Hunter");
+    for (const Kind& kind : kKinds)
+        menus.Portrait(newHunter + "HunterNew-" + kind.file + ".tga", kind, 200, 260);
+    menus.StatBars(newHunter);
+    menus.Buttons(newHunter,
+                  {{"slarrow", "<", 24, 24},
+                   {"srarrow", ">", 24, 24},
+                   {"cont", "Continue", 90, 28},
+                   {"cancel", "Cancel", 86, 28}},
+                  0xFF2A5A6A);
+
+    const std::string main = "GameData/Menus/Main/";
+    menus.Background(main + "main.tga", 0xFF2A5A2A, 0xFF0A180A, "Main Menu");
+    menus.Buttons(main,
+                  {{"NewGame", "New Game", 160, 36},
+                   {"LoadGame", "Load Game", 160, 36},
+                   {"VidRange", "Video Range", 160, 36},
+                   {"ChangeHunter", "Change Hunter", 160, 36},
+                   {"HiScores", "Hi Scores", 160, 36},
+                   {"Help", "Help", 80, 28},
+                   {"Options", "Options", 80, 28},
+                   {"Exit", "Exit", 80, 28}},
+                  0xFF3A6A3A);
+
+    const std::string newGame = "GameData/Menus/NewGame/";
+    menus.Background(newGame + "NewGame.tga", 0xFF4A2A5A, 0xFF140A18, "New Game");
+    menus.Buttons(newGame,
+                  {{"Quick", "Quick Hunt", 160, 36},
+                   {"Campaign", "Campaign", 160, 36},
+                   {"Challenge", "Challenge", 160, 36},
+                   {"Easy", "Easy", 76, 28},
+                   {"Medium", "Medium", 76, 28},
+                   {"Hard", "Hard", 76, 28},
+                   {"Back", "Back", 80, 28}},
+                  0xFF5A3A6A);
+
+    const std::string stats = "GameData/Menus/Stats/";
+    menus.Background(stats + "PlayerStatsBG.tga", 0xFF5A5A2A, 0xFF18180A, "Player Stats");
+    menus.Add(stats + "ScrollBG.tga", false, Panel(24, 140, 0xFF303020));
+    menus.Slider(stats + "ScrollSlider.tga", 16, 20);
+    menus.Buttons(stats, {{"ScrollUp", "^", 20, 20}, {"ScrollDown", "v", 20, 20}, {"Back", "Back", 80, 28}},
+                  0xFF6A6A3A);
+    return std::move(menus.pictures);
+}
