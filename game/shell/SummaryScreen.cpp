@@ -1,7 +1,5 @@
 #include "game/shell/SummaryScreen.h"
 
-#include "core/FileIO.h"
-#include "core/TeskError.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/ChallengeHubScreen.h"
@@ -10,19 +8,20 @@
 #include "game/shell/HuntBooks.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/LodgeScreen.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/NewGameScreen.h"
 #include "game/shell/ScoreLists.h"
 #include "game/shell/ScoreTable.h"
 #include "game/shell/TextLabel.h"
+#include "game/shell/TrophyText.h"
 #include "render/qSprite.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 SummaryScreen* gSummaryScreen = nullptr;
@@ -95,46 +94,6 @@ ScreenText Centred(int32_t x, int32_t y, const std::string& text)
     return MakeText(GameApp::kRegularFont, CentredLeft(GameApp::kRegularFont, x, 1.0f, text), y, 1.0f, text);
 }
 
-// The trophy's breakdown as the statistics screen shows it.
-std::string TrophyBreakdown(const TrophyRecord& trophy, const std::string& name)
-{
-    char text[512];
-    const int32_t yards = trophy.distance / 3;
-    if (trophy.points >= 0)
-        std::snprintf(text, sizeof text,
-                      "%s\n%d lbs (%d point)\nDistance: %d yards\n%d Clean kill bonus\n%d Weather bonus\n%d "
-                      "Difficulty Penalty\n%d Overpower penalty\n%d Total Score",
-                      name.c_str(), trophy.weight, trophy.points, yards, trophy.cleanBonus, trophy.weatherBonus,
-                      trophy.difficultyPenalty, trophy.overpowerPenalty, trophy.total);
-    else
-        std::snprintf(text, sizeof text,
-                      "%s\n%d lbs\nDistance: %d yards\n%d Clean kill bonus\n%d Weather bonus\n%d Difficulty "
-                      "Penalty\n%d Overpower penalty\n%d Total Score",
-                      name.c_str(), trophy.weight, yards, trophy.cleanBonus, trophy.weatherBonus,
-                      trophy.difficultyPenalty, trophy.overpowerPenalty, trophy.total);
-    return text;
-}
-
-// The hunter's profile "Hunters/<name>.htr": one byte 0, then the record.
-void WriteProfile(const CareerRecord& career)
-{
-    const std::string name(career.hunterName, strnlen(career.hunterName, CareerRecord::kTextWidth));
-    qDevice* log = gGameApp->device;
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-    {
-        log->DebugLog("Warning: no profile is written for the hunter name \"%s\"", name.c_str());
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories("Hunters", ignored);
-    std::vector<uint8_t> bytes(1, 0);
-    const std::vector<uint8_t> record = career.Write();
-    bytes.insert(bytes.end(), record.begin(), record.end());
-    TeskError error;
-    const std::string path = "Hunters/" + name + ".htr";
-    if (!ReplaceFile(path.c_str(), bytes.data(), bytes.size(), error))
-        log->DebugLog("Warning: the profile %s was not written: %s", path.c_str(), error.what());
-}
 } // namespace
 
 SummaryScreen::SummaryScreen()
@@ -244,7 +203,7 @@ void SummaryScreen::CloseBooks()
                 congratulations->textOffsetY = -5;
         }
     }
-    WriteProfile(career);
+    gLodgeScreen->SaveProfile(career);
     selected = 0;
 }
 
@@ -370,7 +329,7 @@ void SummaryScreen::Draw()
     {
         const TrophyRecord& trophy = career.trophies[selected];
         texts.push_back(
-            MakeText(GameApp::kRegularFont, 328, 260, 0.7f, TrophyBreakdown(trophy, SpeciesName(trophy.species))));
+            MakeText(GameApp::kRegularFont, 328, 260, 0.7f, TrophyText(trophy, SpeciesName(trophy.species).c_str())));
         if (trophyPlaces[selected] != kNoPlace)
         {
             qBitmap* shown = Inside(kTrophyBadge, mouseX, mouseY) ? badgeHover : badge;
@@ -472,7 +431,7 @@ void SummaryScreen::Continue()
         {
             career.allMissionsShown = 1;
             app.SetScreen(gMainMenuScreen);
-            WriteProfile(career);
+            gLodgeScreen->SaveProfile(career);
             return;
         }
         app.SetScreen(gChallengeHubScreen);
