@@ -133,10 +133,12 @@ protected:
     }
 };
 
-TEST_F(ScoreScreens, HighScoreListsOnOfferScrollTwiceAndShowTheirEntriesOrTheirEmptyLine)
+TEST_F(ScoreScreens, TheMainMenusHiScoresOffersListsThatScrollTwiceAndShowTheirEntriesOrTheirEmptyLine)
 {
     EXPECT_EQ(HighScoreScreen::OfferedLists(), (std::vector<int32_t>{0, 62, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79}));
-    app.SetScreen(gHighScoreScreen);
+    app.SetScreen(gMainMenuScreen);
+    ClickOn(gMainMenuScreen->hiScoresButton);
+    ASSERT_EQ(app.currentScreen, gHighScoreScreen);
     HighScoreScreen& screen = *gHighScoreScreen;
     EXPECT_EQ(screen.currentList, 0);
     EXPECT_EQ(Texts(screen.EntryTexts()), std::vector<std::string>{"No scores set for the Campaign"});
@@ -171,6 +173,9 @@ TEST_F(ScoreScreens, HighScoreListsOnOfferScrollTwiceAndShowTheirEntriesOrTheirE
     EXPECT_EQ(screen.EntryTexts()[0].y, 128);
     app.Render();
     EXPECT_FALSE(screen.uploadButton->visible);
+    // Opened from the main menu, Back goes back there.
+    ClickOn(screen.backButton);
+    EXPECT_EQ(app.currentScreen, gMainMenuScreen);
 }
 
 TEST_F(ScoreScreens, EntriesShowNameScoreDateAndForTheCampaignTheirEncodedScore)
