@@ -319,9 +319,15 @@ TEST_F(ScoreScreens, ACampaignAreaWithTheContinueByteLeadsToTheNextArea)
     const std::vector<ScreenText> status = gSummaryScreen->StatusTexts();
     EXPECT_EQ(Texts(status),
               (std::vector<std::string>{"Player: Ann", "Score: 0", "Number of trophy types: 0", "Medal: None"}));
+    Career().bestScores[62] = 500;
     Key(kKeyReturn);
     EXPECT_EQ(app.currentScreen, gNewGameScreen);
     EXPECT_EQ(gHuntHubScreen->areaNumber, 4);
+    // The new game screen prepares the next area of the same campaign: cash and best scores
+    // kept, the continue byte used up.
+    EXPECT_EQ(Career().cash, 1000);
+    EXPECT_EQ(Career().bestScores[62], 500);
+    EXPECT_EQ(Career().areaCompleted, 0);
 }
 
 TEST_F(ScoreScreens, TheLastCampaignAreaWithTenPenaltyPointsEntersNoTotalAndEndsAtTheMainMenu)
