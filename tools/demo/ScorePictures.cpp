@@ -7,32 +7,6 @@
 
 namespace
 {
-struct Face
-{
-    const char* suffix;
-    float shade;
-};
-//! Normal, pressed and hover faces, as ImageButton names them.
-constexpr Face kFaces[] = {{"B", 1.0f}, {"D", 0.6f}, {"O", 1.4f}};
-
-void AddButton(std::vector<NamedPicture>& pictures, const std::string& stem, int width, int height, uint32_t fill,
-               const std::string& caption, const TrueTypeFont& font)
-{
-    for (const Face& face : kFaces)
-        pictures.push_back(
-            {stem + face.suffix + ".tga", false, Button(width, height, ShadeColour(fill, face.shade), caption, font)});
-}
-
-//! A slider knob: a lighter top and left edge on the fill, clear around.
-Picture Knob(int width, int height)
-{
-    Picture knob(width, height, 0x00000000);
-    for (int y = 1; y < height - 1; ++y)
-        for (int x = 1; x < width - 1; ++x)
-            knob.Set(x, y, x == 1 || y == 1 ? 0xFFE0D8C0 : 0xFF807860);
-    return knob;
-}
-
 //! A picture with a caption in its middle.
 Picture Captioned(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font)
 {
@@ -69,10 +43,10 @@ std::vector<NamedPicture> ScorePictures()
     // The summary.
     pictures.push_back({menus + "Summary/SummaryBG.tga", false, Backdrop(0xFF2A3A24, 0xFF10160C, "Summary", title)});
     pictures.push_back({menus + "Summary/ScrollBG.tga", false, Panel(24, 140, 0xFF302818)});
-    pictures.push_back({menus + "Summary/ScrollSlider.tga", true, Knob(28, 12)});
-    AddButton(pictures, menus + "Summary/ScrollUp", 24, 24, 0xFF4A5A3A, "^", caption);
-    AddButton(pictures, menus + "Summary/ScrollDown", 24, 24, 0xFF4A5A3A, "v", caption);
-    AddButton(pictures, menus + "Summary/Continue", 96, 30, 0xFF2E6A30, "Continue", caption);
+    pictures.push_back({menus + "Summary/ScrollSlider.tga", true, Knob(28, 12, 0xFFE0D8C0, 0xFF807860)});
+    AddButtonFaces(pictures, menus + "Summary/ScrollUp", 24, 24, 0xFF4A5A3A, "^", caption);
+    AddButtonFaces(pictures, menus + "Summary/ScrollDown", 24, 24, 0xFF4A5A3A, "v", caption);
+    AddButtonFaces(pictures, menus + "Summary/Continue", 96, 30, 0xFF2E6A30, "Continue", caption);
     pictures.push_back({menus + "hiscore.tga", false, Badge(0xFF2040A0, caption)});
     pictures.push_back({menus + "hiscoreO.tga", false, Badge(0xFFC04040, caption)});
     // Area pictures by area + 1; 0 is the custom map.
@@ -91,11 +65,11 @@ std::vector<NamedPicture> ScorePictures()
     pictures.push_back(
         {menus + "HiScore/HighScoreBG.tga", false, Backdrop(0xFF24303A, 0xFF0C1016, "High Scores", title)});
     pictures.push_back({menus + "HiScore/ScrollBG.tga", false, Panel(20, 140, 0xFF302818)});
-    pictures.push_back({menus + "HiScore/ScrollSlider.tga", true, Knob(28, 12)});
-    AddButton(pictures, menus + "HiScore/Up", 24, 24, 0xFF3A4A5A, "^", caption);
-    AddButton(pictures, menus + "HiScore/Down", 24, 24, 0xFF3A4A5A, "v", caption);
-    AddButton(pictures, menus + "HiScore/Back", 80, 30, 0xFF7A2E26, "Back", caption);
-    AddButton(pictures, menus + "HiScore/Upload", 80, 30, 0xFF2E4A7A, "Upload", caption);
+    pictures.push_back({menus + "HiScore/ScrollSlider.tga", true, Knob(28, 12, 0xFFE0D8C0, 0xFF807860)});
+    AddButtonFaces(pictures, menus + "HiScore/Up", 24, 24, 0xFF3A4A5A, "^", caption);
+    AddButtonFaces(pictures, menus + "HiScore/Down", 24, 24, 0xFF3A4A5A, "v", caption);
+    AddButtonFaces(pictures, menus + "HiScore/Back", 80, 30, 0xFF7A2E26, "Back", caption);
+    AddButtonFaces(pictures, menus + "HiScore/Upload", 80, 30, 0xFF2E4A7A, "Upload", caption);
     pictures.push_back({menus + "userdat/userdat.tga", false, Panel(300, 200, 0xFF3A3A4A, 3)});
     pictures.push_back({menus + "userdat/userdat2.tga", false, Panel(300, 200, 0xFF4A3A3A, 3)});
     pictures.push_back({menus + "HiScore/age.tga", false, Captioned(120, 30, 0xFF3A3A4A, "Age", caption)});
