@@ -7,6 +7,7 @@
 #include "DemoTerrain.h"
 #include "DemoTiles.h"
 #include "EditorConfig.h"
+#include "TileGroupFiles.h"
 #include "core/TextUtils.h"
 #include "pack/PackFile.h"
 #include "platform/anim/Model.h"
@@ -434,18 +435,27 @@ TEST_F(DemoDataTest, TransitionTilesTurnTowardsTheSecondGround)
         }
     EXPECT_GT(transitions, 100);
 
-    // The editor reads the same group back from the tile folder.
-    std::ifstream in(AreaFolder() / DemoLayout::kTilesFolder / "trans.trg");
-    std::string name;
-    std::getline(in, name);
-    EXPECT_EQ(name, "0 to 2");
-    for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
-        for (int slot = 0; slot < DemoTiles::kSlots; ++slot)
-        {
-            int32_t tile = -2;
-            in >> tile;
-            EXPECT_EQ(tile, group[slot][entry]) << "slot " << slot << " entry " << entry;
-        }
+    // The editor reads the same group back from the tile folder, with the paved square's
+    // tile group.
+    TransitionGroupList groupsRead;
+    TileGroupList tileGroups;
+    std::vector<std::string> warnings;
+    {
+        InFolder inArea(AreaFolder());
+        ReadTileFolderGroups(std::string(DemoLayout::kTilesFolder) + "/", DemoTiles::kCount, groupsRead, tileGroups,
+                             [&warnings](const std::string& line) { warnings.push_back(line); });
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    ASSERT_EQ(groupsRead.Count(), 1);
+    EXPECT_EQ(groupsRead.First()->name, "0 to 2");
+    EXPECT_EQ(groupsRead.First()->tiles, group);
+    ASSERT_NE(tileGroups.First(), nullptr);
+    EXPECT_EQ(tileGroups.First()->next, nullptr);
+    EXPECT_EQ(tileGroups.First()->width, 2);
+    EXPECT_EQ(tileGroups.First()->height, 2);
+    EXPECT_EQ(tileGroups.First()->ids, (std::vector<int32_t>{20, 21, 22, 23}));
+    std::ifstream in(AreaFolder() / DemoLayout::kTilesFolder / "20.tlg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "2\r\n2\r\n20 21 22 23 ");
 }
 
 TEST_F(DemoDataTest, WaterShowsOnlyOverTheLakeAndTheRiver)
@@ -545,6 +555,7 @@ TEST_F(DemoDataTest, EditorStartsInTheDataRoot)
         EXPECT_EQ(picture.Width(), first.Width()) << tile;
     }
     EXPECT_TRUE(fs::exists(newTiles / "trans.trg"));
+    EXPECT_TRUE(fs::exists(newTiles / "20.tlg"));
     EXPECT_TRUE(fs::is_directory(AreaFolder() / "../Tex1"));
 
     std::ifstream ranking(Root() / "Miles" / "prov.rnk");

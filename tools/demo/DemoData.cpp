@@ -20,6 +20,7 @@
 
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
+#include "TileGroupFiles.h"
 #include "core/FileIO.h"
 #include "game/shell/GameSettings.h"
 #include "tools/anim/CharacterFamilies.h"
@@ -114,13 +115,13 @@ private:
                                        "0\n1\n8 0.8 1.2\nDetail\n"
                                        "17\n17\n14 0.8 1.3\nDetail\n"
                                        "19\n19\n6 0.7 1.1\nFlowers\n");
-        Text(folder / "trans.trg", TransitionGroups());
+        TileGroupFiles(folder);
 
-        // What a new map finds by default: the same tiles and transitions (without detail
-        // objects, as its library is empty), and a folder for object textures.
+        // What a new map finds by default: the same tiles, transitions and tile group
+        // (without detail objects, as its library is empty), and a folder for object textures.
         const fs::path newMapTiles = Folder(DemoLayout::kNewMapTilesFolder);
         TilePictures(newMapTiles);
-        Text(newMapTiles / "trans.trg", TransitionGroups());
+        TileGroupFiles(newMapTiles);
         Folder(DemoLayout::kNewMapTexturesFolder);
     }
 
@@ -130,18 +131,21 @@ private:
             Save(TilePicture(static_cast<uint16_t>(tile)), folder / (std::to_string(tile) + ".tga"), false);
     }
 
-    //! The transition group file: the group's name, then its entries a line each.
-    static std::string TransitionGroups()
+    //! The transition group file and the paved square's tile group file, as the editor
+    //! writes them.
+    static void TileGroupFiles(const fs::path& folder)
     {
+        TransitionGroupList transitions;
         const DemoTiles::TransitionSlots group = DemoTiles::GrassToSandGroup();
-        std::string groups = std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]) + "\n";
-        for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
-        {
-            for (int slot = 0; slot < DemoTiles::kSlots; ++slot)
-                groups += (slot ? " " : "") + std::to_string(group[slot][entry]);
-            groups += "\n";
-        }
-        return groups;
+        transitions.Add(group, std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]));
+        Text(folder / "trans.trg", TransitionFileText(transitions));
+
+        TileGroupList groups;
+        std::vector<int32_t> ids;
+        for (int k = 0; k < DemoTiles::kPavingColumns * DemoTiles::kPavingRows; ++k)
+            ids.push_back(DemoTiles::kFirstPaving + k);
+        const TileGroup* paving = groups.Add(DemoTiles::kPavingColumns, DemoTiles::kPavingRows, ids);
+        Text(folder / (std::to_string(DemoTiles::kFirstPaving) + ".tlg"), TileGroupFileText(*paving));
     }
 
     void Sky()
