@@ -463,6 +463,14 @@ TEST_F(ObjectToolsTest, StatisticsPanelWarnsInRedAndTakesItsPlaceOnce)
         int32_t sounds;
         bool polygonsRed, soundsRed;
     };
+    // A frame shows the objects of the visible list and the map's placed objects.
+    OpenDemoArea();
+    WaitFrames(2);
+    const qTerrain* terrain = ViewForm->terrain;
+    EXPECT_GT(terrain->visibleObjectCount, 0);
+    EXPECT_EQ(InfoForm->ObjLabel->text(), QString::number(terrain->visibleObjectCount));
+    EXPECT_EQ(InfoForm->TObjLabel->text(), QString::number(ViewForm->mapDocument.instanceCount));
+
     const Case cases[] = {{10000, 8, false, false}, {10001, 9, true, true}, {0, -1, false, false}};
     for (const Case& c : cases)
     {
