@@ -223,7 +223,9 @@ TEST_F(GenerateShadowsTest, NewMapWithPlacedObjectsKeepsEverythingAndDrawsItsLig
     qTerrain* terrain = ViewForm->terrain;
     ASSERT_GE(terrain->tileCount, 2);
 
-    // Tiles painted, a tree type imported and placed all over.
+    // Tiles painted (exactly the tile, without its variations), a tree type imported and
+    // placed all over.
+    MainForm->VarCheck->setChecked(false);
     for (int32_t row = 100; row < 120; ++row)
         for (int32_t column = 100; column < 120; ++column)
             MainForm->PaintTile(column, row, 1);
