@@ -3,6 +3,7 @@
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
 #include "game/equipment/AreaObjects.h"
+#include "game/equipment/KeyedPicture.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/BitmapFont.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -48,17 +50,10 @@ void Gps::Load(qDevice* device)
     if (picture)
         picture->Release();
     picture = nullptr;
-    qBitmap* bitmap = nullptr;
-    device->CreateBitmap(&bitmap);
-    if (bitmap->Load("GameData/Items/GPS/gps.tga", 0, 0) < 0)
-    {
-        const TeskError error("%s", bitmap->GetErrorString(0));
-        bitmap->Release();
-        throw error;
-    }
-    bitmap->Reformat(device->GetBackBuffer()->GetFormat());
-    bitmap->SetColorKey(0xFFFF00FF);
-    picture = bitmap;
+    std::string error;
+    picture = LoadKeyedPicture(device, "GameData/Items/GPS/gps.tga", &error);
+    if (!picture)
+        throw TeskError("%s", error.c_str());
     marker = Vector3(0.0f, 0.0f, 0.0f);
     pointMode = 0;
     truck = nullptr;

@@ -1,6 +1,7 @@
 #include "game/equipment/PhotoCamera.h"
 
 #include "driver/qBitmap.h"
+#include "game/equipment/KeyedPicture.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/BitmapFont.h"
@@ -39,18 +40,8 @@ void PhotoCamera::Load(qDevice* device)
     if (overlay)
         overlay->Release();
     overlay = nullptr;
-    qBitmap* bitmap = nullptr;
-    device->CreateBitmap(&bitmap);
-    // The camera works without its viewfinder picture.
-    if (bitmap->Load("GameData/Items/Camera/overlay.tga", 0, 0) < 0)
-    {
-        bitmap->Release();
-        return;
-    }
-    bitmap->Reformat(device->GetBackBuffer()->GetFormat());
-    // Magenta is the see-through window.
-    bitmap->SetColorKey(0xFFFF00FF);
-    overlay = bitmap;
+    // The camera works without its viewfinder picture; magenta is its see-through window.
+    overlay = LoadKeyedPicture(device, "GameData/Items/Camera/overlay.tga", nullptr);
 }
 
 void PhotoCamera::Release()
