@@ -279,6 +279,20 @@ TEST_F(HelperItemsTest, CameraTakesPhotosWithEnterOrLeftClickAndClosesOnEscOrOth
     const RecordedCall* copy = host.device.log.Last("BlitRect");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Text(), "backbuffer.BlitRect(114, 102, 400, 274, 0, 0, 400, 274, sshot)");
+    // The message stands at the window's corner while its time lasts.
+    host.device.frameTime = 1500;
+    Clear();
+    camera.Render(&host.device);
+    EXPECT_EQ(camera.messageTime, 500);
+    const std::vector<std::pair<int, int>> text = Quads();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), std::make_pair(114, 102));
+    Clear();
+    camera.Render(&host.device);
+    EXPECT_EQ(camera.messageTime, -1000);
+    EXPECT_TRUE(Quads().empty());
+    host.device.frameTime = 0;
+
     EXPECT_FALSE(camera.MouseUp(0, 1, 1));
     EXPECT_STREQ(camera.fileName, "Pictures/wendrel1.bmp");
     EXPECT_FALSE(camera.KeyDown('A'));
