@@ -94,10 +94,14 @@ bool Gps::Activate()
 
 bool Gps::Deactivate()
 {
-    RemoveWidgetIn(closeButton);
-    RemoveWidgetIn(truckButton);
-    RemoveWidgetIn(markerButton);
-    RemoveWidgetIn(placeButton);
+    // At shut-down the application empties its widget list before the hunt lets go of its
+    // tools: a button no longer listed is gone already.
+    for (ImageButton** button : {&closeButton, &truckButton, &markerButton, &placeButton})
+    {
+        if (*button && gGameApp->widgets.Find(*button))
+            gGameApp->RemoveWidget(*button);
+        *button = nullptr;
+    }
     return false;
 }
 

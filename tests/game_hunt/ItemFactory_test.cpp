@@ -177,6 +177,19 @@ TEST_F(ItemFactoryTest, RemovingAPackItemDestroysItsInstanceWhereverItIs)
     EXPECT_EQ(hunter->pack[3], nullptr);
 }
 
+TEST_F(ItemFactoryTest, AnActiveGpsOutlivesTheApplicationsWidgets)
+{
+    // Shut-down empties the widget list before the session unloads the hunter.
+    hunter->SetSlotItem(0, 27);
+    hunt->SetActiveTool(GetItemInstance(27));
+    ASSERT_EQ(app.widgets.count, 4);
+    while (app.widgets.head)
+        app.RemoveWidget(app.widgets.head->item);
+    hunt->Unload();
+    EXPECT_EQ(GetItemInstance(27), nullptr);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+}
+
 TEST_F(ItemFactoryTest, SetupFillsThePackAndTheRifleRangesTargetSlots)
 {
     struct Case
