@@ -183,6 +183,37 @@ bool HuntSession::SetActiveTool(Tool* tool)
     return result;
 }
 
+void HuntSession::ForgetTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    if (activeTool == tool)
+        SetActiveTool(nullptr);
+    if (draggedTool == tool)
+        draggedTool = nullptr;
+    for (Tool*& attractor : placedAttractors)
+        if (attractor == tool)
+        {
+            attractor = nullptr;
+            if (placedAttractorCount > 0)
+                --placedAttractorCount;
+        }
+    if (hunter)
+        hunter->ForgetTool(tool);
+}
+
+int32_t HuntSession::GetMaxLife() const
+{
+    const int32_t area = career.area;
+    if (area < 0 || area > 7)
+        return 100;
+    const bool lighter = career.outfit == 6 || career.outfit == 9;
+    const bool warmer = career.outfit == 7 || career.outfit == 8;
+    if ((area <= 3 && lighter) || (area >= 4 && warmer))
+        return 90;
+    return 100;
+}
+
 void HuntSession::AddProjectile(ChildObject* object)
 {
     if (!projectiles)

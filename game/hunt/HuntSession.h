@@ -71,6 +71,12 @@ public:
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
     bool SetActiveTool(Tool* tool);
+    //! Takes the tool out of every place of the hunt that points at it, before it is
+    //! destroyed: the active tool (deactivated), the dragged tool, the placed attractors and
+    //! the hunter's slots, vehicle, shelter and weapon.
+    void ForgetTool(Tool* tool);
+    //! The hunter's life cap: 100 below area 0; else 90 or 100 by area and worn outfit.
+    int32_t GetMaxLife() const;
     //! The list owns the arrow or bullet from now on.
     void AddProjectile(ChildObject* object);
     //! A transient effect under the world.

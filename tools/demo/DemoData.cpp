@@ -5,6 +5,7 @@
 #include "DemoArea2.h"
 #include "DemoHunt.h"
 #include "DemoHunter.h"
+#include "DemoItems.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
@@ -294,48 +295,40 @@ private:
             throw WriteFailure("Can't write the editor configuration in " + root.string());
     }
 
-    void Game()
+    //! Pictures under the root, each in its folder.
+    void SavePictures(const std::vector<NamedPicture>& pictures)
     {
-        std::vector<NamedPicture> pictures = GamePictures();
-        for (std::vector<NamedPicture> more : {FrontMenuPictures(), ScorePictures()})
-            for (NamedPicture& menu : more)
-                pictures.push_back(std::move(menu));
         for (const NamedPicture& picture : pictures)
         {
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());
             Save(picture.picture, path, picture.alpha);
         }
-        for (const DemoAnimalFile& file : DemoAnimalFiles())
+    }
+
+    //! Files under the root, each in its folder.
+    void WriteFiles(const std::vector<DemoAnimalFile>& files)
+    {
+        for (const DemoAnimalFile& file : files)
         {
             const fs::path path = root / file.path;
             fs::create_directories(path.parent_path());
             Bytes(path, file.bytes);
         }
-        for (const NamedPicture& picture : DemoHuntPictures())
-        {
-            const fs::path path = root / picture.name;
-            fs::create_directories(path.parent_path());
-            Save(picture.picture, path, picture.alpha);
-        }
-        for (const DemoAnimalFile& file : DemoHuntFiles())
-        {
-            const fs::path path = root / file.path;
-            fs::create_directories(path.parent_path());
-            Bytes(path, file.bytes);
-        }
-        for (const NamedPicture& picture : DemoHunterPictures())
-        {
-            const fs::path path = root / picture.name;
-            fs::create_directories(path.parent_path());
-            Save(picture.picture, path, picture.alpha);
-        }
-        for (const DemoAnimalFile& file : DemoHunterSounds())
-        {
-            const fs::path path = root / file.path;
-            fs::create_directories(path.parent_path());
-            Bytes(path, file.bytes);
-        }
+    }
+
+    void Game()
+    {
+        SavePictures(GamePictures());
+        SavePictures(FrontMenuPictures());
+        SavePictures(ScorePictures());
+        WriteFiles(DemoAnimalFiles());
+        SavePictures(DemoHuntPictures());
+        WriteFiles(DemoHuntFiles());
+        SavePictures(DemoItemPictures());
+        WriteFiles(DemoItemSounds());
+        SavePictures(DemoHunterPictures());
+        WriteFiles(DemoHunterSounds());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
