@@ -8,6 +8,7 @@
 #include "game/hunt/HuntSession.h"
 #include "game/platform/Sound2D.h"
 #include "game/shell/GameApp.h"
+#include "model/DataPath.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite.h"
 #include "sound/SoundSystem.h"
@@ -25,7 +26,7 @@ constexpr int32_t kFlashTexture = 16;
 
 qSprite* LoadLayer(qDevice* device, const char* file, float extent, float scale)
 {
-    auto* sprite = new qSprite(device, file);
+    auto* sprite = new qSprite(device, DataFilePath(file).c_str());
     sprite->texTopLeft = Vector2{0.0f, 0.0f};
     sprite->texBottomRight = Vector2{extent, extent};
     sprite->scale = scale;
@@ -72,7 +73,7 @@ void RainEffect::Load()
     nearLayer = LoadLayer(device, "sky/rain.tga", 4.0f, 3.0f);
     farLayer = LoadLayer(device, "sky/rainFar.tga", 8.0f, 2.0f);
     const int32_t now = static_cast<int32_t>(device->GetTime());
-    splashes[0] = new qSprite(device, "sky/rainPlop.tga");
+    splashes[0] = new qSprite(device, DataFilePath("sky/rainPlop.tga").c_str());
     splashes[0]->scale = 0.8f;
     splashStart[0] = now;
     for (int i = 1; i < kSplashes; ++i)
@@ -84,8 +85,8 @@ void RainEffect::Load()
         splashStart[i] = now + Rand() % 1000 - 500;
     }
     std::fill(std::begin(splashActive), std::end(splashActive), uint8_t{0});
-    lightning[0] = new qSprite(device, "sky/lightning1.tga");
-    lightning[1] = new qSprite(device, "sky/lightning2.tga");
+    lightning[0] = new qSprite(device, DataFilePath("sky/lightning1.tga").c_str());
+    lightning[1] = new qSprite(device, DataFilePath("sky/lightning2.tga").c_str());
     lastFlashTime = now;
     flashInterval = 8000 + Rand() % 4000;
 

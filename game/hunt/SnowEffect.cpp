@@ -4,6 +4,7 @@
 #include "driver/qDevice.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/GameApp.h"
+#include "model/DataPath.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite.h"
 #include "terrain/qTerrain.h"
@@ -27,7 +28,7 @@ SnowEffect::~SnowEffect()
 void SnowEffect::Load()
 {
     Release();
-    flakeSprite = new qSprite(gGameApp->device, "Sky/snowflk.tga");
+    flakeSprite = new qSprite(gGameApp->device, DataFilePath("Sky/snowflk.tga").c_str());
     flakeSprite->scale = 0.3f;
 }
 

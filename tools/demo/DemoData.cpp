@@ -10,6 +10,7 @@
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
 #include "ObjectPictures.h"
@@ -293,6 +294,28 @@ private:
             throw WriteFailure("Can't write the editor configuration in " + root.string());
     }
 
+    //! Each picture under the root, folders made as needed.
+    void SavePictures(const std::vector<NamedPicture>& pictures)
+    {
+        for (const NamedPicture& picture : pictures)
+        {
+            const fs::path path = root / picture.name;
+            fs::create_directories(path.parent_path());
+            Save(picture.picture, path, picture.alpha);
+        }
+    }
+
+    //! Each file under the root, folders made as needed.
+    void SaveFiles(const std::vector<DemoAnimalFile>& files)
+    {
+        for (const DemoAnimalFile& file : files)
+        {
+            const fs::path path = root / file.path;
+            fs::create_directories(path.parent_path());
+            Bytes(path, file.bytes);
+        }
+    }
+
     void Game()
     {
         std::vector<NamedPicture> pictures = GamePictures();
@@ -322,6 +345,8 @@ private:
             fs::create_directories(path.parent_path());
             Bytes(path, file.bytes);
         }
+        SavePictures(DemoWeatherPictures());
+        SaveFiles(DemoWeatherFiles());
         for (const NamedPicture& picture : DemoHunterPictures())
         {
             const fs::path path = root / picture.name;
