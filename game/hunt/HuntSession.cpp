@@ -520,8 +520,10 @@ void HuntSession::AdvanceClock()
     GameApp& app = *gGameApp;
     const int32_t delta = app.device->GetFrameTime() * kClockRate * timeScale;
     clockDelta = delta;
-    career.clock += delta;
-    gClockDifference = career.clock - previousClock;
+    // The record keeps the clock in 32 bits, read unsigned: adding and subtracting in
+    // unsigned arithmetic lets it run on past 596 game hours instead of overflowing.
+    career.clock = static_cast<int32_t>(static_cast<uint32_t>(career.clock) + static_cast<uint32_t>(delta));
+    gClockDifference = static_cast<int32_t>(static_cast<uint32_t>(career.clock) - static_cast<uint32_t>(previousClock));
     previousClock = career.clock;
     if (timeScale > 1)
         app.frameSeconds *= static_cast<float>(timeScale);
