@@ -131,6 +131,13 @@ protected:
         ASSERT_EQ(sound->Create(app.soundSystem, file), 0) << file;
         hunt->ambientSounds[section][slot] = sound;
     }
+    //! The early season's effect for the weather kind, as the session makes it.
+    template <class Effect> Effect* MakeEffect(int32_t kind)
+    {
+        hunt->climate[1] = {kind, 40, 70};
+        hunt->CreatePrecipitationEffect(1);
+        return dynamic_cast<Effect*>(hunt->precipitation);
+    }
     //! A camera at the point looking along +z, a 90-degree view.
     qCamera* Camera(const Vector3& at)
     {
@@ -684,9 +691,7 @@ protected:
     void SetUp() override
     {
         HuntWeatherTest::SetUp();
-        hunt->climate[1] = {1, 40, 70};
-        hunt->CreatePrecipitationEffect(1);
-        rain = dynamic_cast<RainEffect*>(hunt->precipitation);
+        rain = MakeEffect<RainEffect>(1);
         ASSERT_NE(rain, nullptr);
         Camera(Vector3(10.0f, 30.0f, -20.0f));
     }
@@ -867,9 +872,7 @@ protected:
     void SetUp() override
     {
         HuntWeatherTest::SetUp();
-        hunt->climate[1] = {2, 40, 70};
-        hunt->CreatePrecipitationEffect(1);
-        snow = dynamic_cast<SnowEffect*>(hunt->precipitation);
+        snow = MakeEffect<SnowEffect>(2);
         ASSERT_NE(snow, nullptr);
         Camera(eye);
         hunt->windSpeed = 0.0f;
