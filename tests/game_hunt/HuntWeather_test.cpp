@@ -956,6 +956,24 @@ TEST_F(SnowTest, FlakesFallDriftAndAreDroppedUnderTheGroundOrOutOfReach)
     EXPECT_FLOAT_EQ(first->z, 10.0f + sway);
 }
 
+TEST_F(SnowTest, AFlakeOffTheMapIsMeasuredAgainstTheNearestEdge)
+{
+    // The map spans x -256..256; its last column stands at 40.
+    for (int32_t row = 0; row < 32; ++row)
+        land->SetHeight(31, row, 40);
+    Camera(Vector3(240.0f, 20.0f, 0.0f));
+    snow->Enable(3);
+    snow->intensity = 0.0f;
+    snow->flakes.clear();
+    snow->flakes.push_back({300.0f, 36.0f, 0.0f, 0.3f, 0.0f}); // 4 under the edge: stays
+    snow->flakes.push_back({300.0f, 34.0f, 0.0f, 0.3f, 0.0f}); // 6 under it: gone
+    while (snow->flakes.size() < 140)
+        snow->flakes.push_back({240.0f, 1000.0f, 100.0f, 0.2f, 0.0f});
+    snow->Update(0.0f);
+    EXPECT_EQ(snow->flakes.size(), 139u);
+    EXPECT_EQ(snow->flakes.front().y, 36.0f);
+}
+
 TEST_F(SnowTest, FlakesFadeByDistanceAndNearTheGroundAndADisabledEffectDrawsNothing)
 {
     snow->flakes.clear();
