@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class qBitmap;
 struct AreaEntry;
 struct PlacementOptions;
 class qVisual;
+class qTerrainObject;
 
 //! The editor's main window: the frame around the view and the small windows, with the
 //! menus, the tool bar, the status line and the tool panel's four pages, and the state the
@@ -100,6 +102,9 @@ public:
 
     // ---- tools and help (ToolCommands.cpp) ----
     void GenerateShadows1Click();
+    //! Bakes the lightmap of the open map into path (GenerateShadows.cpp); throws TeskError.
+    void GenerateLightmap(const std::string& path, int32_t darkness, int32_t sun, int32_t resolution,
+                          bool includeLights, bool outputTga, bool blur);
     void GlobalSettings1Click();
     void WorldInformation1Click();
     void HelpAbout();
@@ -183,6 +188,9 @@ public:
     //! Reset All Heights (type -1) and Reset Heights: each object's height the ground's under
     //! it, plus Edit5 with Set Position, after "Are you sure?".
     void ResetObjectHeights(int32_t type);
+    //! Reset Rotations and Reset Scales: change for each object of the selected type, after
+    //! the question; nothing while no type is selected.
+    void ChangeObjectsOfType(const char* question, const std::function<void(qTerrainObject*)>& change);
 
     // ---- Tiles page (TilesPage.cpp) ----
     //! Redraws the tile picker.

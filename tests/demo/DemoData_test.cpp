@@ -231,8 +231,9 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
         placed.insert(instance->entry);
 
     // The game names its vehicle keyword differently, and the demo carries both lines;
-    // EDITLOCK is the editor's own mark, which no property reads.
-    const std::set<std::string> otherBuild = {"VEHICLES", "EDITLOCK"};
+    // EDITLOCK and NOSHADOW are the editor's own marks (locking, the lightmap generator),
+    // which no property reads.
+    const std::set<std::string> otherBuild = {"VEHICLES", "EDITLOCK", "NOSHADOW"};
     std::set<std::string> used;
     for (size_t index = 0; index < entries.size(); ++index)
         for (const std::string& line : Lines(*entries[index]))
@@ -244,11 +245,11 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
                 used.insert(word);
         }
     for (const char* keyword :
-         {"SWAY",      "SWAYPROX",  "ROTATE",      "YBOB",         "LIGHT",     "DYNLIGHT",  "GLOW",    "FULLBRIGHT",
-          "ZALPHA",    "AMBONLY",   "INDOORSHADE", "IGNORESHADOW", "DYNSHADOW", "SHADOWTEX", "LOD",     "DRAWDIST",
-          "DETAIL",    "DENSITY",   "DISTSCALE",   "INVISIBLE",    "STRUCTURE", "COLLISION", "COLMESH", "NOCOLLISION",
-          "SOUNDLOOP", "SOUNDRAND", "SOUNDPROX",   "PARTICLE",     "WAYPOINT",  "SPOOR",     "TRIGGER", "ANIMAL",
-          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS",   "EDITLOCK"})
+         {"SWAY",      "SWAYPROX",  "ROTATE",      "YBOB",         "LIGHT",     "DYNLIGHT",  "GLOW",     "FULLBRIGHT",
+          "ZALPHA",    "AMBONLY",   "INDOORSHADE", "IGNORESHADOW", "DYNSHADOW", "SHADOWTEX", "LOD",      "DRAWDIST",
+          "DETAIL",    "DENSITY",   "DISTSCALE",   "INVISIBLE",    "STRUCTURE", "COLLISION", "COLMESH",  "NOCOLLISION",
+          "SOUNDLOOP", "SOUNDRAND", "SOUNDPROX",   "PARTICLE",     "WAYPOINT",  "SPOOR",     "TRIGGER",  "ANIMAL",
+          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS",   "EDITLOCK", "NOSHADOW"})
         EXPECT_TRUE(used.count(keyword)) << keyword << " is on no placed object";
 }
 

@@ -15,6 +15,7 @@
 #include "MenuPictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
+#include "ScorePictures.h"
 #include "SkyPictures.h"
 #include "TilePictures.h"
 
@@ -319,8 +320,9 @@ private:
     void Game()
     {
         std::vector<NamedPicture> pictures = GamePictures();
-        for (NamedPicture& menu : FrontMenuPictures())
-            pictures.push_back(std::move(menu));
+        for (std::vector<NamedPicture> more : {FrontMenuPictures(), ScorePictures()})
+            for (NamedPicture& menu : more)
+                pictures.push_back(std::move(menu));
         for (const NamedPicture& picture : pictures)
         {
             const fs::path path = root / picture.name;
