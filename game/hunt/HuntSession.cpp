@@ -290,32 +290,12 @@ float HuntSession::GetPrecipitation() const
     return precipitation ? precipitation->intensity : 0.0f;
 }
 
-void HuntSession::ResetAmbientSounds(uint32_t time)
-{
-    if (skyType >= 0 && skyType < kAreaSectionCount)
-        for (int slot = 0; slot < kAreaSoundCount; ++slot)
-        {
-            const int32_t low = areaFile.soundMin[slot][skyType];
-            const int32_t high = areaFile.soundMax[slot][skyType];
-            if (high <= low)
-                continue;
-            AmbientSoundSlot& timer = ambientSlots[slot];
-            // In 64 bits: the file's delays may lie far apart.
-            timer.delay = static_cast<int32_t>(Rand() % (int64_t{high} - low) + low);
-            timer.lastStart = time;
-            timer.playId = -1;
-        }
-    skyBlend = 0.0f;
-}
-
 void HuntSession::UnloadArea(bool)
 {
     areaLoaded = 0;
 }
 void HuntSession::PenalizeUnclaimed() {}
 void HuntSession::CheckHuntStop() {}
-void HuntSession::UpdateSky(int32_t, float) {}
-void HuntSession::UpdateWind(float) {}
 void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
@@ -435,7 +415,7 @@ void HuntSession::Update()
 
     AdvanceClock();
     UpdateFallSound();
-    UpdateSky(skyType, app.frameSeconds * 0.02f);
+    UpdateSky(targetSkyType, app.frameSeconds * 0.02f);
     UpdateWind(app.frameSeconds);
     ambientSpawnTimer -= app.device->GetFrameTime();
     if (ambientSpawnTimer < 0 && career.area >= -1)
@@ -571,8 +551,10 @@ void HuntSession::AdvanceClock()
     GameApp& app = *gGameApp;
     const int32_t delta = app.device->GetFrameTime() * kClockRate * timeScale;
     clockDelta = delta;
-    career.clock += delta;
-    gClockDifference = career.clock - previousClock;
+    // The record keeps the clock in 32 bits, read unsigned: adding and subtracting in
+    // unsigned arithmetic lets it run on past 596 game hours instead of overflowing.
+    career.clock = static_cast<int32_t>(static_cast<uint32_t>(career.clock) + static_cast<uint32_t>(delta));
+    gClockDifference = static_cast<int32_t>(static_cast<uint32_t>(career.clock) - static_cast<uint32_t>(previousClock));
     previousClock = career.clock;
     if (timeScale > 1)
         app.frameSeconds *= static_cast<float>(timeScale);

@@ -111,6 +111,22 @@ public:
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
+    //! Shows the sky type at once, with no transition.
+    void SetSkyType(int32_t type);
+    //! Starts a rain or snow spell of count x 24 game minutes (-1: 3 to 5 of them, drawn);
+    //! the sky type it shows, 3 by day or 4 by night.
+    int32_t StartPrecipitation(int32_t count);
+    //! Takes the season's weather as the area's and makes its rain or snow effect (none for
+    //! kind 0), replacing any earlier one.
+    void CreatePrecipitationEffect(int32_t season);
+    //! The hunt always runs in the early season: its tags (mission tags only when
+    //! grantMissionTags, which a new hunt's area load passes) and the tags left. False: no
+    //! season textures need reloading.
+    bool ChangeSeason(bool grantMissionTags = false);
+    //! The wind of a freshly loaded area: a drawn direction, speed 20 falling.
+    void ResetWind();
+    //! The unit wind direction: (0, 0, 1) turned about the vertical by windDirection.
+    Vector3 WindVector() const;
 
     ShotRecord lastShot;
     //! The record of the hunter now hunting.
@@ -169,6 +185,27 @@ public:
     int32_t skyType = 0;
     //! Progress of the sky's transition, 0..1; 0 makes the next sky update start one.
     float skyBlend = 0.0f;
+    //! The sky type being blended towards.
+    int32_t targetSkyType = 0;
+    //! Device time at which the last sky transition began.
+    uint32_t transitionStart = 0;
+    //! Set at odd hours; the next even hour tests the daily chance of a spell.
+    uint8_t weatherRollArmed = 0;
+    //! Percent chance of a spell at each even hour of the day, drawn at midnight.
+    int32_t dailyChance = 0;
+    //! The running spell's strength, 10..100, and the clock value at which it ends.
+    int32_t precipitationStrength = 0;
+    int32_t precipitationEnd = 0;
+    //! The next spell starts at full strength.
+    uint8_t forcedStorm = 0;
+    //! The weather of each season (Scouting, Early, Late) from the area's definition file.
+    struct SeasonWeather
+    {
+        int32_t kind = 0; //!< 0 none, 1 rain, 2 snow
+        int32_t chanceBase = 0;
+        int32_t maxStrength = 0;
+    };
+    SeasonWeather climate[CareerRecord::kSeasons];
     int32_t hour = 0;
     int32_t minute = 0;
     uint8_t buttonsDown[4] = {};
@@ -273,6 +310,10 @@ protected:
     virtual bool HunterNearProximitySound() const;
     //! Claims the trophy of a dead creature.
     virtual void ClaimTrophy(Creature* creature);
+    //! Buys the season's offered tags the hunter can afford.
+    virtual void BuyTags(int32_t season);
+    //! Makes the footstep pair of the area's weather (the snow pair in snow).
+    virtual void CreateFootstepSounds();
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
@@ -289,6 +330,10 @@ private:
     bool TerrainShown() const;
     void DrawMarkers(qDevice* device);
     void AdvanceClock();
+    //! A transition to the sky type begins: the ambient sounds of the new type take over.
+    void HandOverAmbientSounds(int32_t type, uint32_t now);
+    //! Plays each random ambient sound whose delay has passed.
+    void PlayRandomAmbientSounds(uint32_t now);
     void UpdateFallSound();
 };
 

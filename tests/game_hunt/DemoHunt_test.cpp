@@ -6,6 +6,7 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
+#include "model/DataPath.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
 
@@ -74,6 +75,14 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
     ASSERT_GE(overlay.size(), 18u);
     EXPECT_EQ(overlay[12] | overlay[13] << 8, 640);
     EXPECT_EQ(overlay[14] | overlay[15] << 8, 480);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheWeatherNamesExistsInAnyLetterCase)
+{
+    for (const char* path : {"sky/rain.tga", "sky/rainFar.tga", "sky/rainPlop.tga", "sky/lightning1.tga",
+                             "sky/lightning2.tga", "Sky/snowflk.tga", "Sound/thunder1.wav", "Sound/thunder2.wav",
+                             "Sound/thunder3.wav", "Sound/thunder4.wav", "Sound/rain.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(path))) << path;
 }
 
 TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)

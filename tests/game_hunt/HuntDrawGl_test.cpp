@@ -9,6 +9,8 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
+#include "game/hunt/RainEffect.h"
+#include "game/hunt/SnowEffect.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameHost.h"
@@ -310,5 +312,102 @@ TEST_F(HuntDrawGlTest, TheDebugLineAndTheRangeExitPictureStandAtTheirCorners)
         EXPECT_EQ(box.x1, kWidth - 3);
         EXPECT_EQ(box.y1, top + 19);
     }
+}
+
+//! The mean of red, green and blue over the rectangle, 0..255.
+double Brightness(const Frame& frame, int x0, int y0, int x1, int y1)
+{
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t c = frame.At(x, y);
+            sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+        }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+TEST_F(HuntDrawGlTest, RainLayersCoverTheViewAndALightningFlashWhitensIt)
+{
+    hunt->climate[1] = {1, 50, 100};
+    hunt->CreatePrecipitationEffect(1);
+    auto* rain = dynamic_cast<RainEffect*>(hunt->precipitation);
+    ASSERT_NE(rain, nullptr);
+    const Frame scene = Shot();
+    rain->Enable(3);
+    rain->intensity = 1.0f;
+    // Quiet for now: the flash waits for its interval.
+    rain->lastFlashTime = static_cast<int32_t>(app.device->GetTime());
+    rain->flashInterval = 10000;
+    const Frame rainy = Shot();
+    const PixelBox streaks = Changed(scene, rainy);
+    ASSERT_FALSE(streaks.Empty());
+    // The layers tile across the whole view.
+    EXPECT_LT(streaks.x0, kWidth / 8);
+    EXPECT_GT(streaks.x1, kWidth * 7 / 8);
+    EXPECT_LT(streaks.y0, kHeight / 8);
+    EXPECT_GT(streaks.y1, kHeight * 7 / 8);
+    EXPECT_GT(Brightness(rainy, 0, 0, kWidth, kHeight), Brightness(scene, 0, 0, kWidth, kHeight));
+
+    // A flash that has just begun is at full strength: the view turns white.
+    rain->flashOn = 1;
+    rain->flashInterval = 400;
+    rain->lastFlashTime = static_cast<int32_t>(app.device->GetTime());
+    const Frame flash = Shot();
+    EXPECT_GT(flash.Count(0xFFFFFF), kWidth * kHeight * 9 / 10);
+    rain->Disable();
+    EXPECT_TRUE(Changed(scene, Shot()).Empty());
+}
+
+TEST_F(HuntDrawGlTest, SnowFlakesShowAtTheirProjectedPoints)
+{
+    hunt->climate[1] = {2, 50, 100};
+    hunt->CreatePrecipitationEffect(1);
+    auto* snow = dynamic_cast<SnowEffect*>(hunt->precipitation);
+    ASSERT_NE(snow, nullptr);
+    snow->Enable(3);
+    const Frame scene = Shot();
+    // Points 40 units ahead of the camera, spread across the view.
+    Vector3 forward{camera->world.at(2, 0), camera->world.at(2, 1), camera->world.at(2, 2)};
+    Vector3 side{camera->world.at(0, 0), camera->world.at(0, 1), camera->world.at(0, 2)};
+    const Vector3 eye{camera->world.at(3, 0), camera->world.at(3, 1), camera->world.at(3, 2)};
+    for (float across : {-10.0f, 0.0f, 12.0f})
+    {
+        SCOPED_TRACE(across);
+        const Vector3 at = eye + forward * 40.0f + side * across;
+        snow->flakes.clear();
+        snow->flakes.push_back({at.x, at.y, at.z, 0.3f, 0.0f});
+        const Frame snowy = Shot();
+        float projected[4];
+        const Matrix4 identity;
+        app.device->SetWorldMatrix(identity.m);
+        const float point[3] = {at.x, at.y, at.z};
+        app.device->ProjectPoint(projected, point);
+        const PixelBox flake = Changed(scene, snowy);
+        ASSERT_FALSE(flake.Empty());
+        // The sprite's corner stands at the projected point; at this distance it is about
+        // 16 x 0.29 pixels across.
+        const int x = static_cast<int>(projected[0]), y = static_cast<int>(projected[1]);
+        EXPECT_GE(flake.x0, x - 1);
+        EXPECT_LE(flake.x1, x + 6);
+        EXPECT_GE(flake.y0, y - 1);
+        EXPECT_LE(flake.y1, y + 6);
+    }
+}
+
+TEST_F(HuntDrawGlTest, ADayToNightBlendDarkensTheViewStepByStep)
+{
+    double previous = 1e9;
+    for (float factor : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+    {
+        hunt->terrain->BlendTimeOfDay(factor, 0, 1);
+        const Frame frame = Shot();
+        const double ground = Brightness(frame, 0, kHeight / 2, kWidth, kHeight);
+        EXPECT_LT(ground, previous) << factor;
+        previous = ground;
+    }
+    // The end of the blend is the night itself.
+    hunt->SetSkyType(1);
+    EXPECT_NEAR(Brightness(Shot(), 0, kHeight / 2, kWidth, kHeight), previous, 1.0);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
 #include "ObjectPictures.h"
@@ -329,6 +330,8 @@ private:
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());
+        SavePictures(DemoWeatherPictures());
+        WriteFiles(DemoWeatherFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
