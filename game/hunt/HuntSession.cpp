@@ -24,6 +24,7 @@
 #include "props/MotionProps.h"
 #include "props/SoundProps.h"
 #include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
 #include "qFrame/qFrame.h"
 #include "render/qSprite.h"
 #include "sound/Sound3D.h"
@@ -258,6 +259,25 @@ float HuntSession::GetPrecipitation() const
 {
     return precipitation ? precipitation->intensity : 0.0f;
 }
+
+void HuntSession::OnCreatureKilled(Creature*) {}
+
+uint8_t HuntSession::IsSnowAt(const Vector3&)
+{
+    return 0;
+}
+
+int32_t HuntSession::WeatherKind() const
+{
+    return 0;
+}
+
+float HuntSession::ViewDistance() const
+{
+    return hunter && hunter->camera ? hunter->camera->farClip : 0.0f;
+}
+
+void HuntSession::StartRescue() {}
 
 void HuntSession::ResetAmbientSounds(uint32_t time)
 {
