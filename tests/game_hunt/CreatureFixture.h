@@ -8,11 +8,10 @@
 #include "HunterFixture.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/SpeciesInfo.h"
+#include "props/MarkerProps.h"
 
 #include <memory>
 #include <vector>
-
-class WaypointProp;
 
 //! The hunt the creatures report to while a test runs: it counts the kills and hands out
 //! the fixture's hunter, clock and terrain.
