@@ -20,8 +20,10 @@ class KillCountingHunt : public HuntSession
 public:
     void OnCreatureKilled(Creature* creature) override { killed.push_back(creature); }
     void StartRescue() override { ++rescues; }
+    uint8_t IsSnowAt(const Vector3&) override { return snowGround; }
     std::vector<Creature*> killed;
     int rescues = 0;
+    uint8_t snowGround = 0;
 };
 
 class CreatureTest : public HunterTest

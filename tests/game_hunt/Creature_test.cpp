@@ -4,6 +4,7 @@
 #include "CreatureFixture.h"
 
 #include "core/Random.h"
+#include "model/qParticleSystem.h"
 #include "game/hunt/Steering.h"
 #include "game/platform/GrannyModel.h"
 #include "props/MarkerProps.h"
@@ -17,6 +18,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -634,5 +637,47 @@ TEST_F(CreatureTest, HeavyAnimalsTakeTheHeavyFootstep)
         delete sound;
         sound = nullptr;
     }
+}
+TEST_F(CreatureTest, FleeingKicksUpDirtOrSnow)
+{
+    std::filesystem::create_directories("fx");
+    std::ofstream("fx/DeerDirtKick.par") << "qParticle File Version 0.7\nNone\n";
+    std::ofstream("fx/DeerSnowKick.par") << "qParticle File Version 0.7\nNone\n";
+    Creature* animal = Spawn(-400.0f, -400.0f, Creature::kFleeing);
+    struct Case
+    {
+        const char* what;
+        int32_t state;
+        uint8_t snow;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"flight on dirt", Creature::kFleeing, 0, 1},
+        {"flight onto snow", Creature::kFleeing, 1, 2},
+        {"back on dirt", Creature::kFleeing, 0, 1},
+        {"calm again: no particle left, no emitter", Creature::kTravelling, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        counting.snowGround = c.snow;
+        animal->state = c.state;
+        Step(animal, 100);
+        EXPECT_EQ(animal->kickKind, c.kind) << c.what;
+        EXPECT_EQ(animal->kickEmitter != nullptr, c.kind != 0) << c.what;
+        if (!animal->kickEmitter)
+            continue;
+        EXPECT_EQ(animal->kickEmitter->parent, animal) << c.what;
+        EXPECT_EQ(animal->kickEmitter->position, (Vector3{0.0f, 0.0f, -2.0f})) << c.what;
+        EXPECT_EQ(animal->kickEmitter->stopped, 0) << c.what;
+    }
+    // Without the file the flight goes on without dust, and says why once.
+    std::filesystem::remove("fx/DeerDirtKick.par");
+    Creature* other = Spawn(-450.0f, -400.0f, Creature::kFleeing);
+    const size_t logged = host.device.debugLines.size();
+    Step(other, 100);
+    Step(other, 100);
+    EXPECT_EQ(other->kickEmitter, nullptr);
+    ASSERT_EQ(host.device.debugLines.size(), logged + 1);
+    EXPECT_NE(host.device.debugLines.back().find("Warning: "), std::string::npos);
 }
 } // namespace
