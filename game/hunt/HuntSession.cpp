@@ -274,7 +274,10 @@ int32_t HuntSession::WeatherKind() const
 
 float HuntSession::ViewDistance() const
 {
-    return hunter && hunter->camera ? hunter->camera->farClip : 0.0f;
+    if (hunter && hunter->camera)
+        return hunter->camera->farClip;
+    const qCamera* camera = gGameApp && gGameApp->device ? gGameApp->device->GetCamera() : nullptr;
+    return camera ? camera->farClip : 0.0f;
 }
 
 void HuntSession::StartRescue() {}

@@ -102,7 +102,7 @@ public:
     virtual uint8_t IsSnowAt(const Vector3& point);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
     virtual int32_t WeatherKind() const;
-    //! How far the hunter sees: his camera's far clip; 0 without a hunter.
+    //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
     virtual float ViewDistance() const;
     //! A charging animal has reached the hunter: the radio calls the rescue.
     virtual void StartRescue();
