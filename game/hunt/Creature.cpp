@@ -154,6 +154,18 @@ void Creature::BlendThen(int32_t first, int32_t second)
     animation = second;
 }
 
+void Creature::FadeInto(int32_t id, float fade)
+{
+    if (model)
+    {
+        if (animation >= 0)
+            model->StopAnimation(fade, animation);
+        model->SetAnimationLoops(-1, id);
+        model->PlayAnimation(fade - kFade, id);
+    }
+    animation = id;
+}
+
 float Creature::FirstFade()
 {
     if (!firstAnimation)

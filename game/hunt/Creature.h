@@ -236,6 +236,8 @@ protected:
     void Blend(int32_t id, int32_t loops);
     //! Blend to first once, then second endless as first ends.
     void BlendThen(int32_t first, int32_t second);
+    //! Stops the current animation over fade seconds and starts id endless as it fades.
+    void FadeInto(int32_t id, float fade);
     //! 0.3 s, or a random longer fade on the very first blend.
     float FirstFade();
     //! Offers the placed objects of the creature's patch to the steering's obstacle choice.

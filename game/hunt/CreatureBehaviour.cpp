@@ -93,15 +93,7 @@ void Creature::UpdateResting(float)
         }
         else
         {
-            const float fade = FirstFade();
-            if (model)
-            {
-                if (animation >= 0)
-                    model->StopAnimation(fade, animation);
-                model->SetAnimationLoops(-1, kIdle1);
-                model->PlayAnimation(fade - kFade, kIdle1);
-            }
-            animation = kIdle1;
+            FadeInto(kIdle1, FirstFade());
             animationTimer = 96000;
         }
         if (night)
@@ -176,14 +168,7 @@ void Creature::UpdateTravelling(float d2)
             firstAnimation = 0;
             fade = static_cast<float>(Rand() % 32000) * 0.00009375f + kFade;
         }
-        if (model)
-        {
-            if (animation >= 0)
-                model->StopAnimation(fade, animation);
-            model->SetAnimationLoops(-1, kWalk1);
-            model->PlayAnimation(fade - kFade, kWalk1);
-        }
-        animation = kWalk1;
+        FadeInto(kWalk1, fade);
         animationTimer = 168000;
     }
 
@@ -317,15 +302,7 @@ void Creature::UpdateFleeing(float d2)
     }
     else if (!startled)
     {
-        const float fade = FirstFade();
-        if (model)
-        {
-            if (animation >= 0)
-                model->StopAnimation(fade, animation);
-            model->SetAnimationLoops(-1, kRun);
-            model->PlayAnimation(fade - kFade, kRun);
-        }
-        animation = kRun;
+        FadeInto(kRun, FirstFade());
     }
 
     Vector3 hunter;
