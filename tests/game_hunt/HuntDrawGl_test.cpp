@@ -399,10 +399,12 @@ TEST_F(CreatureDrawGlTest, APoseMovesWhileItWalksAndFreezesOnlyForTheLivingOutOf
     Creature* hiddenLive = Place(1, -40.0f, 0.0f, Creature::kTravelling);
     Creature* hiddenDead = Place(1, -40.0f, 10.0f, Creature::kDead);
     hiddenDead->health = 0;
+    // Without the random start of a first animation the walk begins at once.
+    walker->firstAnimation = 0;
     const Frame first = Shot();
     EXPECT_EQ(walker->animation, Creature::kWalk1);
     // The models' clock moves on with the frame's time.
-    hunt->world->UpdateTree(0.4f);
+    hunt->world->UpdateTree(0.3f);
     const Frame second = Shot();
     EXPECT_FALSE(Changed(first, second).Empty());
     EXPECT_TRUE(walker->visible);
