@@ -432,9 +432,15 @@ TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverO
     hunt->creatures.Remove(live);
     delete live;
 
-    Creature* varmint = Place(40, 40.0f, 8.0f, Creature::kDead);
+    // A varmint's marker stands 4 above it while it lives, and goes when it dies.
+    const Frame empty = Shot();
+    Creature* varmint = Place(40, 40.0f, 8.0f, Creature::kFeeding);
+    const Vector3 varmintMarker = varmint->position + Vector3{0.0f, 4.0f, 0.0f};
+    EXPECT_TRUE(Inside(Changed(empty, Shot()), Projected(varmintMarker), 2));
+    varmint->state = varmint->requestedState = Creature::kDead;
     varmint->health = 0;
     const Frame varmintOnly = Shot();
+    EXPECT_FALSE(Inside(Changed(empty, varmintOnly), Projected(varmintMarker), 1));
     Creature* dead = Place(1, 40.0f, -8.0f, Creature::kDead);
     dead->health = 0;
     bool shown[2] = {false, false}, hidden[2] = {false, false};
