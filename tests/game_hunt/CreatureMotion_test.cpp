@@ -4,11 +4,16 @@
 #include "CreatureFixture.h"
 
 #include "game/hunt/Steering.h"
+#include "mesh/MeshBuilder.h"
+#include "model/qVisual.h"
+#include "props/qTerrainObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -173,6 +178,49 @@ TEST_F(CreatureTest, HealthBelowAHundredRestartsTheBleedingClock)
         animal->SetHealth(c.health);
         EXPECT_EQ(animal->GetHealth(), c.health);
         EXPECT_EQ(animal->bleedTimer, c.timer) << c.health;
+    }
+}
+TEST_F(CreatureTest, TravellersSteerAroundTallObjectsInTheirPatch)
+{
+    // A post 6 tall and 2 wide, and a flat plate (no height), placed in the creature's patch.
+    std::vector<Face> faces = {MakeFace(Corner(-1, 0, 0), Corner(1, 0, 0), Corner(-1, 6, 0), NewMaterial("post")),
+                               MakeFace(Corner(1, 0, 0), Corner(1, 6, 0), Corner(-1, 6, 0), nullptr)};
+    auto part = std::make_unique<qVisual>();
+    part->mesh = BuildMesh(terrain->device, faces).release();
+    part->mesh->ComputeBounds();
+    const int16_t postEntry = terrain->AddPart(std::move(part));
+    const int16_t plateEntry = terrain->AddModel(2.0f, 0.0f);
+    const float limit = 14.0f * 0.05f * 0.05f * 1.3f;
+    struct Case
+    {
+        const char* what;
+        int16_t entry;
+        float side;
+        bool avoided;
+        float heading;
+    };
+    const Case cases[] = {
+        {"a post ahead on the right turns it left", postEntry, 0.5f, true, -limit},
+        {"a post ahead on the left turns it right", postEntry, -0.5f, true, limit},
+        {"a flat plate is walked over", plateEntry, 0.5f, false, 0.0f},
+        {"a post beside the way is passed", postEntry, 12.0f, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Creature* animal = Spawn(-400.0f, -400.0f);
+        animal->waypoint = AddWaypoint(-400.0f, 400.0f);
+        animal->legStart = animal->position;
+        animal->legLength = 800.0f;
+        qTerrainObject* object = terrain->Place(terrain->AddInstance(c.entry, -400.0f + c.side, 0.0f, -380.0f));
+        ASSERT_NE(object, nullptr);
+        Creature::ShowObstacles = 1;
+        Step(animal, 100, 0.05f);
+        Creature::ShowObstacles = 0;
+        EXPECT_EQ(animal->avoidedObject == object, c.avoided) << c.what;
+        EXPECT_EQ(object->selected, c.avoided ? 1 : 0) << c.what;
+        EXPECT_NEAR(animal->GetHeading(), c.heading, 1e-6f) << c.what;
+        terrain->Remove(object);
+        spawned.clear();
     }
 }
 } // namespace
