@@ -325,7 +325,7 @@ const Matrix4* Creature::Update(float seconds)
     if (d2 < viewDistance2)
     {
         FollowGround();
-        UpdateSounds(d2, viewDistance2);
+        UpdateSounds();
     }
     else
         StopSounds();
@@ -400,7 +400,7 @@ void Creature::StopSounds()
     }
 }
 
-void Creature::UpdateSounds(float, float)
+void Creature::UpdateSounds()
 {
     HuntSession* hunt = gHuntSession;
     const bool moving = (state == kTravelling || state == kFleeing) && species && species->status != kSpeciesVarmint;

@@ -243,7 +243,7 @@ protected:
     //! Offers the placed objects of the creature's patch to the steering's obstacle choice.
     void AvoidObjects();
     //! Plays or stops the footstep and foliage sounds.
-    void UpdateSounds(float d2, float viewDistance2);
+    void UpdateSounds();
     void StopSounds();
     void UpdateKickEmitter();
     void DropSpoorAndCall(float d2, float viewDistance2);
@@ -263,5 +263,3 @@ struct HitZone
     int32_t death = -1;
 };
 bool HitZoneOfBone(const char* boneName, HitZone* out);
-//! The names of the table, in its order.
-const std::vector<const char*>& HitZoneBoneNames();

@@ -65,18 +65,6 @@ bool HitZoneOfBone(const char* boneName, HitZone* out)
     return false;
 }
 
-const std::vector<const char*>& HitZoneBoneNames()
-{
-    static const std::vector<const char*> names = []
-    {
-        std::vector<const char*> all;
-        for (const HitZoneRow& row : kHitZones)
-            all.push_back(row.bone);
-        return all;
-    }();
-    return names;
-}
-
 bool Creature::Load(SpeciesInfo* info)
 {
     if (!info || !info->templateModel)

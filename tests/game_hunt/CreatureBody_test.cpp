@@ -67,7 +67,7 @@ TEST_F(CreatureTest, HitZonesFollowTheBoneNames)
     EXPECT_EQ(animal->deathAnimations[0], -1);
     HitZone none;
     EXPECT_FALSE(HitZoneOfBone("Bip01", &none));
-    EXPECT_EQ(HitZoneBoneNames().size(), std::size(kZones));
+    EXPECT_EQ(none.reaction, -1);
 }
 
 TEST_F(CreatureTest, ASkeletonWithoutSomeZonesKeepsTheirDefaults)
