@@ -314,7 +314,8 @@ const Matrix4* Creature::Update(float seconds)
             }
         }
     }
-    if (borderHit)
+    // A dead animal stays dead: the flag may still be set from the frame before its death.
+    if (borderHit && state != kDead)
     {
         fleeTimer = -1;
         requestedState = kTravelling;

@@ -331,6 +331,19 @@ TEST_F(CreatureTest, BorderClampPicksANewWaypoint)
     }
 }
 
+TEST_F(CreatureTest, AnAnimalShotRightAfterTheBorderPushedItStaysDead)
+{
+    Creature* animal = Spawn(-1020.0f, -400.0f, Creature::kFleeing);
+    Step(animal, 100);
+    ASSERT_EQ(animal->borderHit, 1);
+    animal->SetState(Creature::kDead, 0);
+    animal->health = 0;
+    for (int frame = 0; frame < 3; ++frame)
+        Step(animal, 100);
+    EXPECT_EQ(animal->GetState(), Creature::kDead);
+    EXPECT_TRUE(counting.killed.empty());
+}
+
 TEST_F(CreatureTest, ArrivalRadiusLiesBetweenRoot700AndRoot1300)
 {
     WaypointProp* waypoint = AddWaypoint(-600.0f, -400.0f);
