@@ -25,6 +25,18 @@
 
 namespace
 {
+//! The demo data set in a new folder made from the mkdtemp pattern; false with why in error.
+bool WriteDemoData(std::string pattern, std::filesystem::path& root, std::string& error)
+{
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        error = "no temporary folder";
+        return false;
+    }
+    root = pattern;
+    return RunDemoDataGenerator(root, error);
+}
+
 //! Deletes every creature of the hunt.
 void ClearCreatures(HuntSession& hunt)
 {
@@ -100,16 +112,9 @@ struct HuntWorld
 
     HuntWorld()
     {
-        char pattern[] = "/tmp/hunt_frame_bench_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-        {
-            error = "no temporary folder";
+        if (!WriteDemoData("/tmp/hunt_frame_bench_XXXXXX", root, error))
             return;
-        }
-        root = pattern;
         area = std::make_unique<GameDemoArea>();
-        if (!RunDemoDataGenerator(root, error))
-            return;
         if (!area->Load(root))
         {
             error = area->Error();
@@ -212,14 +217,7 @@ struct DrawnHunt
 
     DrawnHunt()
     {
-        char pattern[] = "/tmp/hunt_draw_bench_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-        {
-            error = "no temporary folder";
-            return;
-        }
-        root = pattern;
-        if (!RunDemoDataGenerator(root, error))
+        if (!WriteDemoData("/tmp/hunt_draw_bench_XXXXXX", root, error))
             return;
         if (!harness.Start())
         {

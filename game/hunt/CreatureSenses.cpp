@@ -196,39 +196,23 @@ bool Creature::IsPathClear(int32_t fromColumn, int32_t fromRow, int32_t toColumn
     {
         return wet(column, row) && wet(column + 1, row) && wet(column + 1, row + 1) && wet(column, row + 1);
     };
+    // The longer axis advances every step, the error term decides the other.
     const int32_t dx = std::abs(toColumn - fromColumn), dz = std::abs(toRow - fromRow);
     const int32_t stepX = toColumn >= fromColumn ? 1 : -1, stepZ = toRow >= fromRow ? 1 : -1;
+    const bool alongX = dx >= dz;
+    const int32_t steps = alongX ? dx : dz, minor = alongX ? dz : dx;
     int32_t column = fromColumn, row = fromRow;
-    if (dx >= dz)
+    int32_t error = steps / 2;
+    for (int32_t k = 0; k <= steps; ++k)
     {
-        int32_t error = dx / 2;
-        for (int32_t k = 0; k <= dx; ++k)
+        if (drowned(column, row))
+            return false;
+        (alongX ? column : row) += alongX ? stepX : stepZ;
+        error -= minor;
+        if (error < 0)
         {
-            if (drowned(column, row))
-                return false;
-            column += stepX;
-            error -= dz;
-            if (error < 0)
-            {
-                row += stepZ;
-                error += dx;
-            }
-        }
-    }
-    else
-    {
-        int32_t error = dz / 2;
-        for (int32_t k = 0; k <= dz; ++k)
-        {
-            if (drowned(column, row))
-                return false;
-            row += stepZ;
-            error -= dx;
-            if (error < 0)
-            {
-                column += stepX;
-                error += dz;
-            }
+            (alongX ? row : column) += alongX ? stepZ : stepX;
+            error += steps;
         }
     }
     return true;
