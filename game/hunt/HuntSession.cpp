@@ -24,6 +24,7 @@
 #include "props/MotionProps.h"
 #include "props/SoundProps.h"
 #include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
 #include "qFrame/qFrame.h"
 #include "render/qSprite.h"
 #include "sound/Sound3D.h"
@@ -289,6 +290,28 @@ float HuntSession::GetPrecipitation() const
 {
     return precipitation ? precipitation->intensity : 0.0f;
 }
+
+void HuntSession::OnCreatureKilled(Creature*) {}
+
+uint8_t HuntSession::IsSnowAt(const Vector3&)
+{
+    return 0;
+}
+
+int32_t HuntSession::WeatherKind() const
+{
+    return 0;
+}
+
+float HuntSession::ViewDistance() const
+{
+    if (hunter && hunter->camera)
+        return hunter->camera->farClip;
+    const qCamera* camera = gGameApp && gGameApp->device ? gGameApp->device->GetCamera() : nullptr;
+    return camera ? camera->farClip : 0.0f;
+}
+
+void HuntSession::StartRescue() {}
 
 void HuntSession::UnloadArea(bool)
 {

@@ -102,6 +102,16 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
+    //! The rules learn that the creature has died (once per death).
+    virtual void OnCreatureKilled(Creature* creature);
+    //! The ground under the point is snow.
+    virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The area's weather kind now: 0 none, 1 rain, 2 snow.
+    virtual int32_t WeatherKind() const;
+    //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
+    virtual float ViewDistance() const;
+    //! A charging animal has reached the hunter: the radio calls the rescue.
+    virtual void StartRescue();
     //! The loading screen: the loading picture, the progress bar and the trivia question or
     //! its answer; the terrain's progress callback while an area loads. A percent already
     //! drawn draws nothing; the step's text is not shown.
@@ -233,6 +243,13 @@ public:
     Tool* draggedTool = nullptr;
     int32_t dragSource = 0;
     Sound3D* fallSounds[kFallSounds] = {};
+    //! The animals' footsteps: the plain pair, then the snow pair (light, then heavy animal),
+    //! and which pair is in use (not owned here yet).
+    Sound3D* footstepSounds[4] = {};
+    uint8_t plainFootstepsInUse = 1;
+    uint8_t snowFootstepsInUse = 0;
+    //! "Sound/folmove1.wav", "Sound/folmove2.wav" (not owned here yet).
+    Sound3D* foliageSounds[2] = {};
     //! Game milliseconds until a fall sound plays; -1 idle.
     int32_t fallSoundTimer = -1;
     //! Index of the fall sound the last one played, -1 before any.

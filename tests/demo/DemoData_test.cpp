@@ -114,6 +114,19 @@ std::map<std::string, uint64_t> Digests(const fs::path& root)
         }
     return digests;
 }
+
+//! 54 lines from the version line on; the texture lies beside the file.
+void ExpectParticleFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> fileLines;
+    for (std::string text; std::getline(in, text);)
+        fileLines.push_back(text);
+    ASSERT_EQ(fileLines.size(), 54u) << path;
+    EXPECT_EQ(fileLines[0], "qParticle File Version 0.7") << path;
+    PixelImage picture;
+    EXPECT_EQ(PictureProblem((fs::path(path).parent_path() / fileLines[1]).string(), picture), "") << path;
+}
 } // namespace
 
 TEST_F(DemoDataTest, EveryRunWritesTheSameFiles)
@@ -363,6 +376,13 @@ TEST_F(DemoDataTest, SkyWaterAndTilePicturesDecode)
     EXPECT_LT(*std::max_element(area.colorMap.begin(), area.colorMap.end()), tiles);
 }
 
+TEST_F(DemoDataTest, HoofKicksLieWhereFleeingAnimalsLook)
+{
+    InFolder inRoot(Root());
+    for (const char* kick : {"fx/DeerDirtKick.par", "fx/DeerSnowKick.par"})
+        ExpectParticleFile(kick);
+}
+
 TEST_F(DemoDataTest, PropertyFilesLoad)
 {
     AreaFile area;
@@ -389,16 +409,7 @@ TEST_F(DemoDataTest, PropertyFilesLoad)
                 EXPECT_TRUE(fs::exists(words.at(1))) << line;
             else if (words[0] == "PARTICLE")
             {
-                // 54 lines from the version line on; the texture lies beside the file.
-                std::ifstream in(words.at(1));
-                std::vector<std::string> fileLines;
-                for (std::string text; std::getline(in, text);)
-                    fileLines.push_back(text);
-                ASSERT_EQ(fileLines.size(), 54u) << line;
-                EXPECT_EQ(fileLines[0], "qParticle File Version 0.7");
-                PixelImage picture;
-                EXPECT_EQ(PictureProblem((fs::path(words[1]).parent_path() / fileLines[1]).string(), picture), "")
-                    << line;
+                ExpectParticleFile(words.at(1));
                 ++particles;
             }
         }

@@ -57,6 +57,7 @@ public:
         Models();
         Characters();
         Particles();
+        HoofKicks();
         Sounds();
         Settings();
         Game();
@@ -274,6 +275,45 @@ private:
         smoke.alphaBlend = true;
         smoke.maximumParticles = 60;
         Text(folder / "smoke.par", smoke.Text());
+    }
+
+    //! The dust a fleeing animal's hooves kick up, on dirt and on snow ("fx/DeerDirtKick.par",
+    //! "fx/DeerSnowKick.par" under the game's folder), each with its picture beside it.
+    void HoofKicks()
+    {
+        const fs::path folder = Folder("fx");
+        struct Kick
+        {
+            const char* file;
+            const char* picture;
+            uint32_t colour;
+            float tint;
+        };
+        for (const Kick& kick : {Kick{"DeerDirtKick.par", "dirtkick.tga", 0xFF8A6C4A, 0.55f},
+                                 Kick{"DeerSnowKick.par", "snowkick.tga", 0xFFF2F6FF, 0.95f}})
+        {
+            Save(SoftSpot(kick.colour, 0.9f), folder / kick.picture, true);
+            ParticleFileSettings dust;
+            dust.texture = kick.picture;
+            dust.emissionRate = 30;
+            dust.gravityStart = dust.gravityEnd = 0.4f;
+            dust.sizeStart = 0.8f;
+            dust.sizeEnd = 2.0f;
+            dust.alphaStart = 0.7f;
+            dust.alphaEnd = 0;
+            for (float& channel : dust.colourStart)
+                channel = kick.tint;
+            for (float& channel : dust.colourEnd)
+                channel = kick.tint;
+            dust.speed = 3;
+            dust.speedVariance = 1;
+            dust.life = 0.8f;
+            dust.lifeVariance = 0.2f;
+            dust.spread = 60;
+            dust.maximumParticles = 40;
+            dust.alphaBlend = true;
+            Text(folder / kick.file, dust.Text());
+        }
     }
 
     void Sounds()
