@@ -415,6 +415,8 @@ TEST_F(HuntDrawGlTest, ADayToNightBlendDarkensTheViewStepByStep)
     // The end of the blend is the night itself.
     hunt->SetSkyType(1);
     EXPECT_NEAR(Brightness(Shot(), 0, kHeight / 2, kWidth, kHeight), previous, 1.0);
+}
+
 //! Creatures of the demo's species in front of the camera.
 class CreatureDrawGlTest : public HuntDrawGlTest
 {
