@@ -442,6 +442,12 @@ TEST_F(ObjectToolsTest, AnotherTileFolderReloadsTheTilesAndOneWithoutTilesGoesBa
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(terrain->tileCount, 2);
     EXPECT_EQ(FixedText(ViewForm->mapDocument.tilesDir), "FewTiles/");
+    // The picker lists the new folder's tiles alone.
+    std::vector<int> listed;
+    for (PictureWidget* picture : MainForm->tileImages)
+        if (!picture->isHidden())
+            listed.push_back(picture->tag);
+    EXPECT_EQ(listed, (std::vector<int>{0, 1}));
     WaitFrames(3);
 
     changeTiles("NoTiles/");
