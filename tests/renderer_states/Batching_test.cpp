@@ -1,7 +1,7 @@
 // What the driver's batching must not change: geometry drawn again and again (held back and
 // drawn instanced) takes each draw's own transforms and lights, blended triangles of many
-// draws keep their depth order, geometry changed between two draws shows each version, and
-// geometry the driver keeps is made again on a new context.
+// draws keep their depth order wherever they overlap, geometry changed between two draws
+// shows each version, and geometry the driver keeps is made again on a new context.
 #include "StateFixture.h"
 
 #include <algorithm>
@@ -153,6 +153,56 @@ TEST_F(Batching, BlendedDrawsOfSeveralObjectsInterleaveByDepth)
                               static_cast<uint32_t>(std::lround(colour[2] * 255));
     EXPECT_TRUE(NearColor(frame.At(32, kHeight - 24), expected, 3))
         << std::hex << frame.At(32, kHeight - 24) << " for " << expected;
+}
+
+TEST_F(Batching, BlendedLayersOfTwoBatchesKeepTheirOrderInEachPlaceTheyOverlap)
+{
+    device->SetLighting(false);
+    // Four places side by side, each with its own stack of half-transparent layers from two
+    // batches (red kept geometry, blue engine arrays with a texture), submitted mixed
+    // across the places and out of depth order. Places that share no pixel may be drawn in
+    // any order; within a place the layers blend farthest first.
+    constexpr int kSize = 12;
+    ResidentSquare red(device, kSize, 0x80FF0000);
+    qMaterial blend;
+    blend.srcBlend = 5;
+    blend.dstBlend = 6;
+    qMaterial textured = blend;
+    textured.texture = MakeTexture(1, 1, [](int, int) { return 0xFFFFFFFF; });
+    struct Layer
+    {
+        int place;
+        char object;
+        float z; // farther is larger
+    };
+    const Layer submitted[] = {{2, 'b', 0.1f},  {0, 'r', 0.1f}, {3, 'r', 0.0f}, {1, 'b', 0.1f}, {0, 'b', 0.2f},
+                               {2, 'r', 0.2f},  {1, 'r', 0.2f}, {3, 'b', 0.3f}, {0, 'r', 0.3f}, {2, 'r', 0.3f},
+                               {3, 'b', -0.2f}, {1, 'b', 0.3f}, {3, 'b', 0.2f}};
+    for (const Layer& layer : submitted)
+    {
+        const int x = 4 + 15 * layer.place;
+        if (layer.object == 'r')
+        {
+            float world[16];
+            Translation(world, static_cast<float>(x), 16, layer.z);
+            red.Draw(device, world, &blend);
+        }
+        else
+        {
+            const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            device->SetWorldMatrix(identity);
+            PixelQuad(static_cast<float>(x), kHeight - 16 - kSize, static_cast<float>(x + kSize), kHeight - 16, layer.z,
+                      kTowardsCamera, 0x800000FF, &textured);
+        }
+    }
+    const Frame frame = harness.Present();
+    // Farthest first: red, blue, red; blue, red, blue; red, red, blue; blue, blue, red, blue.
+    const uint32_t expected[4] = {0xA00040, 0x4000A0, 0x5F0080, 0x4000B0};
+    for (int place = 0; place < 4; ++place)
+    {
+        const uint32_t shown = frame.At(4 + 15 * place + kSize / 2, kHeight - 16 - kSize / 2);
+        EXPECT_TRUE(NearColor(shown, expected[place], 3)) << place << ": " << std::hex << shown;
+    }
 }
 
 TEST_F(Batching, GeometryChangedBetweenTwoDrawsShowsEachVersion)
