@@ -1,7 +1,8 @@
 // What the driver's batching must not change: geometry drawn again and again (held back and
 // drawn instanced) takes each draw's own transforms and lights, blended triangles of many
-// draws keep their depth order wherever they overlap, geometry changed between two draws
-// shows each version, and geometry the driver keeps is made again on a new context.
+// draws keep their depth order wherever they overlap, triangles reaching past the view keep
+// the pixels they have in it, geometry changed between two draws shows each version, and
+// geometry the driver keeps is made again on a new context.
 #include "StateFixture.h"
 
 #include <algorithm>
@@ -202,6 +203,42 @@ TEST_F(Batching, BlendedLayersOfTwoBatchesKeepTheirOrderInEachPlaceTheyOverlap)
     {
         const uint32_t shown = frame.At(4 + 15 * place + kSize / 2, kHeight - 16 - kSize / 2);
         EXPECT_TRUE(NearColor(shown, expected[place], 3)) << place << ": " << std::hex << shown;
+    }
+}
+
+TEST_F(Batching, TrianglesReachingPastTheViewKeepTheirPixelsInIt)
+{
+    device->SetLighting(false);
+    struct Case
+    {
+        int viewport[4]; // x, row, width, height
+        float x0, row0, x1, row1, z;
+        int covered; // pixels of the quad's colour
+        int x, row;  // a pixel the quad covers (-1: none)
+    };
+    const Case cases[] = {
+        {{0, 0, kWidth, kHeight}, -100, -100, 32, 24, 0.0f, 32 * 24, 0, 0},
+        {{0, 0, kWidth, kHeight}, 40, 30, 200, 300, 0.0f, 24 * 18, 63, 47},
+        {{0, 0, kWidth, kHeight}, 70, 10, 90, 20, 0.0f, 0, -1, -1},      // right of the view
+        {{0, 0, kWidth, kHeight}, 10, 10, 20, 20, 0.6f, 0, -1, -1},      // beyond the far plane
+        {{0, 0, kWidth, kHeight}, 10, 10, 20, 20, -0.6f, 0, -1, -1},     // nearer than the near plane
+        {{8, 6, 16, 12}, -1000, -1000, 1000, 1000, 0.0f, 16 * 12, 8, 6}, // only the viewport
+    };
+    for (const Case& c : cases)
+    {
+#if defined(TESK_DRIVER_1_281)
+        device->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+#else
+        if (c.viewport[2] != kWidth)
+            continue; // this interface draws on the whole screen
+#endif
+        PixelSpace();
+        device->BeginScene(1);
+        PixelQuad(c.x0, c.row0, c.x1, c.row1, c.z, kTowardsCamera, 0xFF00FF00, nullptr);
+        const Frame frame = harness.Present();
+        EXPECT_EQ(frame.Count(0x00FF00), c.covered) << c.x0 << "," << c.row0 << " z " << c.z;
+        if (c.x >= 0)
+            EXPECT_EQ(frame.At(c.x, c.row), 0x00FF00u) << c.x0 << "," << c.row0;
     }
 }
 
