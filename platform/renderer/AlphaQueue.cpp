@@ -153,6 +153,16 @@ uint32_t AlphaQueue::BatchOf(const DrawState& state)
     return batch;
 }
 
+namespace
+{
+// Whether drawing in the state leaves every pixel as it was: the colour blended as zero
+// source plus one destination, no depth or stencil written. Such triangles need no order.
+bool ChangesNoPixel(const DrawState& state)
+{
+    return state.srcBlend == 1 && state.dstBlend == 2 && !state.depthWrite && !state.stencil.enabled;
+}
+} // namespace
+
 void AlphaQueue::LinkOverlaps()
 {
     const uint32_t count = static_cast<uint32_t>(triangles_.size());
@@ -162,6 +172,8 @@ void AlphaQueue::LinkOverlaps()
     for (uint32_t i = 0; i < count; ++i)
     {
         const Triangle& triangle = triangles_[i];
+        if (ChangesNoPixel(states_[triangle.state]))
+            continue;
         const bool whole = triangle.x0 > triangle.x1;
         const int x0 = whole ? 0 : triangle.x0, x1 = whole ? kTiles - 1 : triangle.x1;
         const int y0 = whole ? 0 : triangle.y0, y1 = whole ? kTiles - 1 : triangle.y1;

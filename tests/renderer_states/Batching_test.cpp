@@ -176,9 +176,14 @@ TEST_F(Batching, BlendedLayersOfTwoBatchesKeepTheirOrderInEachPlaceTheyOverlap)
         char object;
         float z; // farther is larger
     };
-    const Layer submitted[] = {{2, 'b', 0.1f},  {0, 'r', 0.1f}, {3, 'r', 0.0f}, {1, 'b', 0.1f}, {0, 'b', 0.2f},
-                               {2, 'r', 0.2f},  {1, 'r', 0.2f}, {3, 'b', 0.3f}, {0, 'r', 0.3f}, {2, 'r', 0.3f},
-                               {3, 'b', -0.2f}, {1, 'b', 0.3f}, {3, 'b', 0.2f}};
+    // Layers of a third kind (n) blend zero of themselves with all of what is there and write
+    // no depth: they change nothing wherever they go.
+    qMaterial inert;
+    inert.srcBlend = 1;
+    inert.dstBlend = 2;
+    const Layer submitted[] = {{1, 'n', 0.15f}, {2, 'b', 0.1f},  {0, 'r', 0.1f},  {3, 'r', 0.0f}, {1, 'b', 0.1f},
+                               {0, 'b', 0.2f},  {2, 'n', 0.25f}, {2, 'r', 0.2f},  {1, 'r', 0.2f}, {3, 'b', 0.3f},
+                               {0, 'r', 0.3f},  {2, 'r', 0.3f},  {3, 'b', -0.2f}, {1, 'b', 0.3f}, {3, 'b', 0.2f}};
     for (const Layer& layer : submitted)
     {
         const int x = 4 + 15 * layer.place;
@@ -192,8 +197,11 @@ TEST_F(Batching, BlendedLayersOfTwoBatchesKeepTheirOrderInEachPlaceTheyOverlap)
         {
             const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
             device->SetWorldMatrix(identity);
+            const bool changesNothing = layer.object == 'n';
+            device->SetDepthWrite(!changesNothing);
             PixelQuad(static_cast<float>(x), kHeight - 16 - kSize, static_cast<float>(x + kSize), kHeight - 16, layer.z,
-                      kTowardsCamera, 0x800000FF, &textured);
+                      kTowardsCamera, changesNothing ? 0xFFFFFFFF : 0x800000FF, changesNothing ? &inert : &textured);
+            device->SetDepthWrite(true);
         }
     }
     const Frame frame = harness.Present();
