@@ -30,59 +30,68 @@ unsigned Outside(const float p[4])
 }
 } // namespace
 
-bool MayShow(const CullSetup& setup, const float corners[3][4])
+namespace
 {
-    if ((Outside(corners[0]) & Outside(corners[1]) & Outside(corners[2])) != 0)
-        return false;
-    if (setup.dropWinding == 0)
-        return true;
-    // Facing is only plain for corners in front of the eye.
-    double x[3], y[3];
-    for (int k = 0; k < 3; ++k)
+// A corner as the tests read it: the sides it lies beyond, and where it lands in pixels
+// from the viewport's centre when it lies in front of the eye.
+struct Corner
+{
+    unsigned outside;
+    bool placed; // in front of the eye, at a finite place
+    double x, y;
+};
+
+Corner Place(const CullSetup& setup, const float p[4])
+{
+    Corner corner{Outside(p), false, 0.0, 0.0};
+    const double w = p[3];
+    if (w > 0.0)
     {
-        const double w = corners[k][3];
-        if (!(w > 0.0))
-            return true;
-        x[k] = corners[k][0] / w * 0.5 * setup.viewportWidth;
-        y[k] = corners[k][1] / w * 0.5 * setup.viewportHeight;
-        if (!std::isfinite(x[k]) || !std::isfinite(y[k]))
-            return true;
+        corner.x = p[0] / w * 0.5 * setup.viewportWidth;
+        corner.y = p[1] / w * 0.5 * setup.viewportHeight;
+        corner.placed = std::isfinite(corner.x) && std::isfinite(corner.y);
     }
-    const double ex1 = x[1] - x[0], ey1 = y[1] - y[0], ex2 = x[2] - x[0], ey2 = y[2] - y[0];
+    return corner;
+}
+
+bool MayShow(const CullSetup& setup, const Corner& a, const Corner& b, const Corner& c)
+{
+    if ((a.outside & b.outside & c.outside) != 0)
+        return false;
+    // Facing is only plain for corners in front of the eye.
+    if (setup.dropWinding == 0 || !a.placed || !b.placed || !c.placed)
+        return true;
+    const double ex1 = b.x - a.x, ey1 = b.y - a.y, ex2 = c.x - a.x, ey2 = c.y - a.y;
     const double area = ex1 * ey2 - ex2 * ey1; // positive: counter-clockwise
     // Each corner may be off by the margin (plus the float rounding of far corners).
-    double reach = 0.0;
-    for (int k = 0; k < 3; ++k)
-        reach = std::max(reach, std::max(std::fabs(x[k]), std::fabs(y[k])));
+    const double reach =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(c.x), std::fabs(c.y)});
     const double d = 2.0 * (kPixelMargin + reach * 1e-5);
     const double error = d * (std::fabs(ex1) + std::fabs(ey1) + std::fabs(ex2) + std::fabs(ey2)) + 2.0 * d * d;
     return !(area * setup.dropWinding > error);
 }
+} // namespace
 
 void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                           int32_t positionOffset, const uint16_t* indices, int32_t cornerCount,
                           std::vector<uint16_t>& kept)
 {
-    thread_local std::vector<float> clip;
-    clip.resize(static_cast<size_t>(vertexCount) * 4);
+    thread_local std::vector<Corner> placed;
+    placed.resize(static_cast<size_t>(vertexCount));
     for (int32_t i = 0; i < vertexCount; ++i)
     {
-        float position[3];
+        float position[3], clip[4];
         std::memcpy(position, vertices + static_cast<size_t>(i) * static_cast<size_t>(stride) + positionOffset,
                     sizeof(position));
-        RowMatrix::TransformPoint(&clip[static_cast<size_t>(i) * 4], setup.worldViewProj, position[0], position[1],
-                                  position[2]);
+        RowMatrix::TransformPoint(clip, setup.worldViewProj, position[0], position[1], position[2]);
+        placed[static_cast<size_t>(i)] = Place(setup, clip);
     }
     for (int32_t t = 0; t + 2 < cornerCount; t += 3)
     {
         uint16_t corner[3];
-        float placed[3][4];
         for (int k = 0; k < 3; ++k)
-        {
             corner[k] = indices ? indices[t + k] : static_cast<uint16_t>(t + k);
-            std::memcpy(placed[k], &clip[static_cast<size_t>(corner[k]) * 4], sizeof(placed[k]));
-        }
-        if (MayShow(setup, placed))
+        if (MayShow(setup, placed[corner[0]], placed[corner[1]], placed[corner[2]]))
             kept.insert(kept.end(), corner, corner + 3);
     }
 }

@@ -24,6 +24,3 @@ struct CullSetup
 void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                           int32_t positionOffset, const uint16_t* indices, int32_t cornerCount,
                           std::vector<uint16_t>& kept);
-
-// Whether a triangle with these clip-space corners (x, y, z, w) may show a pixel.
-bool MayShow(const CullSetup& setup, const float corners[3][4]);
