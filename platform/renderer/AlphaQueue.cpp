@@ -8,15 +8,15 @@
 #include "driver/VertexFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <functional>
 
 namespace
 {
-// Runs looked back at for one of a triangle's state; past them it starts a new run.
-constexpr size_t kLookBack = 64;
-
 void ReadFloats(float* out, int count, const uint8_t* vertex, int32_t offset, float fallback)
 {
     if (offset < 0)
@@ -70,23 +70,6 @@ void AlphaQueue::Cover(Triangle& triangle, const DrawState& state, const float c
     triangle.y0 = Tile(low[1] - 1.0f, state.screenHeight, kTiles);
     triangle.x1 = Tile(high[0] + 1.0f, state.screenWidth, kTiles);
     triangle.y1 = Tile(high[1] + 1.0f, state.screenHeight, kTiles);
-}
-
-AlphaQueue::TileMask AlphaQueue::MaskOf(const Triangle& triangle)
-{
-    TileMask mask;
-    if (triangle.x0 > triangle.x1)
-    {
-        for (uint64_t& word : mask.bits)
-            word = ~uint64_t{0};
-        return mask;
-    }
-    // Rows of kTiles bits, 64 / kTiles of them to a word.
-    constexpr int kRowsPerWord = 64 / kTiles;
-    const uint64_t row = ((uint64_t{1} << triangle.x1 << 1) - 1) & ~((uint64_t{1} << triangle.x0) - 1);
-    for (int y = triangle.y0; y <= triangle.y1; ++y)
-        mask.bits[y / kRowsPerWord] |= row << (kTiles * (y % kRowsPerWord));
-    return mask;
 }
 
 void AlphaQueue::Add(const DrawState& state, int32_t type, const uint8_t* vertices, const VertexFormat& format,
@@ -170,35 +153,112 @@ uint32_t AlphaQueue::BatchOf(const DrawState& state)
     return batch;
 }
 
-void AlphaQueue::MakeRuns()
+namespace
 {
-    runs_.clear();
-    next_.assign(triangles_.size(), 0);
-    for (uint32_t i = 0; i < triangles_.size(); ++i)
+// Whether drawing in the state leaves every pixel as it was: the colour blended as zero
+// source plus one destination, no depth or stencil written. Such triangles need no order.
+bool ChangesNoPixel(const DrawState& state)
+{
+    return state.srcBlend == 1 && state.dstBlend == 2 && !state.depthWrite && !state.stencil.enabled;
+}
+} // namespace
+
+void AlphaQueue::LinkOverlaps()
+{
+    const uint32_t count = static_cast<uint32_t>(triangles_.size());
+    lastInTile_.assign(kTiles * kTiles, -1);
+    seenBy_.assign(count, 0);
+    edges_.clear();
+    for (uint32_t i = 0; i < count; ++i)
     {
         const Triangle& triangle = triangles_[i];
-        const uint32_t batch = batchOf_[triangle.state];
-        const TileMask mask = MaskOf(triangle);
-        bool joined = false;
-        // Back over the runs so far: the triangle may join one of its state when it covers
-        // nothing of the runs after that one, which it then goes before.
-        for (size_t back = 0; back < runs_.size() && back < kLookBack; ++back)
-        {
-            Run& run = runs_[runs_.size() - 1 - back];
-            if (run.batch == batch)
+        if (ChangesNoPixel(states_[triangle.state]))
+            continue;
+        const bool whole = triangle.x0 > triangle.x1;
+        const int x0 = whole ? 0 : triangle.x0, x1 = whole ? kTiles - 1 : triangle.x1;
+        const int y0 = whole ? 0 : triangle.y0, y1 = whole ? kTiles - 1 : triangle.y1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
             {
-                next_[run.last] = i;
-                run.last = i;
-                ++run.count;
-                run.covered.Add(mask);
-                joined = true;
-                break;
+                int32_t& last = lastInTile_[static_cast<size_t>(y * kTiles + x)];
+                // The last one before it in each tile is enough: the rest wait on that one.
+                if (last >= 0 && seenBy_[static_cast<size_t>(last)] != i + 1)
+                {
+                    seenBy_[static_cast<size_t>(last)] = i + 1;
+                    edges_.push_back(static_cast<uint32_t>(last));
+                    edges_.push_back(i);
+                }
+                last = static_cast<int32_t>(i);
             }
-            if (run.covered.Meets(mask))
-                break;
+    }
+    // The pairs grouped by their earlier triangle.
+    firstAfter_.assign(count + 1, 0);
+    waitingOn_.assign(count, 0);
+    for (size_t e = 0; e < edges_.size(); e += 2)
+    {
+        ++firstAfter_[edges_[e] + 1];
+        ++waitingOn_[edges_[e + 1]];
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        firstAfter_[i + 1] += firstAfter_[i];
+    after_.resize(edges_.size() / 2);
+    std::vector<uint32_t>& filled = seenBy_; // reused: followers placed so far
+    filled.assign(count, 0);
+    for (size_t e = 0; e < edges_.size(); e += 2)
+    {
+        const uint32_t from = edges_[e];
+        after_[firstAfter_[from] + filled[from]++] = edges_[e + 1];
+    }
+}
+
+void AlphaQueue::MakeRuns()
+{
+    LinkOverlaps();
+    const auto later = std::greater<uint32_t>();
+    ready_.resize(batchStates_.size());
+    for (std::vector<uint32_t>& heap : ready_)
+        heap.clear();
+    const uint32_t count = static_cast<uint32_t>(triangles_.size());
+    for (uint32_t i = 0; i < count; ++i)
+        if (waitingOn_[i] == 0)
+        {
+            std::vector<uint32_t>& heap = ready_[batchOf_[triangles_[i].state]];
+            heap.push_back(i);
+            std::push_heap(heap.begin(), heap.end(), later);
         }
-        if (!joined)
-            runs_.push_back(Run{batch, i, i, 1, mask});
+    order_.clear();
+    runs_.clear();
+    uint32_t batch = 0;
+    while (order_.size() < count)
+    {
+        // The batch drawn on is the one whose free triangle comes first in depth order.
+        if (ready_[batch].empty() || runs_.empty())
+        {
+            uint32_t best = UINT32_MAX;
+            for (uint32_t b = 0; b < ready_.size(); ++b)
+                if (!ready_[b].empty() && ready_[b].front() < best)
+                {
+                    best = ready_[b].front();
+                    batch = b;
+                }
+            runs_.push_back(Run{batch, static_cast<uint32_t>(order_.size()), 0});
+        }
+        std::vector<uint32_t>& heap = ready_[batch];
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const uint32_t i = heap.back();
+        heap.pop_back();
+        order_.push_back(i);
+        ++runs_.back().count;
+        for (uint32_t e = firstAfter_[i]; e < firstAfter_[i + 1]; ++e)
+        {
+            const uint32_t next = after_[e];
+            if (--waitingOn_[next] == 0)
+            {
+                std::vector<uint32_t>& free = ready_[batchOf_[triangles_[next].state]];
+                free.push_back(next);
+                std::push_heap(free.begin(), free.end(), later);
+            }
+        }
     }
 }
 
@@ -225,17 +285,16 @@ int32_t AlphaQueue::Flush(GlPipeline& pipeline, StreamBuffer& stream, StreamVert
     // Every run's vertices, one after another, go up at once.
     batch_.clear();
     batch_.reserve(triangles_.size() * 3);
-    for (const Run& run : runs_)
-        for (uint32_t i = run.first, left = run.count; left > 0; i = next_[i], --left)
+    for (const uint32_t i : order_)
+    {
+        const Vertex* v = &vertices_[triangles_[i].firstVertex];
+        const int32_t record = recordOf_[triangles_[i].state];
+        for (int k = 0; k < 3; ++k)
         {
-            const Vertex* v = &vertices_[triangles_[i].firstVertex];
-            const int32_t record = recordOf_[triangles_[i].state];
-            for (int k = 0; k < 3; ++k)
-            {
-                batch_.push_back(v[k]);
-                batch_.back().record = record;
-            }
+            batch_.push_back(v[k]);
+            batch_.back().record = record;
         }
+    }
     const size_t first = stream.Put(batch_.data(), batch_.size() * sizeof(Vertex), sizeof(Vertex)) / sizeof(Vertex);
 
     VertexFormat transformed;

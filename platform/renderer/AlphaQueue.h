@@ -18,9 +18,10 @@ struct VertexFormat;
 //
 // The triangles go out in as few draws as the order allows. Draws whose states differ only
 // in transforms and lighting share a batch: their triangles name records of those (see
-// RecordBuffer). After sorting, a triangle joins an earlier run of its batch when it covers
-// none of the screen that the runs drawn between them cover, since triangles that share no
-// pixel may swap places without changing one.
+// RecordBuffer). After sorting, only triangles that may share a pixel (that touch a common
+// tile of the screen) must keep their order, since others may swap places without changing
+// one: the triangles go out in an order that keeps those, drawing one batch for as long as
+// any of its triangles waits on nothing else.
 class AlphaQueue
 {
 public:
@@ -51,24 +52,7 @@ private:
         int32_t record; // the first texel of its draw's record, from the flush's first
     };
     // Which of kTiles by kTiles tiles of the screen a triangle may touch.
-    static constexpr int kTiles = 32;
-    struct TileMask
-    {
-        static constexpr int kWords = kTiles * kTiles / 64;
-        uint64_t bits[kWords] = {};
-        bool Meets(const TileMask& other) const
-        {
-            uint64_t shared = 0;
-            for (int i = 0; i < kWords; ++i)
-                shared |= bits[i] & other.bits[i];
-            return shared != 0;
-        }
-        void Add(const TileMask& other)
-        {
-            for (int i = 0; i < kWords; ++i)
-                bits[i] |= other.bits[i];
-        }
-    };
+    static constexpr int kTiles = 64;
     struct Triangle
     {
         uint32_t state;
@@ -77,19 +61,20 @@ private:
         // Tiles covered, inclusive; x0 > x1 for the whole screen.
         uint8_t x0, y0, x1, y1;
     };
-    // Triangles of one state drawn together, linked through next_.
+    // Triangles of one batch drawn together: count of them from order_[first] on.
     struct Run
     {
         uint32_t batch;
         uint32_t first;
-        uint32_t last;
         uint32_t count;
-        TileMask covered;
     };
 
-    static TileMask MaskOf(const Triangle& triangle);
     // The tiles a triangle with these clip-space (or, pre-transformed, window) corners covers.
     static void Cover(Triangle& triangle, const DrawState& state, const float corners[3][4]);
+    // Of the sorted triangles, which must go before which: those sharing a tile keep their order.
+    void LinkOverlaps();
+    // An order of the sorted triangles that keeps every order LinkOverlaps found, drawing
+    // each batch as long as it can, and the runs of one batch in it.
     void MakeRuns();
 
     // The batch a state belongs to, for a state added.
@@ -103,7 +88,18 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Triangle> triangles_;
     std::vector<Run> runs_;
-    std::vector<uint32_t> next_; // per sorted triangle: the next one of its run
+    std::vector<uint32_t> order_; // sorted triangles in the order they are drawn
+    // While linking: the last triangle that covered each tile, and per triangle the last
+    // triangle linked after it (plus one); the links as pairs (earlier, later).
+    std::vector<int32_t> lastInTile_;
+    std::vector<uint32_t> seenBy_;
+    std::vector<uint32_t> edges_;
+    // Per sorted triangle: where the triangles that wait for it start in after_, and how
+    // many before it are not drawn yet.
+    std::vector<uint32_t> firstAfter_;
+    std::vector<uint32_t> after_;
+    std::vector<uint32_t> waitingOn_;
+    std::vector<std::vector<uint32_t>> ready_; // per batch: triangles free to go, as a min-heap
     std::vector<Vertex> batch_;
     int32_t lastDraws_ = 0;
 };

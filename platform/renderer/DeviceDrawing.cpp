@@ -2,6 +2,7 @@
 
 #include "GlPrimitive.h"
 #include "ResidentRecords.h"
+#include "TriangleCulling.h"
 #include "VertexLayout.h"
 
 #include <epoxy/gl.h>
@@ -70,19 +71,65 @@ void GlDevice::CountPrimitives(int32_t type, int32_t corners)
         framePolygons_ += static_cast<uint32_t>(corners - 2);
 }
 
-template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident)
+bool GlDevice::CullTriangles(const Draw& draw, const DrawState& state, Draw* kept)
 {
-    if (!context_.IsValid() || !CheckDraw(draw))
-        return;
+    *kept = draw;
+    const int32_t position = draw.format->offsets[VertexFormat::kPosition];
     const bool indexed = draw.indexCount > 0;
-    // Indices given with a count of 0 draw nothing; no indices draw the vertices in order.
-    const int32_t corners = indexed ? draw.indexCount : (draw.indices ? 0 : draw.vertexCount);
-    if (corners < (draw.type == kLineList ? 2 : 3))
+    const int32_t corners = indexed ? draw.indexCount : draw.vertexCount;
+    // Window-pixel vertices are where they are drawn; unindexed lists past 16-bit corners
+    // are left whole.
+    if (draw.type != kTriangleList || state.preTransformed || position < 0 || (!indexed && corners > 65536))
+        return true;
+    CullSetup setup;
+    state.WorldViewProjection(setup.worldViewProj);
+    setup.viewportWidth = static_cast<float>(state.viewport[2]);
+    setup.viewportHeight = static_cast<float>(state.viewport[3]);
+    // Front faces wind clockwise on screen; culling drops the back ones, or reversed the front.
+    setup.dropWinding = !state.cull ? 0 : (state.cullReversed ? -1 : 1);
+    culledCorners_.clear();
+    KeepVisibleTriangles(setup, draw.vertices, draw.vertexCount, draw.format->stride, position,
+                         indexed ? draw.indices : nullptr, corners, culledCorners_);
+    if (culledCorners_.size() == static_cast<size_t>(corners))
+        return true;
+    if (culledCorners_.empty())
+        return false;
+    kept->indices = culledCorners_.data();
+    kept->indexCount = static_cast<int32_t>(culledCorners_.size());
+    kept->indicesChecked = true;
+    return true;
+}
+
+template <class BindBuffers> void GlDevice::Submit(const Draw& whole, BindBuffers bind, ResidentGeometry* resident)
+{
+    if (!context_.IsValid() || !CheckDraw(whole))
         return;
-    const bool preTransformed = draw.format->offsets[VertexFormat::kTransformedPosition] >= 0;
+    // Indices given with a count of 0 draw nothing; no indices draw the vertices in order.
+    const int32_t submitted = whole.indexCount > 0 ? whole.indexCount : (whole.indices ? 0 : whole.vertexCount);
+    if (submitted < (whole.type == kLineList ? 2 : 3))
+        return;
+    const bool preTransformed = whole.format->offsets[VertexFormat::kTransformedPosition] >= 0;
     DrawState state;
-    MakeDrawState(&state, draw.material, preTransformed);
-    if (draw.type != kLineList && state.IsBlended() && !DrawingOverlay())
+    MakeDrawState(&state, whole.material, preTransformed);
+    const bool queued = whole.type != kLineList && state.IsBlended() && !DrawingOverlay();
+    // Triangles that can't show a pixel never reach the rasteriser; they count as drawn.
+    Draw draw = whole;
+    if ((queued || whole.streamed) && !CullTriangles(whole, state, &draw))
+    {
+        if (queued)
+            frameAlphaTriangles_ += static_cast<uint32_t>(submitted / 3);
+        CountPrimitives(whole.type, submitted);
+        return;
+    }
+    const bool indexed = draw.indexCount > 0;
+    const int32_t corners = indexed ? draw.indexCount : draw.vertexCount;
+    if (corners < submitted)
+    {
+        if (queued)
+            frameAlphaTriangles_ += static_cast<uint32_t>((submitted - corners) / 3);
+        CountPrimitives(draw.type, submitted - corners);
+    }
+    if (queued)
     {
         alphaQueue_.Add(state, draw.type, draw.vertices, *draw.format, indexed ? draw.indices : nullptr, corners);
         return;
@@ -109,7 +156,7 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& draw, BindBuffers
         instances_.Flush();
     // The buffers first: bringing a primitive's up to date may send held draws out, which
     // sets states of their own.
-    const BufferPlace place = bind();
+    const BufferPlace place = bind(draw);
     if (!place.vertexArray || !pipeline_.Apply(state))
         return;
     pipeline_.BindVertexArray(place.vertexArray);
@@ -142,16 +189,18 @@ void GlDevice::DrawArrays(int32_t primitiveType, const void* vertices, int32_t v
     draw.indices = indices;
     draw.indexCount = indexCount;
     draw.material = material;
+    draw.streamed = true;
     Submit(draw,
-           [&]
+           [&](const Draw& kept)
            {
                // At a multiple of the stride, so the layout's array object reads it as it is.
                const size_t stride = static_cast<size_t>(format->stride);
                BufferPlace place;
                place.firstVertex =
                    vertexStream_.Put(vertices, static_cast<size_t>(vertexCount) * stride, stride) / stride;
-               if (indexCount > 0)
-                   place.indexOffset = indexStream_.Put(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t), 4);
+               if (kept.indexCount > 0)
+                   place.indexOffset =
+                       indexStream_.Put(kept.indices, static_cast<size_t>(kept.indexCount) * sizeof(uint16_t), 4);
                place.vertexArray = streamArrays_.For(*format);
                return place;
            });
@@ -186,7 +235,7 @@ void GlDevice::DrawPrimitive(qPrimitive* primitive)
     // Effects change the vertices around the draw, so their draws go out at once.
     Submit(
         draw,
-        [&] {
+        [&](const Draw&) {
             return BufferPlace{own->VertexArray(), 0, 0};
         },
         effect ? nullptr : own);
@@ -227,7 +276,7 @@ void GlDevice::DrawPrimitive(const MeshPrimitive* primitive)
     draw.indicesChecked = copy->IndicesValid();
     Submit(
         draw,
-        [&] {
+        [&](const Draw&) {
             return BufferPlace{copy->VertexArray(), 0, 0};
         },
         copy);

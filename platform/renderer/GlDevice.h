@@ -190,6 +190,9 @@ private:
         int32_t indexCount = 0;
         const qMaterial* material = nullptr;
         bool indicesChecked = false; // every index is known to name a vertex
+        // The arrays are copied for this draw (not kept by the driver), so the triangles that
+        // can't show may be left out.
+        bool streamed = false;
     };
 
     // GlDevice.cpp
@@ -220,6 +223,9 @@ private:
     // makes the vertices (and indices) current and returns the vertex base offset.
     // Resident geometry's opaque draws may be held back to go out instanced.
     template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident = nullptr);
+    // The draw with the triangles left out that can't show a pixel (its indices then in
+    // culledCorners_); false when none of them can.
+    bool CullTriangles(const Draw& draw, const DrawState& state, Draw* kept);
     void CountPrimitives(int32_t type, int32_t corners);
 
     // DeviceEffects.cpp: draws a copy of the caller's arrays between the effect's Apply
@@ -247,6 +253,7 @@ private:
     std::string error_;
     std::FILE* log_ = nullptr;
     bool warnedBadDraw_ = false;
+    std::vector<uint16_t> culledCorners_; // the corners of a draw's triangles that can show
     int32_t currentDevice_ = -1;
 
     // Surface and transforms.

@@ -1,6 +1,7 @@
 // What the driver's batching must not change: geometry drawn again and again (held back and
 // drawn instanced) takes each draw's own transforms and lights, blended triangles of many
-// draws keep their depth order, geometry changed between two draws shows each version, and
+// draws keep their depth order wherever they overlap, triangles reaching past the view keep
+// the pixels they have in it, geometry changed between two draws shows each version, and
 // geometry the driver keeps is made again on a new context.
 #include "StateFixture.h"
 
@@ -153,6 +154,100 @@ TEST_F(Batching, BlendedDrawsOfSeveralObjectsInterleaveByDepth)
                               static_cast<uint32_t>(std::lround(colour[2] * 255));
     EXPECT_TRUE(NearColor(frame.At(32, kHeight - 24), expected, 3))
         << std::hex << frame.At(32, kHeight - 24) << " for " << expected;
+}
+
+TEST_F(Batching, BlendedLayersOfTwoBatchesKeepTheirOrderInEachPlaceTheyOverlap)
+{
+    device->SetLighting(false);
+    // Four places side by side, each with its own stack of half-transparent layers from two
+    // batches (red kept geometry, blue engine arrays with a texture), submitted mixed
+    // across the places and out of depth order. Places that share no pixel may be drawn in
+    // any order; within a place the layers blend farthest first.
+    constexpr int kSize = 12;
+    ResidentSquare red(device, kSize, 0x80FF0000);
+    qMaterial blend;
+    blend.srcBlend = 5;
+    blend.dstBlend = 6;
+    qMaterial textured = blend;
+    textured.texture = MakeTexture(1, 1, [](int, int) { return 0xFFFFFFFF; });
+    struct Layer
+    {
+        int place;
+        char object;
+        float z; // farther is larger
+    };
+    // Layers of a third kind (n) blend zero of themselves with all of what is there and write
+    // no depth: they change nothing wherever they go.
+    qMaterial inert;
+    inert.srcBlend = 1;
+    inert.dstBlend = 2;
+    const Layer submitted[] = {{1, 'n', 0.15f}, {2, 'b', 0.1f},  {0, 'r', 0.1f},  {3, 'r', 0.0f}, {1, 'b', 0.1f},
+                               {0, 'b', 0.2f},  {2, 'n', 0.25f}, {2, 'r', 0.2f},  {1, 'r', 0.2f}, {3, 'b', 0.3f},
+                               {0, 'r', 0.3f},  {2, 'r', 0.3f},  {3, 'b', -0.2f}, {1, 'b', 0.3f}, {3, 'b', 0.2f}};
+    for (const Layer& layer : submitted)
+    {
+        const int x = 4 + 15 * layer.place;
+        if (layer.object == 'r')
+        {
+            float world[16];
+            Translation(world, static_cast<float>(x), 16, layer.z);
+            red.Draw(device, world, &blend);
+        }
+        else
+        {
+            const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            device->SetWorldMatrix(identity);
+            const bool changesNothing = layer.object == 'n';
+            device->SetDepthWrite(!changesNothing);
+            PixelQuad(static_cast<float>(x), kHeight - 16 - kSize, static_cast<float>(x + kSize), kHeight - 16, layer.z,
+                      kTowardsCamera, changesNothing ? 0xFFFFFFFF : 0x800000FF, changesNothing ? &inert : &textured);
+            device->SetDepthWrite(true);
+        }
+    }
+    const Frame frame = harness.Present();
+    // Farthest first: red, blue, red; blue, red, blue; red, red, blue; blue, blue, red, blue.
+    const uint32_t expected[4] = {0xA00040, 0x4000A0, 0x5F0080, 0x4000B0};
+    for (int place = 0; place < 4; ++place)
+    {
+        const uint32_t shown = frame.At(4 + 15 * place + kSize / 2, kHeight - 16 - kSize / 2);
+        EXPECT_TRUE(NearColor(shown, expected[place], 3)) << place << ": " << std::hex << shown;
+    }
+}
+
+TEST_F(Batching, TrianglesReachingPastTheViewKeepTheirPixelsInIt)
+{
+    device->SetLighting(false);
+    struct Case
+    {
+        int viewport[4]; // x, row, width, height
+        float x0, row0, x1, row1, z;
+        int covered; // pixels of the quad's colour
+        int x, row;  // a pixel the quad covers (-1: none)
+    };
+    const Case cases[] = {
+        {{0, 0, kWidth, kHeight}, -100, -100, 32, 24, 0.0f, 32 * 24, 0, 0},
+        {{0, 0, kWidth, kHeight}, 40, 30, 200, 300, 0.0f, 24 * 18, 63, 47},
+        {{0, 0, kWidth, kHeight}, 70, 10, 90, 20, 0.0f, 0, -1, -1},      // right of the view
+        {{0, 0, kWidth, kHeight}, 10, 10, 20, 20, 0.6f, 0, -1, -1},      // beyond the far plane
+        {{0, 0, kWidth, kHeight}, 10, 10, 20, 20, -0.6f, 0, -1, -1},     // nearer than the near plane
+        {{8, 6, 16, 12}, -1000, -1000, 1000, 1000, 0.0f, 16 * 12, 8, 6}, // only the viewport
+    };
+    for (const Case& c : cases)
+    {
+#if defined(TESK_DRIVER_1_281)
+        device->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+#else
+        if (c.viewport[2] != kWidth)
+            continue; // this interface draws on the whole screen
+#endif
+        PixelSpace();
+        device->BeginScene(1);
+        PixelQuad(c.x0, c.row0, c.x1, c.row1, c.z, kTowardsCamera, 0xFF00FF00, nullptr);
+        const Frame frame = harness.Present();
+        EXPECT_EQ(frame.Count(0x00FF00), c.covered) << c.x0 << "," << c.row0 << " z " << c.z;
+        if (c.x >= 0)
+            EXPECT_EQ(frame.At(c.x, c.row), 0x00FF00u) << c.x0 << "," << c.row0;
+    }
 }
 
 TEST_F(Batching, GeometryChangedBetweenTwoDrawsShowsEachVersion)
