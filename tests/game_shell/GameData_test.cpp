@@ -159,6 +159,9 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
         {"GameData/Menus/Stats/",
          {"PlayerStatsBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
          {"ScrollUp", "ScrollDown", "Back"}},
+        {"GameData/Menus/Options/",
+         {"options.tga"},
+         {"Graphics", "Sound", "Controls", "GamePlay", "Help", "Back"}},
     };
     for (const Screen& screen : screens)
     {
@@ -171,7 +174,8 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
     }
     for (const char* background :
          {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga", "GameData/Menus/Main/main.tga",
-          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga"})
+          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga",
+          "GameData/Menus/Options/options.tga"})
     {
         int width = 0, height = 0;
         PictureSize(root / background, &width, &height);
