@@ -1,8 +1,7 @@
 #include "game/shell/ChallengeHubScreen.h"
 
+#include "game/shell/MissionRecord.h"
 #include "pack/PackFile.h"
-
-#include <cstdio>
 
 ChallengeHubScreen* gChallengeHubScreen = nullptr;
 
@@ -26,9 +25,7 @@ int32_t ChallengeHubScreen::CountMissions()
     int32_t count = 0;
     while (count < kMaxMissions)
     {
-        char path[64];
-        std::snprintf(path, sizeof path, "GameData/Missions/m%d.txt", count + 1);
-        PackFile* file = PackOpen(path, "rt");
+        PackFile* file = PackOpen(MissionPath(count + 1).c_str(), "rt");
         if (file == nullptr)
             break;
         PackClose(file);
