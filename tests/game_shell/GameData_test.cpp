@@ -184,6 +184,19 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
     }
 }
 
+TEST_F(GameData, TheChallengeHubsPicturesAndMissionsAreThere)
+{
+    for (const char* path :
+         {"GameData/Menus/Hubs/ChallengeHunt.tga", "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Missions/m1.txt",
+          "GameData/Missions/m2.txt", "GameData/Missions/m3.txt", "GameData/Missions/m4.txt",
+          "GameData/Missions/MissionPics/M1.tga", "GameData/Missions/MissionPics/M2.tga",
+          "GameData/Missions/MissionPics/M3.tga"})
+        EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
+    // The fourth mission shows its area's map instead of a picture of its own.
+    EXPECT_FALSE(fs::exists(root / "GameData/Missions/MissionPics/M4.tga"));
+    EXPECT_FALSE(fs::exists(root / "GameData/Missions/m5.txt"));
+}
+
 TEST_F(GameData, TheStartUpMoviesAreThereAsThePlayerReadsThem)
 {
     struct Movie

@@ -1,9 +1,14 @@
 // The mission files and the challenge hub on the recording device.
 #include "ShellFixture.h"
 
+#include "game/hunt/HuntSession.h"
 #include "game/shell/ChallengeHubScreen.h"
+#include "game/shell/HuntBooks.h"
+#include "game/shell/ImageButton.h"
+#include "game/shell/MainMenuScreen.h"
 #include "game/shell/MissionRecord.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -114,5 +119,193 @@ TEST_F(Missions, CountStopsAtTheFirstGapAndAtFifty)
     EXPECT_FALSE(record.Read("GameData/Missions/m61.txt", nullptr));
     ASSERT_TRUE(record.Read("GameData/Missions/m60.txt", nullptr));
     EXPECT_EQ(record.map, 1);
+}
+} // namespace
+
+namespace
+{
+class ChallengeHub : public Missions
+{
+protected:
+    void SetUp() override
+    {
+        Missions::SetUp();
+        ASSERT_TRUE(Start());
+        career().challengeCareer = 1;
+    }
+
+    static CareerRecord& career() { return gHuntSession->career; }
+
+    void WriteAreaFile(const std::string& text)
+    {
+        fs::create_directories("Maps");
+        std::ofstream("Maps/area1-app.txt") << text;
+    }
+
+    //! The pictures the last frame copied to the back buffer, by name and place.
+    std::vector<std::string> Blits()
+    {
+        host.device.log.Clear();
+        app.Render();
+        return host.device.log.Texts("Blit");
+    }
+};
+
+TEST_F(ChallengeHub, WithoutMissionFilesNothingIsSelectableAndHuntDoesNothing)
+{
+    app.SetScreen(gChallengeHubScreen);
+    EXPECT_TRUE(gChallengeHubScreen->missions.empty());
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 0);
+    app.Render();
+    EXPECT_EQ(gChallengeHubScreen->scrollUpButton->visible, 0);
+    EXPECT_EQ(gChallengeHubScreen->scrollDownButton->visible, 0);
+    EXPECT_EQ(gChallengeHubScreen->MissionsCompletedText(career()), "Missions Completed: 0/0");
+    gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
+    EXPECT_EQ(app.currentScreen, gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->launching, 0);
+}
+
+TEST_F(ChallengeHub, SelectableMissionsGrowWithTheCompletedOnesAndFiftyAreListed)
+{
+    for (int32_t n = 1; n <= 60; ++n)
+        WriteMission(n, "name Mission " + std::to_string(n) + "\nmap 1\n");
+    app.SetScreen(gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->missions.size(), 50u);
+    EXPECT_EQ(gChallengeHubScreen->missions[49].name, "Mission 50");
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 1);
+    EXPECT_EQ(gChallengeHubScreen->MissionsCompletedText(career()), "Missions Completed: 0/50");
+    app.Render();
+    EXPECT_EQ(gChallengeHubScreen->scrollUpButton->visible, 0);
+
+    career().difficulty = 1;
+    career().missionIndex = 0;
+    RecordMissionSuccess(career());
+    EXPECT_EQ(career().missionBest[0], 2);
+    app.SetScreen(&screen);
+    app.SetScreen(gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
+    EXPECT_EQ(gChallengeHubScreen->CompletedText(career()), "(Completed on Medium Difficulty)");
+    EXPECT_EQ(gChallengeHubScreen->MissionsCompletedText(career()), "Missions Completed: 1/50");
+    app.Render();
+    EXPECT_EQ(gChallengeHubScreen->scrollDownButton->visible, 1);
+    // Scrolling wraps within the selectable missions.
+    for (int32_t expected : {1, 0, 1})
+    {
+        app.OnMouseDown(0, gChallengeHubScreen->scrollDownButton->x + 2, gChallengeHubScreen->scrollDownButton->y + 2);
+        app.OnMouseUp(0, gChallengeHubScreen->scrollDownButton->x + 2, gChallengeHubScreen->scrollDownButton->y + 2);
+        EXPECT_EQ(gChallengeHubScreen->selectedMission, expected);
+    }
+    // Missions past those the record keeps a result for show none.
+    gChallengeHubScreen->selectedMission = 30;
+    EXPECT_EQ(gChallengeHubScreen->CompletedText(career()), "");
+}
+
+TEST_F(ChallengeHub, StartWeatherNamesTheLevelAndTheAreasKindForTheSeason)
+{
+    struct Case
+    {
+        const char* mission;
+        const char* area;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"map 0\nseason 1\nweather 2\n", "Weather Scouting Rain 10 50\nWeather Early Snow 10 60\n",
+         "Start Weather: Heavy Snow"},
+        {"map 0\nseason 1\nweather 1\n", "Weather Early Snow 10 60\nWeather Early Rain 5 30\n",
+         "Start Weather: Light Rain"},
+        {"map 0\nseason 1\nweather 0\n", "Weather Early Rain 5 30\n", "Start Weather: No Rain"},
+        {"map 0\nseason 0\nweather 2\n", "Weather Autumn Snow 5 30\n", "Start Weather: Heavy Snow"},
+        {"map 0\nseason 2\nweather 2\n", "Weather Late NoWeather\n", "Start Weather: None"},
+        {"map 0\nseason 1\nweather 2\n", nullptr, "Start Weather: None"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mission);
+        WriteMission(1, c.mission);
+        fs::remove("Maps/area1-app.txt");
+        if (c.area != nullptr)
+            WriteAreaFile(c.area);
+        host.device.debugLines.clear();
+        app.SetScreen(gChallengeHubScreen);
+        EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), c.shown);
+        EXPECT_EQ(host.device.debugLines,
+                  c.area != nullptr
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{"Pick Mission Warning: No weather definition file Maps/area1-app.txt"});
+        app.SetScreen(&screen);
+    }
+}
+
+TEST_F(ChallengeHub, AMissionWithoutAPictureShowsItsAreasMap)
+{
+    WriteMission(1, "map 3\n");
+    WriteMission(2, "map 5\n");
+    // The file is there for the hub's look; the device reads it as a picture.
+    fs::create_directories("GameData/Missions/MissionPics");
+    std::ofstream("GameData/Missions/MissionPics/M2.tga") << "x";
+    host.device.files["GameData/Missions/MissionPics/M2.tga"] = PictureFile{200, 140, kFormatARGB32, true};
+    career().missionsCompleted = 1;
+    app.SetScreen(gChallengeHubScreen);
+    std::vector<std::string> blits = Blits();
+    EXPECT_NE(std::find(blits.begin(), blits.end(), "GameData/Menus/Hubs/Mappics/3.tga.Blit(141, 100, backbuffer)"),
+              blits.end());
+    gChallengeHubScreen->selectedMission = 1;
+    gChallengeHubScreen->SelectMission();
+    EXPECT_EQ(gChallengeHubScreen->areaNumber, 5);
+    blits = Blits();
+    EXPECT_NE(std::find(blits.begin(), blits.end(), "GameData/Missions/MissionPics/M2.tga.Blit(141, 100, backbuffer)"),
+              blits.end());
+}
+
+TEST_F(ChallengeHub, AutoEquipFillsTheAreasKit)
+{
+    WriteMission(1, "map 4\n");
+    app.SetScreen(gChallengeHubScreen);
+    career().scopes[5] = 7;
+    app.OnMouseDown(0, gChallengeHubScreen->autoEquipButton->x + 2, gChallengeHubScreen->autoEquipButton->y + 2);
+    EXPECT_EQ(career().autoEquip, 1);
+    EXPECT_EQ(career().outfit, 9);
+    const int32_t pack[CareerRecord::kPackSlots] = {62, 13, 2, 11, 27, 4, 21, 16, 14, 72, 70, 25};
+    EXPECT_TRUE(std::equal(std::begin(pack), std::end(pack), career().packItems));
+    EXPECT_EQ(career().ammoItems[0], 63);
+    EXPECT_EQ(career().ammoItems[1], 33);
+    EXPECT_EQ(career().scopes[14], 2);
+    EXPECT_EQ(career().scopes[2], 1);
+    EXPECT_EQ(career().scopes[5], 0);
+    app.OnMouseDown(0, gChallengeHubScreen->autoEquipButton->x + 2, gChallengeHubScreen->autoEquipButton->y + 2);
+    EXPECT_EQ(career().autoEquip, 0);
+    EXPECT_EQ(career().outfit, 6);
+    EXPECT_EQ(career().packItems[0], -1);
+    EXPECT_EQ(career().ammoItems[1], -1);
+    EXPECT_EQ(career().scopes[14], 0);
+}
+
+TEST_F(ChallengeHub, AMissionFileThatVanishedBeforeTheStartEndsTheRunWithItsText)
+{
+    WriteMission(1, "map 0\n");
+    app.SetScreen(gChallengeHubScreen);
+    fs::remove(MissionPath(1));
+    try
+    {
+        gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const TeskError& error)
+    {
+        EXPECT_STREQ(error.what(), "Can't load mission file");
+    }
+    EXPECT_EQ(host.device.debugLines.back(), "Can't load mission file");
+    EXPECT_EQ(gChallengeHubScreen->launching, 0);
+}
+
+TEST_F(ChallengeHub, EscapeGoesBackToTheReturnScreenOnce)
+{
+    app.SetScreen(gChallengeHubScreen);
+    gChallengeHubScreen->returnScreen = &screen;
+    app.OnKeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, &screen);
+    app.SetScreen(gChallengeHubScreen);
+    app.OnKeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, gMainMenuScreen);
 }
 } // namespace
