@@ -9,6 +9,7 @@
 #include "game/shell/MissionRecord.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -307,5 +308,45 @@ TEST_F(ChallengeHub, EscapeGoesBackToTheReturnScreenOnce)
     app.SetScreen(gChallengeHubScreen);
     app.OnKeyDown(kKeyEscape);
     EXPECT_EQ(app.currentScreen, gMainMenuScreen);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndEntersTheHuntInItsWeather)
+{
+    WriteMission(1, "name First\nmap 2\nseason 2\nweather 2\ngame 12 3\nvarmints 4\n");
+    career().cash = 100;
+    career().missionResult = -1;
+    career().trophyCount = 5;
+    career().penaltyPoints = 3;
+    career().rivalKills[7] = 2;
+    app.SetScreen(gChallengeHubScreen);
+    gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
+    EXPECT_EQ(app.currentScreen, gHuntSession);
+    EXPECT_EQ(gHuntSession->returnScreen, gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->launching, 0);
+    const CareerRecord& c = career();
+    EXPECT_EQ(c.mode, 2);
+    EXPECT_EQ(c.hubStarted, 2);
+    EXPECT_EQ(c.cash, 100 + 2925);
+    EXPECT_EQ(c.season, 2);
+    EXPECT_STREQ(c.mapPath, "Maps/area3-gt.mpb");
+    EXPECT_EQ(c.area, 2);
+    EXPECT_EQ(c.weatherStart, 1);
+    EXPECT_EQ(c.missionIndex, 0);
+    EXPECT_EQ(c.missionResult, 0);
+    EXPECT_EQ(c.missionGame[12], 3);
+    EXPECT_EQ(c.missionVarmints, 4);
+    EXPECT_EQ(c.trophyCount, 0);
+    EXPECT_EQ(c.penaltyPoints, 0);
+    EXPECT_EQ(c.rivalKills[7], 0);
+    int32_t mark = 0;
+    std::memcpy(&mark, c.areaMapMarks[31], sizeof mark);
+    EXPECT_EQ(mark, -1);
+    // Heavy weather: a spell of 90 with its sky shown at once.
+    EXPECT_TRUE(gHuntSession->skyType == 3 || gHuntSession->skyType == 4) << gHuntSession->skyType;
+    EXPECT_EQ(gHuntSession->targetSkyType, gHuntSession->skyType);
+    EXPECT_FLOAT_EQ(gHuntSession->skyBlend, 1.0f);
 }
 } // namespace
