@@ -7,6 +7,7 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/MissionRecord.h"
+#include "game/shell/SummaryScreen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -348,5 +349,30 @@ TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndEntersTheHuntInItsWeather)
     EXPECT_TRUE(gHuntSession->skyType == 3 || gHuntSession->skyType == 4) << gHuntSession->skyType;
     EXPECT_EQ(gHuntSession->targetSkyType, gHuntSession->skyType);
     EXPECT_FLOAT_EQ(gHuntSession->skyBlend, 1.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ChallengeHub, ASuccessfulMissionIsRecordedAndEnterLeadsBackToTheHubWithOneMore)
+{
+    WriteMission(1, "name First\nmap 0\nseason 1\nweather 2\ngame 12 1\n");
+    WriteMission(2, "name Second\nmap 1\n");
+    WriteAreaFile("Weather Early Rain 10 60\n");
+    career().difficulty = 2;
+    app.SetScreen(gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), "Start Weather: Heavy Rain");
+    gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
+    ASSERT_EQ(app.currentScreen, gHuntSession);
+    EXPECT_EQ(gHuntSession->skyType, gHuntSession->targetSkyType);
+    EXPECT_GE(gHuntSession->skyType, 3);
+    // The hunt judged the mission a success.
+    career().missionResult = 1;
+    app.SetScreen(gSummaryScreen);
+    EXPECT_EQ(career().missionBest[0], 3);
+    EXPECT_EQ(career().missionsCompleted, 1);
+    app.OnKeyDown(kKeyReturn);
+    ASSERT_EQ(app.currentScreen, gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
 }
 } // namespace
