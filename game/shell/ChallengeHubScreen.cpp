@@ -71,13 +71,16 @@ const char* const kAreaMapPaths[ChallengeHubScreen::kAreas] = {
 constexpr int32_t kAreaStartCash[ChallengeHubScreen::kAreas] = {2600, 2875, 2925, 2350, 2625, 2400, 2750, 2650};
 const char* const kSeasonNames[3] = {"Scouting", "Early", "Late"};
 
-//! The price of an item from the item list; the list's reader joins here (0 until then).
+//! The price of an item from the item list "GameData/Items/iteminfo.txt", which Load reads
+//! (a missing list is an error at start-up); the list's reader joins here (0 until then).
 int32_t ItemPrice(int32_t)
 {
     return 0;
 }
 
-//! Loads the area for the hunt; the hunt session's area loading joins here.
+//! Loads the area for the hunt (the career's map path, with the tag-reading flag) and sets the
+//! session's first-frame flag, its load failures handled as the hunt hub handles them; the
+//! hunt session's area loading joins here.
 void LoadMissionArea(const CareerRecord&) {}
 
 //! Opens the hunting guide's page of the area, coming back to the hub; the guide's pages
