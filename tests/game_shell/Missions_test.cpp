@@ -376,3 +376,34 @@ TEST_F(ChallengeHub, ASuccessfulMissionIsRecordedAndEnterLeadsBackToTheHubWithOn
     EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ChallengeHub, TheGuideBlinksForFourSecondsWhenAsked)
+{
+    WriteMission(1, "map 0\n");
+    host.device.frameTime = 150;
+    std::vector<int> hovers;
+    auto frames = [&](int count)
+    {
+        hovers.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            app.Render();
+            hovers.push_back(gChallengeHubScreen->huntGuideButton->forcedHover);
+        }
+    };
+    app.SetScreen(gChallengeHubScreen);
+    frames(3);
+    EXPECT_EQ(hovers, (std::vector<int>{0, 0, 0}));
+    app.SetScreen(&screen);
+    gChallengeHubScreen->guideBlinkRequest = 1;
+    app.SetScreen(gChallengeHubScreen);
+    // On for 400 ms, off for 400 ms, in frames of 150 ms, until 4000 ms have passed.
+    frames(28);
+    EXPECT_EQ(hovers, (std::vector<int>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0}));
+    // The request is used up by leaving.
+    app.SetScreen(&screen);
+    EXPECT_EQ(gChallengeHubScreen->guideBlinkRequest, 0);
+}
+} // namespace
