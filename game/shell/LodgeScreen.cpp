@@ -2,6 +2,7 @@
 
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
+#include "game/shell/ChallengeHubScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HunterProfile.h"
 #include "game/shell/ImageButton.h"
@@ -67,7 +68,9 @@ bool LodgeScreen::LoadProfile(const char* name)
     }
     std::snprintf(career.hunterName, sizeof career.hunterName, "%s", name);
     gGameApp->settings.currentHunter = std::string(name).substr(0, GameSettings::kHunterMax);
-    // The challenge hub's mission and selection go back to their start with the hub itself.
+    // Another hunter starts the challenge hub at the first mission.
+    gChallengeHubScreen->selectedMission = 0;
+    gChallengeHubScreen->areaNumber = 0;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "game/shell/MenuButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/NewGameScreen.h"
+#include "game/shell/OptionsScreen.h"
 
 MainMenuScreen* gMainMenuScreen = nullptr;
 
@@ -109,13 +110,18 @@ void MainMenuScreen::MouseUp(int32_t, int32_t x, int32_t y)
             Answer(quitBox->answer == 1);
         return;
     }
-    // Load Game and Options lead to their screens once those are there.
+    // Load Game leads to its screen once that is there.
     if (hit == newGameButton)
         NewGame();
     else if (hit == changeHunterButton)
         app.SetScreen(gLodgeScreen);
     else if (hit == hiScoresButton)
         app.SetScreen(gHighScoreScreen);
+    else if (hit == optionsButton)
+    {
+        app.SetScreen(gOptionsScreen);
+        gOptionsScreen->returnScreen = this;
+    }
     else if (hit == exitButton)
         AskToQuit();
 }

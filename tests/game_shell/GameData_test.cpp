@@ -159,6 +159,9 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
         {"GameData/Menus/Stats/",
          {"PlayerStatsBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
          {"ScrollUp", "ScrollDown", "Back"}},
+        {"GameData/Menus/Options/",
+         {"options.tga"},
+         {"Graphics", "Sound", "Controls", "GamePlay", "Help", "Back"}},
     };
     for (const Screen& screen : screens)
     {
@@ -171,13 +174,27 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
     }
     for (const char* background :
          {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga", "GameData/Menus/Main/main.tga",
-          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga"})
+          "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga",
+          "GameData/Menus/Options/options.tga"})
     {
         int width = 0, height = 0;
         PictureSize(root / background, &width, &height);
         EXPECT_EQ(width, 640) << background;
         EXPECT_EQ(height, 480) << background;
     }
+}
+
+TEST_F(GameData, TheChallengeHubsPicturesAndMissionsAreThere)
+{
+    for (const char* path :
+         {"GameData/Menus/Hubs/ChallengeHunt.tga", "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Missions/m1.txt",
+          "GameData/Missions/m2.txt", "GameData/Missions/m3.txt", "GameData/Missions/m4.txt",
+          "GameData/Missions/MissionPics/M1.tga", "GameData/Missions/MissionPics/M2.tga",
+          "GameData/Missions/MissionPics/M3.tga"})
+        EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
+    // The fourth mission shows its area's map instead of a picture of its own.
+    EXPECT_FALSE(fs::exists(root / "GameData/Missions/MissionPics/M4.tga"));
+    EXPECT_FALSE(fs::exists(root / "GameData/Missions/m5.txt"));
 }
 
 TEST_F(GameData, TheStartUpMoviesAreThereAsThePlayerReadsThem)

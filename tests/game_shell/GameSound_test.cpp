@@ -8,8 +8,10 @@
 #include "game/platform/SoundStream.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/OptionsScreen.h"
 #include "game/shell/Screen.h"
 #include "game/shell/SdlGameHost.h"
+#include "game/shell/TextLabel.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/Voice.h"
 #include "platform/audio/WavReader.h"
@@ -209,5 +211,43 @@ TEST_F(GameSound, MenuMusicRepeats)
     // Heard again half a second on, long past the click's own length.
     const size_t later = start + static_cast<size_t>(rate / 2);
     EXPECT_GT(Peak(levels, later, later + static_cast<size_t>(rate / 5)), kHeard);
+}
+} // namespace
+
+namespace
+{
+// The options' music row stops the menu music at once and starts it again.
+TEST_F(GameSound, DisableMusicStopsTheMenuMusicAndNoStartsItAgain)
+{
+    fs::copy_file(data.path / "Sound/click.wav", data.path / "Sound/menu1.mp3", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Start());
+    app.PlayMusic(0);
+    ASSERT_NE(app.music, nullptr);
+    app.SetScreen(gOptionsScreen);
+    gOptionsScreen->page = OptionsScreen::kSoundPage;
+    Frames(0.1);
+    const TextLabel* row = gOptionsScreen->labels[OptionsScreen::kMusicRow];
+    ASSERT_TRUE(row->visible);
+    auto click = [&](int32_t expected)
+    {
+        display.MovePointer(row->x + 4, row->y + 4);
+        Frames(0.1);
+        display.Button(true);
+        display.Button(false);
+        EXPECT_TRUE(::FramesUntil(
+            app, host, [&]() { return app.settings.disableMusic == expected; }, 20));
+        EXPECT_STREQ(gOptionsScreen->values[OptionsScreen::kMusicRow]->text, expected ? "Yes" : "No");
+    };
+    click(1);
+    EXPECT_EQ(app.music, nullptr);
+    Frames(0.5);
+    click(0);
+    ASSERT_NE(app.music, nullptr);
+    ASSERT_NE(app.music->stream, nullptr);
+    Frames(0.3);
+    EXPECT_EQ(app.music->stream->Status(), audio::kVoicePlaying);
+    // The tune was heard.
+    const std::vector<int> levels = Heard();
+    EXPECT_GT(Peak(levels), kHeard);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "DemoItems.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
+#include "DemoMissions.h"
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
@@ -372,6 +373,8 @@ private:
         WriteFiles(DemoHunterSounds());
         SavePictures(DemoWeatherPictures());
         WriteFiles(DemoWeatherFiles());
+        SavePictures(DemoMissionPictures());
+        WriteFiles(DemoMissionFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())

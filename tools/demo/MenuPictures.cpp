@@ -166,5 +166,16 @@ std::vector<NamedPicture> FrontMenuPictures()
     menus.Slider(stats + "ScrollSlider.tga", 16, 20);
     menus.Buttons(stats, {{"ScrollUp", "^", 20, 20}, {"ScrollDown", "v", 20, 20}, {"Back", "Back", 80, 28}},
                   0xFF6A6A3A);
+
+    const std::string options = "GameData/Menus/Options/";
+    menus.Background(options + "options.tga", 0xFF2A4A5A, 0xFF0A1418, "Options");
+    menus.Buttons(options,
+                  {{"Graphics", "Graphics", 140, 32},
+                   {"Sound", "Sound", 140, 32},
+                   {"Controls", "Controls", 140, 32},
+                   {"GamePlay", "Game Play", 140, 32},
+                   {"Help", "Help", 70, 28},
+                   {"Back", "Back", 80, 28}},
+                  0xFF3A5A6A);
     return std::move(menus.pictures);
 }
