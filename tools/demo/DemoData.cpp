@@ -327,6 +327,7 @@ private:
         SavePictures(DemoHuntPictures());
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
+        WriteFiles(DemoItemFiles());
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());
