@@ -58,8 +58,9 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     EXPECT_TRUE(loads[6].ends_with(".Load(GameData/ICursor.tga, 10, 0)")) << loads[6];
     // The pictures the screens keep for the run are the registry's records, the last loaded at
     // the head: the summary's four, loaded first, then the lodge's, the main menu's, the new
-    // hunter's and new game's backgrounds and the two never-shown screens' pictures.
-    ASSERT_EQ(app.images.count, 10);
+    // hunter's and new game's backgrounds, the hunt hub's three and the two never-shown
+    // screens' pictures.
+    ASSERT_EQ(app.images.count, 13);
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
     EXPECT_EQ(app.images.head->next->item->slot, &gHallOfFameScreen->picture);
     EXPECT_EQ(app.images.tail->item->slot, &gSummaryScreen->background);
@@ -308,7 +309,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#27.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#39.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.
@@ -332,18 +333,20 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::KeyDown, 'A');
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
-    // Ten records: the bar grows from 80 % by a tenth of 20 % each.
+    // Thirteen records: the bar grows from 80 % by a thirteenth of 20 % each.
     EXPECT_EQ(
         host.device.log.Texts("FillRect"),
         (std::vector<std::string>{
-            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 168, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 173, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 177, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 189, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 197, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)"}));
-    EXPECT_EQ(host.device.log.Count("BeginScene"), 10);
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 167, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 174, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 177, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 180, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 183, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 186, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 190, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 196, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 202, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(host.device.log.Count("BeginScene"), 13);
     EXPECT_EQ(host.device.log.Texts("Blit"),
-              std::vector<std::string>(10, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
+              std::vector<std::string>(13, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
     ASSERT_NE(gHallOfFameScreen->picture, nullptr);
     EXPECT_STREQ(gHallOfFameScreen->picture->GetName(), "GameData/Menus/JXHOF/HOF.tga");
     EXPECT_TRUE(host.device.FindBitmap("GameData/Menus/Loading/LoadMenu.tga")->Freed());
@@ -365,16 +368,16 @@ TEST_F(ShellTest, FreeImageDropsTheRecordOfItsOwnSlot)
     ASSERT_TRUE(Start());
     qBitmap* mine = nullptr;
     app.LoadImage("GameData/Menus/dialog.tga", &mine);
-    ASSERT_EQ(app.images.count, 11);
+    ASSERT_EQ(app.images.count, 14);
     app.ReleaseImages();
     // Every slot is empty now; freeing mine must not drop the hall of fame's record.
     app.FreeImage(&mine);
-    ASSERT_EQ(app.images.count, 10);
+    ASSERT_EQ(app.images.count, 13);
     for (qListNode<ImageRecord>* node = app.images.head; node; node = node->next)
         EXPECT_NE(node->item->slot, &mine);
     EXPECT_THROW(app.LoadImage("GameData/none.tga", &mine), TeskError);
     EXPECT_EQ(mine, nullptr);
-    EXPECT_EQ(app.images.count, 10);
+    EXPECT_EQ(app.images.count, 13);
 }
 
 // ---- the program's entry ----
