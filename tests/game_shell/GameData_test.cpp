@@ -341,3 +341,21 @@ TEST_F(GameData, TheItemListGivesEachItemIdItsCategoryAndIcon)
     EXPECT_STREQ(list.items[27].name, "GPS");
     EXPECT_EQ(list.items[27].price, 150);
 }
+
+TEST_F(GameData, EveryPathTheHuntHubNamesExists)
+{
+    std::vector<std::string> paths = {"GameData/Menus/Hubs/QuickHunt.tga", "GameData/Menus/Hubs/CampaignHunt.tga",
+                                      "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Menus/Hubs/ScrollSlider.tga",
+                                      "Movies/Transitions/CampaignIntro.avi"};
+    for (int area = 0; area <= 8; ++area)
+        paths.push_back("GameData/Menus/Hubs/Mappics/" + std::to_string(area) + ".tga");
+    for (const char* stem :
+         {"MainMenu", "Back", "SeasonUp", "SeasonDown", "HuntGuide", "AutoEquip", "Hunt", "ScrollUp", "ScrollDown"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(std::string("GameData/Menus/Hubs/") + stem + face + ".tga");
+    for (const char* movie : {"appalachia", "southwestdesert", "grandteton", "britishcolumbia", "pacificnorthwest",
+                              "colorado", "alaska", "northwestterritories"})
+        paths.push_back(std::string("Movies/Transitions/") + movie + ".avi");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::exists(root / path)) << path;
+}

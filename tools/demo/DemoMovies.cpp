@@ -35,5 +35,12 @@ std::vector<DemoMovie> DemoMovies()
         ++frame;
     }
     movies.push_back({"Movies/Transitions/Intro.avi", intro.Bytes()});
+
+    for (size_t index = 0; index < std::size(kAreaMovieNames); ++index)
+    {
+        AviWriter area;
+        area.AddSolidFrame(area.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond), kAreaMovieColours[index]);
+        movies.push_back({std::string("Movies/Transitions/") + kAreaMovieNames[index] + ".avi", area.Bytes()});
+    }
     return movies;
 }
