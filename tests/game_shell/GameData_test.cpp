@@ -342,7 +342,7 @@ TEST_F(GameData, TheItemListGivesEachItemIdItsCategoryAndIcon)
     EXPECT_EQ(list.items[27].price, 150);
 }
 
-TEST_F(GameData, EveryPathTheHuntHubNamesExists)
+TEST_F(GameData, EveryPathTheHuntHubAndTheGuideNameExists)
 {
     std::vector<std::string> paths = {"GameData/Menus/Hubs/QuickHunt.tga", "GameData/Menus/Hubs/CampaignHunt.tga",
                                       "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Menus/Hubs/ScrollSlider.tga",
@@ -353,6 +353,18 @@ TEST_F(GameData, EveryPathTheHuntHubNamesExists)
          {"MainMenu", "Back", "SeasonUp", "SeasonDown", "HuntGuide", "AutoEquip", "Hunt", "ScrollUp", "ScrollDown"})
         for (const char* face : {"B", "D", "O"})
             paths.push_back(std::string("GameData/Menus/Hubs/") + stem + face + ".tga");
+    for (const char* stem :
+         {"Back", "ScrollUp", "ScrollDown", "Landscape", "Climate", "FloraFauna", "Game", "Gear"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(std::string("GameData/Menus/RInfo/") + stem + face + ".tga");
+    for (const char* guide : {"GameData/Menus/RInfo/HuntingGuide.tga", "GameData/Menus/RInfo/ScrollBG.tga",
+                              "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga"})
+        paths.push_back(guide);
+    for (int area = 1; area <= 8; ++area)
+        for (const std::string& file : {"GameData/Help/" + std::to_string(area) + ".txt",
+                                        "GameData/Help/area" + std::to_string(area) + ".tga",
+                                        "Sound/Help/call" + std::to_string(area) + ".wav"})
+            paths.push_back(file);
     for (const char* movie : {"appalachia", "southwestdesert", "grandteton", "britishcolumbia", "pacificnorthwest",
                               "colorado", "alaska", "northwestterritories"})
         paths.push_back(std::string("Movies/Transitions/") + movie + ".avi");

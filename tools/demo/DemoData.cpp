@@ -5,6 +5,7 @@
 #include "DemoArea2.h"
 #include "DemoHunt.h"
 #include "DemoHunter.h"
+#include "DemoHelp.h"
 #include "DemoItems.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
@@ -328,6 +329,8 @@ private:
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
         WriteFiles(DemoItemFiles());
+        WriteFiles(DemoHelpFiles());
+        SavePictures(DemoHelpPictures());
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());

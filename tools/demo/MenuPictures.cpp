@@ -186,5 +186,19 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"ScrollUp", "^", 20, 20},
                    {"ScrollDown", "v", 20, 20}},
                   0xFF4A6A3A);
+    const std::string guide = "GameData/Menus/RInfo/";
+    menus.Background(guide + "HuntingGuide.tga", 0xFF4A4A2A, 0xFF14140A, "Hunting Guide");
+    menus.Add(guide + "ScrollBG.tga", false, Panel(24, 180, 0xFF303020));
+    menus.Slider(guide + "ScrollSlider.tga", 28, 12);
+    menus.Buttons(guide,
+                  {{"Back", "Back", 80, 28},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20},
+                   {"Landscape", "Landscape", 120, 28},
+                   {"Climate", "Climate", 120, 28},
+                   {"FloraFauna", "Flora/Fauna", 120, 28},
+                   {"Game", "Game", 120, 28},
+                   {"Gear", "Gear", 120, 28}},
+                  0xFF6A6A3A);
     return std::move(menus.pictures);
 }
