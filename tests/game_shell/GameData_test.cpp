@@ -342,7 +342,7 @@ TEST_F(GameData, TheItemListGivesEachItemIdItsCategoryAndIcon)
     EXPECT_EQ(list.items[27].price, 150);
 }
 
-TEST_F(GameData, EveryPathTheHuntHubAndTheGuideNameExists)
+TEST_F(GameData, EveryPathTheHuntHubTheGuideAndTheCustomMapsNameExists)
 {
     std::vector<std::string> paths = {"GameData/Menus/Hubs/QuickHunt.tga", "GameData/Menus/Hubs/CampaignHunt.tga",
                                       "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Menus/Hubs/ScrollSlider.tga",
@@ -358,7 +358,8 @@ TEST_F(GameData, EveryPathTheHuntHubAndTheGuideNameExists)
         for (const char* face : {"B", "D", "O"})
             paths.push_back(std::string("GameData/Menus/RInfo/") + stem + face + ".tga");
     for (const char* guide : {"GameData/Menus/RInfo/HuntingGuide.tga", "GameData/Menus/RInfo/ScrollBG.tga",
-                              "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga"})
+                              "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga",
+                              "GameData/Menus/LoadX/LoadMap.tga", "GameData/Menus/LoadX/slider.tga", "CMaps/meadow.mpb"})
         paths.push_back(guide);
     for (int area = 1; area <= 8; ++area)
         for (const std::string& file : {"GameData/Help/" + std::to_string(area) + ".txt",

@@ -102,6 +102,9 @@ private:
         BuildDemoArea2(area, meadow);
         if (!meadow.Save((Folder(DemoLayout::kArea2Folder) / DemoLayout::kAreaFile).string().c_str()))
             throw WriteFailure(meadow.LastError().what());
+        // The game's custom maps: the meadow, as a player would drop an area file in.
+        if (!meadow.Save((Folder("CMaps") / "meadow.mpb").string().c_str()))
+            throw WriteFailure(meadow.LastError().what());
         Bytes(folder / DemoLayout::kLightmapFile, DemoLightmap(terrain));
         std::string error;
         if (!WriteEdDataPictures(Folder(DemoLayout::kEditorFolder).string(), error))

@@ -186,6 +186,10 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"ScrollUp", "^", 20, 20},
                    {"ScrollDown", "v", 20, 20}},
                   0xFF4A6A3A);
+    const std::string loadX = "GameData/Menus/LoadX/";
+    menus.Background(loadX + "LoadMap.tga", 0xFF2A3A5A, 0xFF0A1018, "Custom Maps");
+    menus.Slider(loadX + "slider.tga", 16, 20);
+
     const std::string guide = "GameData/Menus/RInfo/";
     menus.Background(guide + "HuntingGuide.tga", 0xFF4A4A2A, 0xFF14140A, "Hunting Guide");
     menus.Add(guide + "ScrollBG.tga", false, Panel(24, 180, 0xFF303020));
