@@ -39,7 +39,9 @@ std::vector<DemoMovie> DemoMovies()
     for (size_t index = 0; index < std::size(kAreaMovieNames); ++index)
     {
         AviWriter area;
-        area.AddSolidFrame(area.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond), kAreaMovieColours[index]);
+        const int pictures = area.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
+        for (int frame = 0; frame < kAreaMovieFrames; ++frame)
+            area.AddSolidFrame(pictures, kAreaMovieColours[index]);
         movies.push_back({std::string("Movies/Transitions/") + kAreaMovieNames[index] + ".avi", area.Bytes()});
     }
     return movies;

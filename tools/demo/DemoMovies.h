@@ -9,8 +9,9 @@
 inline constexpr uint32_t kLogoFrameColours[] = {0x802020, 0xA03030, 0xC04040};
 inline constexpr uint32_t kIntroFrameColours[] = {0x2040C0, 0x20A040, 0xC0A020, 0x8020A0,
                                                   0x20A0A0, 0xC06020, 0x6080C0, 0xA0C060};
-//! The hunting areas' movies by area number, then the campaign's introduction: one frame
-//! each, of its own colour.
+//! The hunting areas' movies by area number, then the campaign's introduction: each
+//! kAreaMovieFrames frames of its own colour.
+inline constexpr int kAreaMovieFrames = 6;
 inline constexpr const char* kAreaMovieNames[] = {"appalachia",  "southwestdesert",  "grandteton",
                                                   "britishcolumbia", "pacificnorthwest", "colorado",
                                                   "alaska",      "northwestterritories", "CampaignIntro"};
