@@ -5,12 +5,12 @@
 #include "driver/qDevice.h"
 #include "game/platform/Sound2D.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/HelpFile.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/ScreenText.h"
 #include "game/shell/WindowMessage.h"
 #include "model/DataPath.h"
-#include "pack/PackFile.h"
 #include "render/qSprite.h"
 
 #include <algorithm>
@@ -46,17 +46,6 @@ qBitmap* LoadBitmap(const char* path, std::string& error)
     return bitmap;
 }
 
-//! The second word of a line, words split at space and line ends.
-std::string SecondWord(const std::string& line)
-{
-    const char* separators = " \n\r";
-    const size_t first = line.find_first_not_of(separators);
-    const size_t firstEnd = line.find_first_of(separators, first);
-    const size_t second = line.find_first_not_of(separators, firstEnd);
-    if (firstEnd == std::string::npos || second == std::string::npos)
-        return "";
-    return line.substr(second, line.find_first_of(separators, second) - second);
-}
 } // namespace
 
 HelpScreen::HelpScreen()
@@ -109,75 +98,28 @@ bool HelpScreen::LoadPage(int32_t area)
     ReleasePictures();
     char path[64];
     std::snprintf(path, sizeof path, "GameData/Help/%d.txt", area + 1);
-    PackSetExtension(".za");
-    PackFile* file = PackOpen(path, "rt");
-    if (file == nullptr)
-        return false;
     qDevice* log = gGameApp->device;
-    pages.assign(1, Page());
+    HelpPages read;
+    const bool ok = ReadHelpFile(path, log, read,
+                                 [&](const std::string& picturePath)
+                                 {
+                                     std::string error;
+                                     qBitmap* bitmap = LoadBitmap(picturePath.c_str(), error);
+                                     if (bitmap == nullptr)
+                                     {
+                                         log->DebugLog("%s", error.c_str());
+                                         return false;
+                                     }
+                                     pictures.push_back({picturePath, bitmap});
+                                     return true;
+                                 });
+    if (read.pages.empty())
+        return false;
+    pages.clear();
+    for (std::vector<std::string>& lines : read.pages)
+        pages.push_back({std::move(lines)});
     page = 0;
     topLine = 0;
-    bool ok = true, warnedPages = false, warnedLines = false, warnedPictures = false;
-    char line[256];
-    while (ok && !PackEof(file))
-    {
-        std::memset(line, 0, sizeof line);
-        if (!PackGets(line, sizeof line, file))
-            break;
-        const size_t length = std::strlen(line);
-        if (length == sizeof line - 1 && line[length - 1] != '\n' && !PackEof(file))
-        {
-            // The rest would read as a line of its own.
-            char rest[256];
-            while (PackGets(rest, sizeof rest, file) && !std::strchr(rest, '\n'))
-            {
-            }
-            log->DebugLog("Warning: A line of %s cut to 255 characters", path);
-        }
-        if (line[0] == '-')
-        {
-            if (static_cast<int32_t>(pages.size()) == kPages)
-            {
-                if (!warnedPages)
-                    log->DebugLog("Warning: %s holds more than %d pages; the rest are left out", path, kPages);
-                warnedPages = true;
-                break;
-            }
-            pages.emplace_back();
-            continue;
-        }
-        Page& current = pages.back();
-        if (static_cast<int32_t>(current.lines.size()) == kPageLines)
-        {
-            if (!warnedLines)
-                log->DebugLog("Warning: A page of %s holds more than %d lines; the rest are left out", path,
-                              kPageLines);
-            warnedLines = true;
-            continue;
-        }
-        current.lines.emplace_back(line);
-        if (std::strncmp(line, "/I", 2) != 0)
-            continue;
-        if (static_cast<int32_t>(pictures.size()) == kPictures)
-        {
-            if (!warnedPictures)
-                log->DebugLog("Warning: %s names more than %d pictures; the rest are not shown", path, kPictures);
-            warnedPictures = true;
-            continue;
-        }
-        PagePicture picture;
-        picture.path = SecondWord(line);
-        std::string error;
-        picture.bitmap = LoadBitmap(picture.path.c_str(), error);
-        if (picture.bitmap == nullptr)
-        {
-            log->DebugLog("%s", error.c_str());
-            ok = false;
-            break;
-        }
-        pictures.push_back(picture);
-    }
-    PackClose(file);
     return ok;
 }
 
@@ -277,7 +219,7 @@ std::vector<HelpScreen::Item> HelpScreen::Layout() const
                 }
         }
         else if (line.compare(0, 2, "/S") == 0)
-            items.push_back({Item::kSound, kTextX, top, SecondWord(line)});
+            items.push_back({Item::kSound, kTextX, top, HelpDirectiveArgument(line)});
     }
     return items;
 }

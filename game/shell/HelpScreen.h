@@ -18,8 +18,6 @@ class HelpScreen : public Screen
 {
 public:
     static constexpr int32_t kPages = 5;
-    static constexpr int32_t kPageLines = 128;
-    static constexpr int32_t kPictures = 5;
     //! Lines shown at once; the slider moves over the rest.
     static constexpr int32_t kShownLines = 14;
     static constexpr int32_t kHoldMs = 150;
