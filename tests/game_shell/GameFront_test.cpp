@@ -466,3 +466,36 @@ TEST_F(GameFront, QuickOpensTheHubCtrlF1SwitchesTheTagViewAndHuntPlaysTheAreaMov
     EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
     window = 0;
 }
+
+TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
+{
+    Profile("Bob", 0);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
+    ClickAt(49, 223);
+    ASSERT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
+    ClickAt(550, 436);
+    // The area load joins here; until then the area does not open and the program ends
+    // through the error box.
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game->Output();
+    usleep(200000);
+    display.Key(box, XK_Return);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+    window = 0;
+    std::ifstream in(data.path / "renderer.log");
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("PlayMovie") != std::string::npos)
+            warnings.push_back(line);
+    // The start-up's two movies are missing too; the area's is the one warning after them.
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
+    EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
+    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
+    EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
+}
