@@ -55,8 +55,10 @@ void NewGameScreen::StartGame(bool campaign)
     GameApp& app = *gGameApp;
     const bool fresh = gHuntHubScreen->areaNumber == 0;
     PrepareNewGame(gHuntSession->career, campaign, fresh, app.settings.currentHunter, app.settings.autoSightGuns != 0);
-    // The hunt hub takes over from here (guide blink, its mode, this screen to return to)
-    // once it is there.
+    gHuntHubScreen->guideBlink = 1;
+    gHuntHubScreen->hubMode = campaign ? 1 : 0;
+    gHuntHubScreen->returnScreen = this;
+    app.SetScreen(gHuntHubScreen);
 }
 
 int32_t NewGameScreen::Enter()

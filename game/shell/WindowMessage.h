@@ -33,4 +33,5 @@ constexpr int32_t kKeyEscape = 27;
 constexpr int32_t kKeySpace = 0x20;
 constexpr int32_t kKeyUp = 0x26;
 constexpr int32_t kKeyDown = 0x28;
+constexpr int32_t kKeyF1 = 0x70;
 constexpr int32_t kKeyF12 = 0x7B;

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "game/hunt/HuntSession.h"
+#include "game/shell/HuntHubScreen.h"
 #include "game/shell/HunterKinds.h"
 #include "game/shell/HunterProfile.h"
 #include "game/shell/ImageButton.h"
@@ -301,10 +302,19 @@ TEST_F(FrontScreens, TheDifficultyChosenLastBeforeQuickOrCampaignSetsTheStartCas
     Click(gNewGameScreen->quickButton);
     EXPECT_EQ(gHuntSession->career.cash, 0);
     EXPECT_STREQ(gHuntSession->career.hunterName, "Bob");
-    Click(gNewGameScreen->difficultyButtons[0]);
-    Click(gNewGameScreen->campaignButton);
-    EXPECT_EQ(gHuntSession->career.cash, 1500);
+    // Quick opens the hub, which goes back here.
+    EXPECT_EQ(app.currentScreen, gHuntHubScreen);
+    EXPECT_EQ(gHuntHubScreen->hubMode, 0);
+    Key(kKeyEscape);
+    ASSERT_EQ(app.currentScreen, gNewGameScreen);
     EXPECT_FALSE(gNewGameScreen->challengeButton->visible);
+    Click(gNewGameScreen->difficultyButtons[0]);
+    // A campaign starts its first area at once: the easy start cash and Appalachia's, less
+    // the start outfit.
+    Click(gNewGameScreen->campaignButton);
+    EXPECT_EQ(gHuntHubScreen->hubMode, 1);
+    EXPECT_EQ(gHuntSession->career.cash, 1500 + 2600 - TestItemPrice(gHuntSession->career.outfit));
+    app.SetScreen(gNewGameScreen);
     Key(kKeyEscape);
     EXPECT_EQ(app.currentScreen, gMainMenuScreen);
 }

@@ -58,9 +58,9 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     EXPECT_TRUE(loads[6].ends_with(".Load(GameData/ICursor.tga, 10, 0)")) << loads[6];
     // The pictures the screens keep for the run are the registry's records, the last loaded at
     // the head: the summary's four, loaded first, then the lodge's, the main menu's, the new
-    // hunter's and new game's backgrounds, the challenge hub's two and the two never-shown
-    // screens' pictures.
-    ASSERT_EQ(app.images.count, 12);
+    // hunter's and new game's backgrounds, the challenge hub's two, the hunt hub's three, the
+    // hunting guide's two, the custom maps' two and the two never-shown screens' pictures.
+    ASSERT_EQ(app.images.count, 19);
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
     EXPECT_EQ(app.images.head->next->item->slot, &gHallOfFameScreen->picture);
     EXPECT_EQ(app.images.tail->item->slot, &gSummaryScreen->background);
@@ -309,7 +309,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#29.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#46.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.
@@ -333,19 +333,22 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::KeyDown, 'A');
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
-    // Twelve records: the bar grows from 80 % by a twelfth of 20 % each.
+    // Nineteen records: the bar grows from 80 % by a nineteenth of 20 % each.
     EXPECT_EQ(
         host.device.log.Texts("FillRect"),
         (std::vector<std::string>{
-            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 168, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 175, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 188, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 195, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 202, 6, 0xFFFF0000)"}));
-    EXPECT_EQ(host.device.log.Count("BeginScene"), 12);
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 167, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 169, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 172, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 174, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 176, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 179, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 184, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 186, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 189, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 191, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 196, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 198, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 203, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(host.device.log.Count("BeginScene"), 19);
     EXPECT_EQ(host.device.log.Texts("Blit"),
-              std::vector<std::string>(12, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
+              std::vector<std::string>(19, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
     ASSERT_NE(gHallOfFameScreen->picture, nullptr);
     EXPECT_STREQ(gHallOfFameScreen->picture->GetName(), "GameData/Menus/JXHOF/HOF.tga");
     EXPECT_TRUE(host.device.FindBitmap("GameData/Menus/Loading/LoadMenu.tga")->Freed());
@@ -367,16 +370,16 @@ TEST_F(ShellTest, FreeImageDropsTheRecordOfItsOwnSlot)
     ASSERT_TRUE(Start());
     qBitmap* mine = nullptr;
     app.LoadImage("GameData/Menus/dialog.tga", &mine);
-    ASSERT_EQ(app.images.count, 13);
+    ASSERT_EQ(app.images.count, 20);
     app.ReleaseImages();
     // Every slot is empty now; freeing mine must not drop the hall of fame's record.
     app.FreeImage(&mine);
-    ASSERT_EQ(app.images.count, 12);
+    ASSERT_EQ(app.images.count, 19);
     for (qListNode<ImageRecord>* node = app.images.head; node; node = node->next)
         EXPECT_NE(node->item->slot, &mine);
     EXPECT_THROW(app.LoadImage("GameData/none.tga", &mine), TeskError);
     EXPECT_EQ(mine, nullptr);
-    EXPECT_EQ(app.images.count, 12);
+    EXPECT_EQ(app.images.count, 19);
 }
 
 // ---- the program's entry ----

@@ -5,6 +5,7 @@
 #include "game/platform/AVIPlayer.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/ItemList.h"
 #include "platform/audio/WavReader.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "support/RecordingDevice.h"
@@ -326,3 +327,65 @@ TEST_F(GameData, TheGamesSoundsAreWaveFiles)
     }
 }
 } // namespace
+
+TEST_F(GameData, TheItemListGivesEachItemIdItsCategoryAndIcon)
+{
+    RecordingDevice device;
+    ItemList list;
+    list.Read((root / "GameData/Items/iteminfo.txt").c_str(), &device);
+    EXPECT_TRUE(device.debugLines.empty());
+    ASSERT_EQ(list.count, 77);
+    // What the shop's rules key on: weapons, their ammunition and the outfits.
+    const struct
+    {
+        int32_t category;
+        std::vector<int32_t> ids;
+    } kinds[] = {
+        {4, {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66}},
+        {5, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 53, 54, 55, 56, 57, 58, 60, 61, 63, 64, 67}},
+        {1, {6, 7, 8, 9}},
+    };
+    for (const auto& kind : kinds)
+        for (int32_t id : kind.ids)
+            EXPECT_EQ(list.items[id].category, kind.category) << id;
+    for (int32_t id = 0; id < list.count; ++id)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_GT(list.items[id].price, 0);
+        EXPECT_NE(list.items[id].description[0], '\0');
+        EXPECT_TRUE(fs::exists(root / "GameData/Items" / list.items[id].folder / "icon.tga"));
+    }
+    EXPECT_STREQ(list.items[27].name, "GPS");
+    EXPECT_EQ(list.items[27].price, 150);
+}
+
+TEST_F(GameData, EveryPathTheHuntHubTheGuideAndTheCustomMapsNameExists)
+{
+    std::vector<std::string> paths = {"GameData/Menus/Hubs/QuickHunt.tga", "GameData/Menus/Hubs/CampaignHunt.tga",
+                                      "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Menus/Hubs/ScrollSlider.tga",
+                                      "Movies/Transitions/CampaignIntro.avi"};
+    for (int area = 0; area <= 8; ++area)
+        paths.push_back("GameData/Menus/Hubs/Mappics/" + std::to_string(area) + ".tga");
+    for (const char* stem :
+         {"MainMenu", "Back", "SeasonUp", "SeasonDown", "HuntGuide", "AutoEquip", "Hunt", "ScrollUp", "ScrollDown"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(std::string("GameData/Menus/Hubs/") + stem + face + ".tga");
+    for (const char* stem :
+         {"Back", "ScrollUp", "ScrollDown", "Landscape", "Climate", "FloraFauna", "Game", "Gear"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(std::string("GameData/Menus/RInfo/") + stem + face + ".tga");
+    for (const char* guide : {"GameData/Menus/RInfo/HuntingGuide.tga", "GameData/Menus/RInfo/ScrollBG.tga",
+                              "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga",
+                              "GameData/Menus/LoadX/LoadMap.tga", "GameData/Menus/LoadX/slider.tga", "CMaps/meadow.mpb"})
+        paths.push_back(guide);
+    for (int area = 1; area <= 8; ++area)
+        for (const std::string& file : {"GameData/Help/" + std::to_string(area) + ".txt",
+                                        "GameData/Help/area" + std::to_string(area) + ".tga",
+                                        "Sound/Help/call" + std::to_string(area) + ".wav"})
+            paths.push_back(file);
+    for (const char* movie : {"appalachia", "southwestdesert", "grandteton", "britishcolumbia", "pacificnorthwest",
+                              "colorado", "alaska", "northwestterritories"})
+        paths.push_back(std::string("Movies/Transitions/") + movie + ".avi");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::exists(root / path)) << path;
+}

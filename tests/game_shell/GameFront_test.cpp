@@ -3,6 +3,7 @@
 #include "GameDisplay.h"
 
 #include "platform/renderer/pixels/PictureFile.h"
+#include "tools/demo/DemoMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -409,3 +410,92 @@ TEST_F(GameFront, HiScoresScrollTwelveListsTwiceShowTheEmptyCampaignAndUploadOnI
         30));
 }
 } // namespace
+
+TEST_F(GameFront, QuickOpensTheHubCtrlF1SwitchesTheTagViewAndHuntPlaysTheAreaMovie)
+{
+    const std::string kHub = "GameData/Menus/Hubs/QuickHunt.tga";
+    std::string error;
+    const fs::path movies = data.path / "Movies/Transitions";
+    fs::create_directories(movies);
+    fs::copy_file(GameDataRoot(error) / "Movies/Transitions/appalachia.avi", movies / "appalachia.avi");
+    fs::create_directory(data.path / "Pictures");
+    Profile("Bob", 0);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
+    ClickAt(49, 223);
+    ASSERT_TRUE(WaitFor(kHub)) << game->Output();
+    display.MovePointer(600, 20);
+    // The detailed view's header begins at x 145, left of the normal view's "Game:" at 210.
+    auto detailedHeader = [&]() { return Changed(kHub, 145, 312, 60, 10); };
+    ASSERT_TRUE(WaitUntil([&]() { return detailedHeader() == 0; }, 30));
+    Type({XK_F1});
+    EXPECT_EQ(detailedHeader(), 0) << "F1 alone does nothing";
+    display.Press(XK_Control_L, true);
+    usleep(200000);
+    display.Key(window, XK_F1);
+    // Held until the game has taken the F1: its keyboard poll reads Ctrl then.
+    usleep(500000);
+    display.Press(XK_Control_L, false);
+    EXPECT_TRUE(WaitUntil([&]() { return detailedHeader() > 0; }, 30));
+    display.Key(window, XK_F12);
+    const fs::path hubShot = data.path / "Pictures/wendrel0.bmp";
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(hubShot); }, 30)) << game->Output();
+    usleep(300000);
+    EXPECT_NE(PicturePixel(hubShot, 147, 316), PicturePixel(data.path / kHub, 147, 316)) << "the shot shows the view";
+
+    // Hunt: the area's movie plays.
+    ClickAt(550, 436);
+    const uint32_t colour = kAreaMovieColours[0];
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 320, 240) == colour; }, 30)) << game->Output();
+    display.Key(window, XK_F12);
+    const fs::path movieShot = data.path / "Pictures/wendrel1.bmp";
+    ASSERT_TRUE(WaitUntil([&]() { return fs::exists(movieShot); }, 30)) << game->Output();
+    usleep(300000);
+    EXPECT_EQ(PicturePixel(movieShot, 320, 240) & 0xFFFFFF, colour);
+    // The area load joins here; until then the area does not open and the program ends
+    // through the error box.
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game->Output();
+    usleep(200000);
+    display.Key(box, XK_Return);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+    EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
+    window = 0;
+}
+
+TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
+{
+    Profile("Bob", 0);
+    ASSERT_TRUE(Start()) << game->Output();
+    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
+    ClickAt(49, 223);
+    ASSERT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
+    ClickAt(550, 436);
+    // The area load joins here; until then the area does not open and the program ends
+    // through the error box.
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game->Output();
+    usleep(200000);
+    display.Key(box, XK_Return);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+    window = 0;
+    std::ifstream in(data.path / "renderer.log");
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("PlayMovie") != std::string::npos)
+            warnings.push_back(line);
+    // The start-up's two movies are missing too; the area's is the one warning after them.
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
+    EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
+    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
+    EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
+}

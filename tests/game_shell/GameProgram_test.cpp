@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -206,7 +207,8 @@ TEST_F(GameProgram, AMissingPictureAtStartShowsTheErrorBoxAndEndsWithZero)
 // The hunt's record files are required: without one the start ends in the error box.
 TEST_F(GameProgram, AMissingHuntFileAtStartShowsTheErrorBoxAndEndsWithZero)
 {
-    for (const char* file : {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt"})
+    for (const char* file : {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt",
+                             "GameData/Items/iteminfo.txt"})
     {
         SCOPED_TRACE(file);
         const fs::path path = data.path / file, aside = data.path / "aside.txt";
@@ -219,6 +221,37 @@ TEST_F(GameProgram, AMissingHuntFileAtStartShowsTheErrorBoxAndEndsWithZero)
         EXPECT_EQ(game.Wait(60), 0) << game.Output();
         EXPECT_NE(game.Output().find(std::string("Can't open ") + file), std::string::npos) << game.Output();
         fs::rename(aside, path);
+    }
+}
+
+// The custom maps are optional: a start with no folder, an empty one or a broken file goes on.
+TEST_F(GameProgram, AMissingEmptyOrBrokenCustomMapFolderStartsCleanly)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        const char* warning;
+    } cases[] = {
+        {"missing", [&]() { fs::remove_all(data.path / "CMaps"); }, nullptr},
+        {"empty", [&]() { fs::create_directory(data.path / "CMaps"); }, nullptr},
+        {"broken", [&]() { std::ofstream(data.path / "CMaps/broken.mpb") << "junk"; },
+         "Warning: Custom map CMaps/broken.mpb left out"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+        const unsigned long window = GameWindow();
+        ASSERT_NE(window, 0ul) << game.Output();
+        EXPECT_EQ(display.FindWindow("Error"), 0ul);
+        display.Close(window);
+        EXPECT_EQ(game.Wait(60), 0) << game.Output();
+        const std::string log = ReadText(data.path / "renderer.log");
+        EXPECT_EQ(Count(log, "Warning: Custom map"), c.warning != nullptr ? 1u : 0u) << log;
+        if (c.warning != nullptr)
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
     }
 }
 

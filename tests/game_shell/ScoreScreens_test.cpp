@@ -12,6 +12,7 @@
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/NewGameScreen.h"
+#include "game/shell/PlayMovie.h"
 #include "game/shell/ScoreLists.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
@@ -321,10 +322,13 @@ TEST_F(ScoreScreens, ACampaignAreaWithTheContinueByteLeadsToTheNextArea)
               (std::vector<std::string>{"Player: Ann", "Score: 0", "Number of trophy types: 0", "Medal: None"}));
     Career().bestScores[62] = 500;
     Key(kKeyReturn);
-    EXPECT_EQ(app.currentScreen, gNewGameScreen);
+    // The new game screen goes straight on through the hub, which starts the area's movie.
+    EXPECT_EQ(app.currentScreen, gPlayMovie);
+    EXPECT_STREQ(gPlayMovie->moviePath, "Movies/Transitions/pacificnorthwest");
     EXPECT_EQ(gHuntHubScreen->areaNumber, 4);
+    EXPECT_STREQ(Career().mapPath, "Maps/area5-pnw.mpb");
     // The new game screen prepares the next area of the same campaign: cash and best scores
-    // kept, the continue byte used up.
+    // kept (a campaign's start cash comes with its first area only), the continue byte used up.
     EXPECT_EQ(Career().cash, 1000);
     EXPECT_EQ(Career().bestScores[62], 500);
     EXPECT_EQ(Career().areaCompleted, 0);

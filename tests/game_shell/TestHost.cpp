@@ -137,6 +137,7 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/Summary/ScrollBG.tga", 24, 140},
     {"GameData/Menus/hiscore.tga", 56, 90},
     {"GameData/Menus/hiscoreO.tga", 56, 90},
+    {"GameData/Help/wave.tga", 32, 32},
 };
 //! Pictures of the summary and the high-score screens at the sizes their tests place by.
 std::map<std::string, std::pair<int32_t, int32_t>> ScorePictureSizes()

@@ -34,7 +34,14 @@ inline void WriteSilentWav(const std::string& path)
         out.put(static_cast<char>(0x80));
 }
 
-//! The species, gun and ammunition files and the six fall sounds.
+//! The price of item id in the item list WriteHuntDataFiles writes.
+inline int32_t TestItemPrice(int32_t id)
+{
+    return 10 + id;
+}
+
+//! The species, gun and ammunition files, the item list (ids 0..76, "Item<id>" in folder
+//! "F<id>", category 0, price TestItemPrice) and the six fall sounds.
 inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
 {
     namespace fs = std::filesystem;
@@ -46,4 +53,7 @@ inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
     std::ofstream("GameData/Animals/ainfo.txt") << ainfo;
     std::ofstream("GameData/Items/guninfo.txt") << "/ guns\n" << kTestGunLine << "\n";
     std::ofstream("GameData/Items/ammoinfo.txt") << "/ ammunition\n" << kTestAmmoLine << "\n";
+    std::ofstream items("GameData/Items/iteminfo.txt");
+    for (int32_t id = 0; id <= 76; ++id)
+        items << "Item" << id << "," << TestItemPrice(id) << ",F" << id << ",0,An item\n";
 }

@@ -5,6 +5,7 @@
 #include "DemoArea2.h"
 #include "DemoHunt.h"
 #include "DemoHunter.h"
+#include "DemoHelp.h"
 #include "DemoItems.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
@@ -102,6 +103,9 @@ private:
         AreaFile meadow;
         BuildDemoArea2(area, meadow);
         if (!meadow.Save((Folder(DemoLayout::kArea2Folder) / DemoLayout::kAreaFile).string().c_str()))
+            throw WriteFailure(meadow.LastError().what());
+        // The game's custom maps: the meadow, as a player would drop an area file in.
+        if (!meadow.Save((Folder("CMaps") / "meadow.mpb").string().c_str()))
             throw WriteFailure(meadow.LastError().what());
         Bytes(folder / DemoLayout::kLightmapFile, DemoLightmap(terrain));
         std::string error;
@@ -368,6 +372,9 @@ private:
         SavePictures(DemoHuntPictures());
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
+        WriteFiles(DemoItemFiles());
+        WriteFiles(DemoHelpFiles());
+        SavePictures(DemoHelpPictures());
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());

@@ -1,6 +1,7 @@
 #include "DemoItems.h"
 
 #include "DemoHunt.h"
+#include "DemoItemList.h"
 #include "DemoSounds.h"
 
 #include <cmath>
@@ -108,6 +109,8 @@ std::vector<std::string> DemoItemFolders()
     std::vector<std::string> folders(std::begin(kToolFolders), std::end(kToolFolders));
     for (const std::string& gun : DemoGunFolders())
         folders.push_back(gun);
+    for (const std::string& own : DemoItemListOwnFolders())
+        folders.push_back(own);
     return folders;
 }
 
@@ -129,6 +132,12 @@ std::vector<NamedPicture> DemoItemPictures()
             {std::string("GameData/Items/GPS/") + button.name + ".tga", false, GpsButton(button.colour)});
     pictures.push_back({"GameData/Items/Camera/overlay.tga", false, CameraOverlay()});
     return pictures;
+}
+
+std::vector<DemoAnimalFile> DemoItemFiles()
+{
+    const std::string list = DemoItemListText();
+    return {{"GameData/Items/iteminfo.txt", std::vector<uint8_t>(list.begin(), list.end())}};
 }
 
 std::vector<DemoAnimalFile> DemoItemSounds()

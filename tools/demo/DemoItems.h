@@ -7,13 +7,16 @@
 #include <vector>
 
 //! The folders under "GameData/Items/" whose "icon.tga" the items and the per-hunt tools
-//! load, the weapons' folders of "guninfo.txt" after them.
+//! load, the weapons' folders of "guninfo.txt" after them, then the item list's own.
 std::vector<std::string> DemoItemFolders();
 
 //! What the items draw: an "icon.tga" in every item folder, the GPS picture
 //! "GameData/Items/GPS/gps.tga" with its eight buttons, and the camera's viewfinder
 //! "GameData/Items/Camera/overlay.tga" (640 by 480, magenta in its see-through window).
 std::vector<NamedPicture> DemoItemPictures();
+
+//! The item list "GameData/Items/iteminfo.txt".
+std::vector<DemoAnimalFile> DemoItemFiles();
 
 //! The canteen's "Sound/gulp.wav".
 std::vector<DemoAnimalFile> DemoItemSounds();

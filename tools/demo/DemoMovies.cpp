@@ -35,5 +35,14 @@ std::vector<DemoMovie> DemoMovies()
         ++frame;
     }
     movies.push_back({"Movies/Transitions/Intro.avi", intro.Bytes()});
+
+    for (size_t index = 0; index < std::size(kAreaMovieNames); ++index)
+    {
+        AviWriter area;
+        const int pictures = area.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
+        for (int frame = 0; frame < kAreaMovieFrames; ++frame)
+            area.AddSolidFrame(pictures, kAreaMovieColours[index]);
+        movies.push_back({std::string("Movies/Transitions/") + kAreaMovieNames[index] + ".avi", area.Bytes()});
+    }
     return movies;
 }

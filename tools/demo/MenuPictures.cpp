@@ -177,5 +177,43 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"Help", "Help", 70, 28},
                    {"Back", "Back", 80, 28}},
                   0xFF3A5A6A);
+    const std::string hubs = "GameData/Menus/Hubs/";
+    menus.Background(hubs + "QuickHunt.tga", 0xFF3A5A3A, 0xFF101A10, "Quick Hunt");
+    menus.Background(hubs + "CampaignHunt.tga", 0xFF5A3A2A, 0xFF1A100A, "Campaign");
+    menus.Add(hubs + "ScrollBG.tga", false, Panel(24, 140, 0xFF203020));
+    menus.Slider(hubs + "ScrollSlider.tga", 28, 12);
+    // The area maps by area number; 8 is the custom map.
+    for (int area = 0; area <= 8; ++area)
+        menus.Add(hubs + "Mappics/" + std::to_string(area) + ".tga", false,
+                  Panel(336, 184, 0xFF000000u | static_cast<uint32_t>(0x204020 + 0x0C0806 * area)));
+    menus.Buttons(hubs,
+                  {{"MainMenu", "Main Menu", 100, 28},
+                   {"Back", "Back", 80, 28},
+                   {"SeasonUp", "^", 20, 20},
+                   {"SeasonDown", "v", 20, 20},
+                   {"HuntGuide", "Hunting Guide", 110, 28},
+                   {"AutoEquip", "Auto Equip", 100, 28},
+                   {"Hunt", "Hunt", 80, 28},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20}},
+                  0xFF4A6A3A);
+    const std::string loadX = "GameData/Menus/LoadX/";
+    menus.Background(loadX + "LoadMap.tga", 0xFF2A3A5A, 0xFF0A1018, "Custom Maps");
+    menus.Slider(loadX + "slider.tga", 16, 20);
+
+    const std::string guide = "GameData/Menus/RInfo/";
+    menus.Background(guide + "HuntingGuide.tga", 0xFF4A4A2A, 0xFF14140A, "Hunting Guide");
+    menus.Add(guide + "ScrollBG.tga", false, Panel(24, 180, 0xFF303020));
+    menus.Slider(guide + "ScrollSlider.tga", 28, 12);
+    menus.Buttons(guide,
+                  {{"Back", "Back", 80, 28},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20},
+                   {"Landscape", "Landscape", 120, 28},
+                   {"Climate", "Climate", 120, 28},
+                   {"FloraFauna", "Flora/Fauna", 120, 28},
+                   {"Game", "Game", 120, 28},
+                   {"Gear", "Gear", 120, 28}},
+                  0xFF6A6A3A);
     return std::move(menus.pictures);
 }

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME area_definition VARIANT game LIBS huntplay_hub_data tesk_testsupport_game)
