@@ -337,14 +337,15 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     EXPECT_EQ(
         host.device.log.Texts("FillRect"),
         (std::vector<std::string>{
-            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 167, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 169, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 172, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 174, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 176, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 179, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 184, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 186, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 189, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 191, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 196, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 198, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 166, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 169, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 173, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 175, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 177, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 179, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 182, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 184, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 186, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 188, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 190, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 195, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 197, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)",
             "backbuffer.FillRect(302, 374, 203, 6, 0xFFFF0000)"}));
     EXPECT_EQ(host.device.log.Count("BeginScene"), 19);
     EXPECT_EQ(host.device.log.Texts("Blit"),
