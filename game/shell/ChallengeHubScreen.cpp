@@ -5,6 +5,7 @@
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
 #include "game/platform/DataFileLines.h"
+#include "game/shell/AreaTables.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HelpScreen.h"
 #include "game/shell/HuntHubScreen.h"
@@ -61,33 +62,22 @@ constexpr int32_t kCommonPack[7] = {2, 11, 27, 4, 21, 16, 14};
 //! The scope entries auto-equipment clears.
 constexpr int32_t kClearedScopes = 16;
 
-// ---- Pieces of the hunt hub and of the hunt that are built beside this screen. Each is
-// ---- named once here so that joining them changes this block only.
-
-//! The hunt hub's map paths and start cash by area.
-const char* const kAreaMapPaths[ChallengeHubScreen::kAreas] = {
-    "Maps/area1-app", "Maps/area2-dsw", "Maps/area3-gt", "Maps/area4-bc",
-    "Maps/area5-pnw", "Maps/area6-co",  "Maps/area7-ak", "Maps/area8-nwt"};
-constexpr int32_t kAreaStartCash[ChallengeHubScreen::kAreas] = {2600, 2875, 2925, 2350, 2625, 2400, 2750, 2650};
-const char* const kSeasonNames[3] = {"Scouting", "Early", "Late"};
-
-//! The price of an item from the item list "GameData/Items/iteminfo.txt", which Load reads
-//! (a missing list is an error at start-up); the list's reader joins here (0 until then).
-int32_t ItemPrice(int32_t)
+//! The price of an item from the item list the hunt hub reads at start-up.
+int32_t ItemPrice(int32_t id)
 {
-    return 0;
+    return gHuntHubScreen->items.Price(id);
 }
 
 //! Loads the area for the hunt (the career's map path, with the tag-reading flag) and sets the
-//! session's first-frame flag, its load failures handled as the hunt hub handles them; the
-//! hunt session's area loading joins here.
+//! session's first-frame flag, its load failures handled as the hunt hub handles them
+//! (`EnterHuntArea`); joins the hunt session's area load together with the hunt hub.
 void LoadMissionArea(const CareerRecord&) {}
 
-//! Opens the hunting guide's page of the area, coming back to the hub; the guide's pages
-//! and its way back join here.
-void OpenGuidePage(int32_t) {}
-
-// ---- End of the pieces built beside this screen.
+//! The hunt hub's start cash of an area (every hub mode gives the same).
+int32_t StartCash(int32_t area)
+{
+    return AreaStartCash[area][2];
+}
 
 int32_t EquipmentCost(const CareerRecord& career)
 {
@@ -181,7 +171,7 @@ int32_t ChallengeHubScreen::AreaWeatherKind(int32_t area, int32_t season)
     if (area < 0 || area >= kAreas)
         return 0;
     PackSetExtension(".za");
-    const std::string path = std::string(kAreaMapPaths[area]) + ".txt";
+    const std::string path = std::string(AreaMapPaths[area]) + ".txt";
     DataFileLines lines(path.c_str(), " ,\t\n\r");
     if (!lines.IsOpen())
     {
@@ -197,7 +187,7 @@ int32_t ChallengeHubScreen::AreaWeatherKind(int32_t area, int32_t season)
         // Any season word but the other two means Scouting.
         int32_t lineSeason = 0;
         for (int32_t s = 1; s < 3; ++s)
-            if (strcasecmp(words[1].c_str(), kSeasonNames[s]) == 0)
+            if (strcasecmp(words[1].c_str(), AreaSeasonNames[s]) == 0)
                 lineSeason = s;
         if (lineSeason != season)
             continue;
@@ -433,9 +423,9 @@ void ChallengeHubScreen::StartMission(int32_t action)
     career.mode = 2;
     career.hubStarted = 2;
     // Every start adds the area's start cash, as every quick hunt does.
-    career.cash += kAreaStartCash[areaNumber] - EquipmentCost(career);
+    career.cash += StartCash(areaNumber) - EquipmentCost(career);
     career.season = record.season;
-    std::snprintf(career.mapPath, sizeof career.mapPath, "%s.mpb", kAreaMapPaths[record.map]);
+    std::snprintf(career.mapPath, sizeof career.mapPath, "%s.mpb", AreaMapPaths[record.map]);
     std::snprintf(career.areaName, sizeof career.areaName, "%s", AreaNames[record.map]);
     std::fill(std::begin(career.hubCounters), std::end(career.hubCounters), 0);
     career.trophyCount = 0;
@@ -488,7 +478,7 @@ void ChallengeHubScreen::Draw()
     std::snprintf(text, sizeof text, "Player: %s", career.hunterName);
     DrawAt(kSpanLeft, 292, text);
     DrawRight(kSpanRight, 292, MissionsCompletedText(career));
-    std::snprintf(text, sizeof text, "Cash: $%d", kAreaStartCash[area] + career.cash - EquipmentCost(career));
+    std::snprintf(text, sizeof text, "Cash: $%d", StartCash(area) + career.cash - EquipmentCost(career));
     DrawCentred(292, text);
     if (mission != nullptr)
     {
@@ -497,7 +487,7 @@ void ChallengeHubScreen::Draw()
         std::snprintf(text, sizeof text, "Area: %s", AreaNames[std::clamp(mission->map, 0, kAreas - 1)]);
         DrawAt(kSpanLeft, 326, text);
         DrawCentred(326, StartWeatherText());
-        std::snprintf(text, sizeof text, "%s Season", kSeasonNames[mission->season]);
+        std::snprintf(text, sizeof text, "%s Season", AreaSeasonNames[mission->season]);
         DrawRight(kSpanRight, 326, text);
         DrawAt(kSpanLeft, 338, description);
     }
@@ -576,7 +566,8 @@ void ChallengeHubScreen::MouseUp(int32_t, int32_t x, int32_t y)
         StartMission(kStart);
     else if (hit == huntGuideButton)
     {
-        OpenGuidePage(areaNumber);
+        gHelpScreen->LoadPage(areaNumber);
+        gHelpScreen->returnScreen = this;
         app.SetScreen(gHelpScreen);
     }
 }

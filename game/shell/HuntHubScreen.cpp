@@ -289,15 +289,13 @@ void LoadSessionArea(const char* mapPath)
     throw TeskError("Can't open %s", mapPath);
 }
 
-void HuntHubScreen::EnterHunt()
+bool EnterHuntArea(Screen* returnScreen)
 {
     GameApp& app = *gGameApp;
-    launching = 0;
-    app.SetScreen(nullptr);
     std::string failure;
     try
     {
-        LoadSessionArea(Career().mapPath);
+        LoadSessionArea(gHuntSession->career.mapPath);
     }
     catch (const TeskError& error)
     {
@@ -313,13 +311,21 @@ void HuntHubScreen::EnterHunt()
         app.device->DebugLog("%s", failure.c_str());
         app.host.ShowErrorBox(failure.c_str());
         app.running = 0;
-        return;
+        return false;
     }
     app.StopMusic();
-    gHuntSession->returnScreen = this;
+    gHuntSession->returnScreen = returnScreen;
     app.SetScreen(gHuntSession);
     // JOIN: the session's first-frame flag (gHuntSession->clockRestarted = 1) is set here
     // once the area load is joined.
+    return true;
+}
+
+void HuntHubScreen::EnterHunt()
+{
+    launching = 0;
+    gGameApp->SetScreen(nullptr);
+    EnterHuntArea(this);
 }
 
 int32_t HuntHubScreen::EquipmentCost() const

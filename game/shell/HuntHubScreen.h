@@ -95,5 +95,10 @@ private:
 //! The one HuntHubScreen, made by GameApp::Init.
 extern HuntHubScreen* gHuntHubScreen;
 
+//! Loads the career's area into the hunt session and enters it, coming back to returnScreen
+//! at its end; a load that fails shows its text in the "Error" box and ends the program
+//! (false).
+bool EnterHuntArea(Screen* returnScreen);
+
 //! Loads the area at the map path into the hunt session for a new hunt; throws TeskError.
 void LoadSessionArea(const char* mapPath);

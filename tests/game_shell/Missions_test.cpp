@@ -330,7 +330,14 @@ TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndEntersTheHuntInItsWeather)
     const CareerRecord& c = career();
     EXPECT_EQ(c.mode, 2);
     EXPECT_EQ(c.hubStarted, 2);
-    EXPECT_EQ(c.cash, 100 + 2925);
+    // The area's start cash less what the hunter carries, at the item list's prices.
+    int32_t carried = TestItemPrice(c.outfit);
+    for (int32_t id : c.ammoItems)
+        carried += id >= 0 ? TestItemPrice(id) : 0;
+    for (int32_t id : c.packItems)
+        carried += id >= 0 ? TestItemPrice(id) : 0;
+    EXPECT_GT(carried, 0);
+    EXPECT_EQ(c.cash, 100 + 2925 - carried);
     EXPECT_EQ(c.season, 2);
     EXPECT_STREQ(c.mapPath, "Maps/area3-gt.mpb");
     EXPECT_EQ(c.area, 2);
