@@ -277,10 +277,6 @@ void HuntSession::ResetAmbientSounds(uint32_t time)
     skyBlend = 0.0f;
 }
 
-void HuntSession::UnloadArea(bool)
-{
-    areaLoaded = 0;
-}
 void HuntSession::PenalizeUnclaimed() {}
 void HuntSession::CheckHuntStop() {}
 void HuntSession::UpdateSky(int32_t, float) {}
@@ -540,6 +536,12 @@ void HuntSession::AdvanceClock()
     GameApp& app = *gGameApp;
     const int32_t delta = app.device->GetFrameTime() * kClockRate * timeScale;
     clockDelta = delta;
+    if (clockRestarted)
+    {
+        // The clock was set (area load, restore) rather than run: no time passed before.
+        clockRestarted = 0;
+        previousClock = career.clock;
+    }
     career.clock += delta;
     gClockDifference = career.clock - previousClock;
     previousClock = career.clock;

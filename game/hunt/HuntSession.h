@@ -4,6 +4,7 @@
 #include "core/qList.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/AreaDefinition.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/Screen.h"
@@ -102,6 +103,24 @@ public:
     static void ShowLoadProgress(int percent, const char* text);
     //! The same screen without the trivia, while an area unloads.
     static void ShowUnloadProgress(int percent, const char* text);
+    //! Turns the shell into a playable area: the loading screen, the area file and the
+    //! terrain, the game's object kinds, the hunter, the weather, tags and scenery animals of
+    //! the area's definition file, the species, the vehicles and the people. newHunt is false
+    //! while a saved game is restored (its reader puts back tags, kills and the clock). Throws
+    //! TeskError "Can't open <path>" when the area file does not read; whatever the load made
+    //! is taken down again and the display mode put back before any error goes on.
+    bool LoadArea(const char* path, bool newHunt);
+    //! Takes the area down behind the unloading picture (with showProgress) and waits until
+    //! neither ESC nor Enter is held, so the key that ended the hunt does not act again.
+    virtual void UnloadArea(bool showProgress);
+    //! The hunter at the area's start, standing on the ground (5 above it, on the rifle range
+    //! on it), facing the start's heading; with vehicles, PlaceVehicles.
+    void PlaceHunterAtStart(bool withVehicles);
+    //! The area's ATVs take the positions the career stored, in object order; the truck
+    //! goes to the truck stop nearest the hunter.
+    void PlaceVehicles();
+    //! The hunter's life cap: 100 off the hunting areas, else 90 or 100 by area and outfit.
+    int32_t GetMaxLife() const;
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
@@ -212,6 +231,25 @@ public:
     uint8_t areaLoaded = 0;
     uint8_t stopNextFrame = 0;
     uint8_t reenterNextFrame = 0;
+    //! The area's weather by season (Scouting, Early, Late).
+    ClimateSetting climate[kClimateSeasons];
+    //! LoadArea set the configured display mode; UnloadArea puts back the menus' mode.
+    uint8_t displaySwitched = 0;
+    //! The sky type a transition leads to.
+    int32_t targetSkyType = 0;
+    //! "Sound/folmove1.wav" and "Sound/folmove2.wav".
+    Sound3D* foliageSounds[2] = {};
+    //! "Sound/packOpen.wav".
+    Sound2D* packOpenSound = nullptr;
+    //! The weather roll waits for the next even hour.
+    uint8_t weatherRollArmed = 0;
+    //! Percent chance of precipitation today (may be negative).
+    int32_t dailyChance = 0;
+    //! Device time of the sky's last step.
+    uint32_t skyTime = 0;
+    //! The next clock step starts the clock difference afresh: the first frame after a load
+    //! (or a restore that puts the clock back) ages the creatures by that frame alone.
+    uint8_t clockRestarted = 0;
 
 private:
     //! Set while the world's update walk runs.
@@ -242,8 +280,32 @@ private:
 protected:
     // Steps of the frame that belong to the area, the rules, the weather, the spawner and the
     // characters; each does what the session holds of its part so far.
-    //! Unloads the area.
-    virtual void UnloadArea(bool showProgress);
+    // Steps of entering and leaving an area that belong to the weather, the characters, the
+    // scenery animals and the ground; each does what the session holds of its part so far.
+    //! Shows the loading screen's step (the terrain's progress goes there directly).
+    virtual void ShowProgress(int percent, const char* text);
+    //! Makes the rain or snow of the area's weather.
+    virtual void CreatePrecipitationEffect(int32_t season);
+    //! Loads and deletes the hunter's footstep sounds of the area's ground.
+    virtual void LoadFootstepSounds();
+    virtual void DeleteFootstepSounds();
+    //! Starts the area's wind.
+    virtual void StartWind();
+    //! The rival hunter of a new hunt with a rival level above 0.
+    virtual void PlaceRival();
+    //! The animals of a new hunt.
+    virtual void SpawnAnimals();
+    //! A person of the species at the marker object.
+    virtual void AddPerson(SpeciesInfo* kind, qTerrainObject* marker);
+    //! Makes and deletes the seven scenery animal models.
+    virtual void LoadAmbientModels();
+    virtual void DeleteAmbientModels();
+    //! Reads "TInfo.txt" of the area's tile folder.
+    virtual void ReadTerrainInfo();
+    //! Switches to the loaded season.
+    virtual void ChangeSeason();
+    //! True while neither ESC nor Enter is held.
+    virtual bool ExitKeysReleased();
     //! Fines the kills left unclaimed.
     virtual void PenalizeUnclaimed();
     //! Ends the hunt when the rules say so.
@@ -284,6 +346,24 @@ private:
     void DrawMarkers(qDevice* device);
     void AdvanceClock();
     void UpdateFallSound();
+    // Entering and leaving an area.
+    void AddGameObjectKinds();
+    void SetDisplayMode(int32_t width, int32_t height, int32_t depth);
+    void CreateHunter();
+    void ReadDefinitions(const char* path, bool newHunt);
+    void LoadAmbientSounds();
+    void LoadTerrain();
+    void ResetHuntState();
+    void LoadRangeExtras();
+    void LoadAreaSounds();
+    void PlaceTruck();
+    void LoadSpeciesOfArea();
+    void StoreVehicles();
+    void PlacePeople();
+    void ReadAmbientPermissions(const char* path);
+    void FinishLoad(uint32_t startTime);
+    //! Everything an area load makes, taken down; the display mode put back.
+    void TearDownArea(bool showProgress);
 };
 
 //! The one HuntSession, made by GameApp::Init.

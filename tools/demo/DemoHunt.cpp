@@ -154,6 +154,10 @@ std::vector<DemoAnimalFile> DemoHuntFiles()
     files.push_back({"GameData/trivia.dat", Bytes(TriviaLines())});
     for (int i = 1; i <= 6; ++i)
         files.push_back({"Sound/HitGround" + std::to_string(i) + ".wav", WavFile(Thump(i - 1))});
+    // Brushing through foliage and opening the pack: softer, higher thumps.
+    files.push_back({"Sound/folmove1.wav", WavFile(Thump(-4))});
+    files.push_back({"Sound/folmove2.wav", WavFile(Thump(-5))});
+    files.push_back({"Sound/packOpen.wav", WavFile(Thump(-8))});
     AviWriter movie;
     const int pictures = movie.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
     for (uint32_t colour : kCampaignEndFrameColours)
