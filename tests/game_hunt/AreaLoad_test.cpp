@@ -46,6 +46,10 @@ protected:
         HuntSession::ShowProgress(percent, text);
     }
     void PlaceRival() override { journal->push_back("PlaceRival"); }
+    void AddPerson(SpeciesInfo* kind, qTerrainObject* marker) override
+    {
+        journal->push_back("AddPerson " + std::to_string(kind->index) + " " + std::to_string(marker->hidden));
+    }
     void SpawnAnimals() override { journal->push_back("SpawnAnimals"); }
 };
 
@@ -277,6 +281,104 @@ TEST_F(AreaLoadTest, LoadsTheAreaInItsStepsAndTakesItDownAgain)
     EXPECT_EQ(hunt->inputBlocked, 1);
     EXPECT_EQ(hunt->returnScreen, gHuntHubScreen);
     EXPECT_EQ(hunt->terrain->progressCallback, &HuntSession::ShowLoadProgress);
+}
+
+TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnloads)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    const char* const trucks[] = {"truck.TESK",   "truck.TESK",   "truck02.TESK", "truck02.TESK",
+                                  "truck03.TESK", "truck03.TESK", "truck04.TESK", "truck04.TESK"};
+    // Early season's weather: woods rain, the desert a chance base of 0, snow up north.
+    const ClimateSetting early[] = {{1, 30, 60}, {1, 0, 30},  {1, 30, 60}, {2, 40, 70},
+                                    {1, 30, 60}, {1, 30, 60}, {2, 40, 70}, {2, 40, 70}};
+    for (int32_t area = 0; area < 8; ++area)
+    {
+        SCOPED_TRACE(stems[area]);
+        journal.clear();
+        hunt->career.area = area;
+        try
+        {
+            ASSERT_TRUE(hunt->LoadArea((std::string("Maps/") + stems[area] + ".mpb").c_str(), true));
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        EXPECT_EQ(hunt->climate[1].kind, early[area].kind);
+        EXPECT_EQ(hunt->climate[1].chanceBase, early[area].chanceBase);
+        EXPECT_EQ(hunt->climate[1].maxStrength, early[area].maxStrength);
+        const AreaEntry* truckKind = nullptr;
+        for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
+            if (std::strcmp(entry->name, "TruckV") == 0)
+                truckKind = entry;
+        ASSERT_NE(truckKind, nullptr);
+        EXPECT_EQ(std::string(truckKind->modelFile), std::string("..\\Objects\\Truck\\") + trucks[area]);
+
+        // Three ATVs stored in object order; the people's markers hidden behind their persons.
+        EXPECT_EQ(hunt->career.atvCount, 3);
+        int32_t atv = 0;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            const char* line = object->FindPropertyLine("VEHICLES");
+            if (!line || std::strcmp(line, "VEHICLES ATV") != 0)
+                continue;
+            ASSERT_LT(atv, 3);
+            EXPECT_FLOAT_EQ(hunt->career.atvPositions[atv][0], object->instance->x);
+            EXPECT_FLOAT_EQ(hunt->career.atvPositions[atv][2], object->instance->z);
+            ++atv;
+        }
+        for (int index = 25; index <= 30; ++index)
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "AddPerson " + std::to_string(index) + " 0"), 1)
+                << index;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+            if (object->FindPropertyLine("WARDEN"))
+                EXPECT_EQ(object->hidden, 1);
+
+        // Stored ATV places come back in object order, never more than the 20 slots hold; the
+        // area's truck goes to the stop nearest the hunter.
+        hunt->career.atvCount = 1000;
+        for (int k = 0; k < CareerRecord::kAtvs; ++k)
+        {
+            hunt->career.atvPositions[k][0] = 100.0f + static_cast<float>(k);
+            hunt->career.atvPositions[k][1] = 50.0f;
+            hunt->career.atvPositions[k][2] = -200.0f;
+        }
+        hunt->PlaceVehicles();
+        atv = 0;
+        qTerrainObject* truck = nullptr;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            if (object->FindPropertyLine("TRUCK"))
+                truck = object;
+            const char* line = object->FindPropertyLine("VEHICLES");
+            if (!line || std::strcmp(line, "VEHICLES ATV") != 0)
+                continue;
+            EXPECT_FLOAT_EQ(object->instance->x, 100.0f + static_cast<float>(atv));
+            EXPECT_FLOAT_EQ(object->instance->z, -200.0f);
+            ++atv;
+        }
+        EXPECT_EQ(atv, 3);
+        ASSERT_NE(truck, nullptr);
+        const Vector3 hunter = hunt->hunter->position;
+        const TruckStopProp* nearest = nullptr;
+        float best = 1e30f;
+        for (auto* node = TruckStopProp::registry.head; node; node = node->next)
+        {
+            const float* p = node->item->position;
+            const float d = (p[0] - hunter.x) * (p[0] - hunter.x) + (p[2] - hunter.z) * (p[2] - hunter.z);
+            if (d < best)
+            {
+                best = d;
+                nearest = node->item;
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_FLOAT_EQ(truck->instance->x, nearest->position[0]);
+        EXPECT_FLOAT_EQ(truck->instance->z, nearest->position[2]);
+        hunt->UnloadArea(false);
+        EXPECT_EQ(TruckStopProp::registry.head, nullptr);
+    }
 }
 
 TEST_F(AreaLoadTest, ASavedGameKeepsItsTagsAndKillsAndPlacesNoRivalNorAnimals)

@@ -6,12 +6,15 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
+#include "pack/PackFile.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
+#include "terrain/AreaFile.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -94,6 +97,52 @@ TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
     flag.LoadScript(&device, "objects/windflag/flag.mph", 0.1f);
     EXPECT_GT(flag.frameCount, 1);
     ASSERT_NE(flag.GetAnimation(0), nullptr);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    const std::filesystem::path maps = "Maps";
+    // Through the file layer, which also finds the members of the object archive.
+    PackSetExtension(".za");
+    auto exists = [&](const std::string& relative)
+    {
+        PackFile* file = PackOpen((maps / relative).lexically_normal().string().c_str(), "rb");
+        if (!file)
+            return false;
+        PackClose(file);
+        return true;
+    };
+    for (const char* stem : stems)
+    {
+        SCOPED_TRACE(stem);
+        AreaFile area;
+        ASSERT_TRUE(area.Load((maps / (std::string(stem) + ".mpb")).string().c_str())) << area.LastError().what();
+        EXPECT_GE(static_cast<float>(area.width) * area.fpp, 4096.0f);
+        EXPECT_TRUE(exists(std::string(stem) + ".txt"));
+        for (const AreaEntry* entry = area.entries; entry; entry = entry->next)
+        {
+            EXPECT_TRUE(exists(entry->modelFile)) << entry->modelFile;
+            for (const char* line : entry->props)
+                if (std::strncmp(line, "VEHICLES ", 9) == 0)
+                    EXPECT_TRUE(exists(line + 9)) << line;
+        }
+        for (int section = 0; section < kAreaSectionCount; ++section)
+        {
+            EXPECT_TRUE(exists(area.skyName[section])) << area.skyName[section];
+            for (int slot = 0; slot < kAreaSoundCount; ++slot)
+            {
+                const std::string sound = area.soundName[slot][section];
+                if (!sound.empty() && sound != "-")
+                    EXPECT_TRUE(exists(sound)) << sound;
+            }
+        }
+        for (uint16_t tile : std::set<uint16_t>(area.colorMap.begin(), area.colorMap.end()))
+            EXPECT_TRUE(exists(std::string(area.tilesDir) + std::to_string(tile) + ".tga")) << "tile " << tile;
+        area.Reset(true);
+    }
+    AreaFile::FreeInstancePool();
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
