@@ -11,6 +11,7 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
+#include "game/shell/TestStart.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
 #include "props/MarkerProps.h"
@@ -379,6 +380,37 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         hunt->UnloadArea(false);
         EXPECT_EQ(TruckStopProp::registry.head, nullptr);
     }
+}
+
+TEST_F(AreaLoadTest, ATestStartMakesANewQuickHuntCareerAndEntersTheAreaWithItsSeed)
+{
+    TestStart start;
+    start.map = "Maps/area4-bc.mpb";
+    start.area = 3;
+    start.difficulty = 2;
+    start.rivalLevel = 4;
+    start.seed = 777;
+    ASSERT_TRUE(EnterTestStart(app, start));
+    const CareerRecord& career = hunt->career;
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_STREQ(career.mapPath, "Maps/area4-bc.mpb");
+    EXPECT_EQ(career.area, 3);
+    EXPECT_EQ(career.difficulty, 2);
+    EXPECT_EQ(career.cash, 0);
+    EXPECT_EQ(career.rivalLevel, 4);
+    EXPECT_EQ(career.mode, 0);
+    EXPECT_EQ(career.missionResult, -1);
+    EXPECT_EQ(career.season, 1);
+    EXPECT_EQ(hunt->returnScreen, gHuntHubScreen);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "PlaceRival"), 1);
+    EXPECT_TRUE(Logged("Trivia Seed: 777"));
+    app.SetScreen(nullptr);
+    hunt->UnloadArea(false);
+
+    start.map = "Maps/none.mpb";
+    EXPECT_FALSE(EnterTestStart(app, start));
+    EXPECT_TRUE(Logged("Can't open Maps/none.mpb"));
+    EXPECT_EQ(app.running, 0);
 }
 
 TEST_F(AreaLoadTest, ASavedGameKeepsItsTagsAndKillsAndPlacesNoRivalNorAnimals)
