@@ -105,6 +105,9 @@ void HuntSession::Load()
 
 void HuntSession::Unload()
 {
+    // A run that ends in a hunt leaves its area loaded.
+    if (hunter && gGameApp && gGameApp->device)
+        FreeArea(false);
     while (creatures.head)
     {
         Creature* creature = creatures.head->item;

@@ -364,6 +364,9 @@ private:
     void FinishLoad(uint32_t startTime);
     //! Everything an area load makes, taken down; the display mode put back.
     void TearDownArea(bool showProgress);
+    //! Everything an area load makes, taken down (the unloading screen's steps with
+    //! showProgress).
+    void FreeArea(bool showProgress);
 };
 
 //! The one HuntSession, made by GameApp::Init.

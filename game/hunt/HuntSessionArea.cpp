@@ -722,6 +722,19 @@ void HuntSession::UnloadArea(bool showProgress)
 
 void HuntSession::TearDownArea(bool showProgress)
 {
+    FreeArea(showProgress);
+    GameApp& app = *gGameApp;
+    if (displaySwitched)
+    {
+        SetDisplayMode(kMenuWidth, kMenuHeight, kMenuDepth);
+        displaySwitched = 0;
+    }
+    app.SetCursorImage(app.cursorImages[GameApp::kArrowCursor]);
+    app.ReloadImages(false);
+}
+
+void HuntSession::FreeArea(bool showProgress)
+{
     GameApp& app = *gGameApp;
     qDevice* device = app.device;
     auto progress = [showProgress](int percent, const char* text)
@@ -794,11 +807,4 @@ void HuntSession::TearDownArea(bool showProgress)
     DeleteAndClear(precipitation);
 
     ReleaseAndClear(gLoadProgress.picture);
-    if (displaySwitched)
-    {
-        SetDisplayMode(kMenuWidth, kMenuHeight, kMenuDepth);
-        displaySwitched = 0;
-    }
-    app.SetCursorImage(app.cursorImages[GameApp::kArrowCursor]);
-    app.ReloadImages(false);
 }
