@@ -705,11 +705,13 @@ void HuntSession::UnloadArea(bool showProgress)
         returnScreen = gHuntHubScreen;
     TearDownArea(showProgress);
 
-    app.PumpMessage();
-    while (app.running && !ExitKeysReleased())
+    // The window's messages go on meanwhile; a quit (the window closed) ends the wait, and a
+    // keyboard that lost the focus holds no key.
+    bool quit = app.PumpMessage();
+    while (!quit && app.running && !ExitKeysReleased())
     {
-        app.PumpMessage();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        quit = app.PumpMessage();
     }
     if (showProgress)
     {

@@ -160,8 +160,9 @@ public:
     //! A picture loaded and put into the back buffer's format, or null (error says why).
     qBitmap* LoadPicture(const char* path, std::string* error = nullptr);
     //! Takes one waiting message while something long runs: a quit is put back for the
-    //! frame loop, a close goes to the window procedure, input is dropped.
-    void PumpMessage();
+    //! frame loop, a close goes to the window procedure, input is dropped. True when the
+    //! message was the quit.
+    bool PumpMessage();
 
 private:
     //! A button or dialog picture; throws TeskError with message when it does not load.

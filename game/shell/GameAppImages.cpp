@@ -18,15 +18,19 @@ bool IsInput(const WindowMessage& message)
 }
 } // namespace
 
-void GameApp::PumpMessage()
+bool GameApp::PumpMessage()
 {
     WindowMessage message;
     if (!host.PeekMessage(message))
-        return;
+        return false;
     if (message.type == WindowMessage::Type::Quit)
+    {
         host.PostQuit(message.code);
-    else if (!IsInput(message))
+        return true;
+    }
+    if (!IsInput(message))
         WindowProc(message);
+    return false;
 }
 
 void GameApp::LoadImage(const char* path, qBitmap** slot)

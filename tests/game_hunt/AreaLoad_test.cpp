@@ -47,6 +47,17 @@ protected:
         HuntSession::ShowProgress(percent, text);
     }
     void PlaceRival() override { journal->push_back("PlaceRival"); }
+    bool ExitKeysReleased() override
+    {
+        journal->push_back("ExitKeysReleased");
+        return heldPolls-- <= 0;
+    }
+
+public:
+    //! Polls that still find ESC or Enter held.
+    int heldPolls = 0;
+
+protected:
     void AddPerson(SpeciesInfo* kind, qTerrainObject* marker) override
     {
         journal->push_back("AddPerson " + std::to_string(kind->index) + " " + std::to_string(marker->hidden));
@@ -411,6 +422,29 @@ TEST_F(AreaLoadTest, ATestStartMakesANewQuickHuntCareerAndEntersTheAreaWithItsSe
     EXPECT_FALSE(EnterTestStart(app, start));
     EXPECT_TRUE(Logged("Can't open Maps/none.mpb"));
     EXPECT_EQ(app.running, 0);
+}
+
+TEST_F(AreaLoadTest, TheUnloadWaitsForTheExitKeysWhileTheWindowsMessagesGoOnAndAQuitEndsIt)
+{
+    auto* session = static_cast<JournalHunt*>(hunt);
+    LoadDemoArea(true);
+    journal.clear();
+    session->heldPolls = 3;
+    host.Post(WindowMessage::Type::KeyDown, 65);
+    host.Post(WindowMessage::Type::MouseMove, 0, 10, 10);
+    hunt->UnloadArea(false);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "ExitKeysReleased"), 4);
+    EXPECT_TRUE(host.messages.empty());
+
+    // Keys that stay held: closing the window ends the wait, and the quit stays for the frame loop.
+    LoadDemoArea(true);
+    journal.clear();
+    session->heldPolls = 1 << 30;
+    host.Post(WindowMessage::Type::Close);
+    hunt->UnloadArea(false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.front().type, WindowMessage::Type::Quit);
+    EXPECT_LE(std::count(journal.begin(), journal.end(), "ExitKeysReleased"), 2);
 }
 
 TEST_F(AreaLoadTest, ASavedGameKeepsItsTagsAndKillsAndPlacesNoRivalNorAnimals)
