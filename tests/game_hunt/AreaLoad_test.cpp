@@ -11,6 +11,7 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
+#include "game/shell/ImageButton.h"
 #include "game/shell/TestStart.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
@@ -142,6 +143,13 @@ protected:
     {
         const auto& lines = host.device.debugLines;
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool FindKind(const char* name) const
+    {
+        for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
+            if (std::strcmp(entry->name, name) == 0)
+                return true;
+        return false;
     }
     qTerrainObject* FindObject(const char* name) const
     {
@@ -445,6 +453,45 @@ TEST_F(AreaLoadTest, TheUnloadWaitsForTheExitKeysWhileTheWindowsMessagesGoOnAndA
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages.front().type, WindowMessage::Type::Quit);
     EXPECT_LE(std::count(journal.begin(), journal.end(), "ExitKeysReleased"), 2);
+}
+
+TEST_F(AreaLoadTest, TheRangesGetTheirButtonsAndExitNotesAndOnlyHuntingAreasTheGameKinds)
+{
+    const struct
+    {
+        int32_t area;
+        bool buttons[2];
+        bool exitNote;
+        bool gameKinds;
+        float lift;
+    } cases[] = {{-1, {false, false}, false, true, 5.0f},
+                 {-2, {true, true}, true, false, 0.0f},
+                 {-3, {true, false}, true, false, 5.0f},
+                 {-4, {false, false}, false, false, 5.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.area);
+        hunt->career.area = c.area;
+        LoadDemoArea(true);
+        ASSERT_NE(hunt->hunter, nullptr);
+        for (int b = 0; b < 2; ++b)
+            EXPECT_EQ(hunt->rangeButtons[b] != nullptr, c.buttons[b]) << b;
+        if (c.buttons[0])
+        {
+            EXPECT_EQ(hunt->rangeButtons[0]->x, 0);
+            EXPECT_EQ(hunt->rangeButtons[0]->y, 480 - 64);
+        }
+        if (c.buttons[1])
+            EXPECT_EQ(hunt->rangeButtons[1]->y, 480 - 32);
+        EXPECT_EQ(hunt->rangeExitPicture != nullptr, c.exitNote);
+        EXPECT_EQ(FindKind("BloodSpoor"), c.gameKinds);
+        EXPECT_EQ(hunt->hunter->motionState == Hunter::kFixed, c.area == -2);
+        const Vector3 at = hunt->hunter->position;
+        EXPECT_NEAR(at.y, hunt->terrain->GetHeightAt(at) + c.lift, 1e-3f);
+        hunt->UnloadArea(false);
+        EXPECT_EQ(hunt->rangeButtons[0], nullptr);
+        EXPECT_EQ(hunt->rangeExitPicture, nullptr);
+    }
 }
 
 TEST_F(AreaLoadTest, ASavedGameKeepsItsTagsAndKillsAndPlacesNoRivalNorAnimals)

@@ -39,14 +39,38 @@ protected:
 
 TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
 {
-    for (const char* path :
-         {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt",
-          "Sound/HitGround1.wav", "Sound/HitGround2.wav", "Sound/HitGround3.wav", "Sound/HitGround4.wav",
-          "Sound/HitGround5.wav", "Sound/HitGround6.wav", "GameData/IntFace/openpack.tga", "GameData/Indicate.tga",
-          "GameData/IndicateDead.tga", "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga",
-          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3",
-          "GameData/trivia.dat"})
+    for (const char* path : {"GameData/Animals/ainfo.txt",
+                             "GameData/Items/guninfo.txt",
+                             "GameData/Items/ammoinfo.txt",
+                             "Sound/HitGround1.wav",
+                             "Sound/HitGround2.wav",
+                             "Sound/HitGround3.wav",
+                             "Sound/HitGround4.wav",
+                             "Sound/HitGround5.wav",
+                             "Sound/HitGround6.wav",
+                             "GameData/IntFace/openpack.tga",
+                             "GameData/Indicate.tga",
+                             "GameData/IndicateDead.tga",
+                             "GameData/IndicateVarmint.tga",
+                             "GameData/IndicateHuman.tga",
+                             "GameData/MSG/claimtrophy.tga",
+                             "Movies/Transitions/CampaignEnd.avi",
+                             "Sound/troom.mp3",
+                             "GameData/trivia.dat",
+                             "GameData/Menus/Loading/loading640.tga",
+                             "GameData/Menus/Loading/LoadMenu.tga",
+                             "Sound/folmove1.wav",
+                             "Sound/folmove2.wav",
+                             "Sound/packOpen.wav",
+                             "GameData/MSG/exitarchery.tga",
+                             "GameData/MSG/exitshoot.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    for (const char* target : {"artarget", "rtarget", "ctarget"})
+        for (const char* face : {"b", "d", "o"})
+        {
+            const std::string path = std::string("GameData/IntFace/") + target + face + ".tga";
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        }
 }
 
 TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)

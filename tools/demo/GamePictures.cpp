@@ -164,6 +164,23 @@ std::vector<NamedPicture> GamePictures()
                         withBarFrame(Backdrop(0xFF203040, 0xFF101820, "Loading", title))});
     const Picture areaLoading = withBarFrame(Backdrop(0xFF304020, 0xFF101808, "Entering the area", title));
     pictures.push_back({"GameData/Menus/Loading/loading640.tga", false, areaLoading});
+    // The ranges' target buttons (normal, pressed, hover) and their exit notes.
+    const struct
+    {
+        const char* stem;
+        const char* caption;
+        uint32_t colour;
+    } targets[] = {{"artarget", "Archery target", 0xFF6A4A2A},
+                   {"rtarget", "Rifle target", 0xFF3A5A3A},
+                   {"ctarget", "Clay target", 0xFF7A5A2A}};
+    for (const auto& target : targets)
+        for (const auto& [suffix, shade] : {std::pair{"b", 1.0f}, std::pair{"d", 0.6f}, std::pair{"o", 1.4f}})
+            pictures.push_back({std::string("GameData/IntFace/") + target.stem + suffix + ".tga", false,
+                                Button(128, 28, ShadeColour(target.colour, shade), target.caption, caption)});
+    pictures.push_back(
+        {"GameData/MSG/exitarchery.tga", false, Button(200, 28, 0xFF303030, "ESC leaves the archery range", caption)});
+    pictures.push_back(
+        {"GameData/MSG/exitshoot.tga", false, Button(200, 28, 0xFF303030, "ESC leaves the rifle range", caption)});
     pictures.push_back({"GameData/Menus/startup.tga", false, Backdrop(0xFF3A5A30, 0xFF142010, "Huntplay", title)});
     pictures.push_back(
         {"GameData/Menus/JXHOF/HOF.tga", false, Backdrop(0xFF302010, 0xFF100800, "Hall of Fame", title)});
