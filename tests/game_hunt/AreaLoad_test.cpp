@@ -397,7 +397,11 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         EXPECT_FLOAT_EQ(truck->instance->x, nearest->position[0]);
         EXPECT_FLOAT_EQ(truck->instance->z, nearest->position[2]);
         hunt->UnloadArea(false);
+        // Nothing of the area stays behind to grow from one load to the next.
         EXPECT_EQ(TruckStopProp::registry.head, nullptr);
+        EXPECT_EQ(AreaFile::InstancePoolBlockCount(), 0u);
+        EXPECT_EQ(qTerrainObject::PoolBlockCount(), 0u);
+        EXPECT_EQ(hunt->terrain->libraryCount, 0);
     }
 }
 
