@@ -15,6 +15,7 @@
 #include "game/shell/TestStart.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
+#include "platform/input/TestDevices.h"
 #include "props/MarkerProps.h"
 #include "props/qTerrainObject.h"
 #include "terrain/FixedText.h"
@@ -55,6 +56,8 @@ protected:
     }
 
 public:
+    //! The session's own look at the keyboard.
+    bool KeyboardLetsGo() { return HuntSession::ExitKeysReleased(); }
     //! Polls that still find ESC or Enter held.
     int heldPolls = 0;
 
@@ -88,6 +91,9 @@ protected:
     {
         DemoDataTest::SetUp();
         std::filesystem::current_path(Root());
+        input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
+        input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
+        input::UseTestInput(&input);
         std::ofstream(definitionPath) << kDefinition;
         // The fonts' strips from the test's set, every other picture from the data set.
         AddGamePictures(host.device);
@@ -123,6 +129,7 @@ protected:
     {
         app.Shutdown();
         gGameApp = nullptr;
+        input::UseTestInput(nullptr);
         SharedTextureDir.clear();
         std::filesystem::remove(definitionPath);
     }
@@ -162,6 +169,7 @@ protected:
         return nullptr;
     }
 
+    input::TestInput input;
     static constexpr const char* areaPath = "EdData/area.mpb";
     static constexpr const char* definitionPath = "EdData/area.txt";
     TestHost host;
@@ -495,6 +503,23 @@ TEST_F(AreaLoadTest, TheRangesGetTheirButtonsAndExitNotesAndOnlyHuntingAreasTheG
         hunt->UnloadArea(false);
         EXPECT_EQ(hunt->rangeButtons[0], nullptr);
         EXPECT_EQ(hunt->rangeExitPicture, nullptr);
+    }
+}
+
+TEST_F(AreaLoadTest, TheExitKeysHoldTheUnloadOnlyWhileTheWindowHasTheKeyboard)
+{
+    auto* session = static_cast<JournalHunt*>(hunt);
+    const struct
+    {
+        bool escape, enter, focused, released;
+    } cases[] = {
+        {false, false, true, true}, {true, false, true, false}, {false, true, true, false}, {true, true, false, true}};
+    for (const auto& c : cases)
+    {
+        input.devices[1].keys[0x01] = c.escape ? 0x80 : 0;
+        input.devices[1].keys[0x1C] = c.enter ? 0x80 : 0;
+        input.focused = c.focused;
+        EXPECT_EQ(session->KeyboardLetsGo(), c.released) << c.escape << c.enter << c.focused;
     }
 }
 
