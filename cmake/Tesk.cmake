@@ -73,6 +73,9 @@ set(TESK_TEST_ENV
   "LSAN_OPTIONS=suppressions=${TESK_ROOT}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "ALSOFT_DRIVERS=null"
+  # The software rasteriser otherwise starts a thread a core in every GL test program; with
+  # many programs side by side that oversubscribes the machine and starves the frame waits.
+  "LP_NUM_THREADS=2"
   "QT_QPA_PLATFORM=offscreen")
 
 # Sets <out> to <command...> run in <build folder>/work/<test>, a working folder emptied

@@ -2,6 +2,8 @@
 // text map, and another map's object library or placed objects.
 #include "Mapunit.h"
 
+#include "DeviceBitmap.h"
+
 #include "EditorApplication.h"
 #include "EditorFileDialog.h"
 #include "EditorMessageBox.h"
@@ -74,18 +76,6 @@ void CopyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch
     for (int32_t row = 0; row < rows; ++row)
         std::memcpy(to + toPitch * static_cast<size_t>(row), from + fromPitch * static_cast<size_t>(row), rowBytes);
 }
-
-//! A bitmap of the device, released when it goes.
-struct DeviceBitmap
-{
-    qBitmap* bitmap = nullptr;
-    DeviceBitmap() { ViewForm->device->CreateBitmap(&bitmap); }
-    ~DeviceBitmap()
-    {
-        if (bitmap)
-            bitmap->Release();
-    }
-};
 
 bool MapOpen()
 {

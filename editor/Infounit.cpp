@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 namespace
 {
@@ -49,4 +50,28 @@ void TInfoForm::ShowStatistics(int32_t fps, uint32_t polygons, int32_t alphaTria
     ShowFigure(ObjLabel, objectsDrawn, false);
     ShowFigure(TObjLabel, objectsPlaced, false);
     ShowFigure(Sound3DLabel, sounds3D, sounds3D >= kSound3DWarning);
+}
+
+void TInfoForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+void TInfoForm::FormPaint()
+{
+    if (positioned)
+        return;
+    positioned = true;
+    // The child window's frame is what moves within the frame's client area.
+    QWidget* panel = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (panel == nullptr)
+        panel = this;
+    const QRect window = MainForm->frameGeometry();
+    const int statusHeight = MainForm->StatusLine && MainForm->StatusLine->isVisible() ? MainForm->StatusLine->height() : 0;
+    const int screenTop = window.top() + window.height() - statusHeight - panel->height() - 5;
+    // The client area's own coordinates begin below the menus and the tool bar.
+    QWidget* area = panel->parentWidget();
+    const int top = area ? area->mapFromGlobal(QPoint(0, screenTop)).y() : screenTop;
+    panel->move(3, top);
 }

@@ -23,6 +23,15 @@ public:
     QLabel* ObjLabel = nullptr;
     QLabel* TObjLabel = nullptr;
     QLabel* Sound3DLabel = nullptr;
+
+    //! The first paint puts the panel at the left of the main window's client area, 5 pixels
+    //! above the status line; later paints leave it where the user moved it.
+    void FormPaint();
+    //! Set by the first paint.
+    bool positioned = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 extern TInfoForm* InfoForm;

@@ -13,7 +13,7 @@
 #include "MapSave.h"
 #include "Newmapunit.h"
 #include "Overviewunit.h"
-#include "TileGroup.h"
+#include "TileGroupFiles.h"
 #include "Viewunit.h"
 #include "Waitunit.h"
 
@@ -22,6 +22,7 @@
 #include "driver/TextureFormat.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "platform/os/FolderGuard.h"
 #include "platform/os/Path.h"
 #include "qFrame/qCamera.h"
 #include "terrain/FixedText.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -328,16 +330,28 @@ void TMainForm::FileExit()
 
 void TMainForm::FreeTileGroups()
 {
-    while (tileGroups)
-    {
-        TileGroup* next = tileGroups->next;
-        delete tileGroups;
-        tileGroups = next;
-    }
-    // The transition groups are not built yet, so there are none to free.
+    tileGroups.Clear();
+    transitionGroups.Clear();
 }
 
 void TMainForm::ReadTileGroups()
 {
-    // The tile and transition groups are not built yet, so none are read.
+    FreeTileGroups();
+    FolderGuard back;
+    if (!EnterMapFolder())
+        return;
+    qDevice* device = ViewForm->device;
+    ReadTileFolderGroups(TilesDir(), ViewForm->terrain->tileCount, transitionGroups, tileGroups,
+                         [device](const std::string& line) { device->DebugLog("%s", line.c_str()); });
+}
+
+bool TMainForm::EnterMapFolder() const
+{
+    const std::string folder(FixedText(ViewForm->mapDocument.folder));
+    return folder.empty() || chdir(NativePath(folder).c_str()) == 0;
+}
+
+std::string TMainForm::TilesDir() const
+{
+    return NativePath(std::string(FixedText(ViewForm->mapDocument.tilesDir)));
 }

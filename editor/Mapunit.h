@@ -2,11 +2,15 @@
 
 #include "AsyncKeyState.h"
 #include "ObjectEditOptions.h"
+#include "TileGroup.h"
+#include "TransitionGroup.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class PictureWidget;
 class QAction;
@@ -32,8 +36,8 @@ class ShapeWidget;
 class qBitmap;
 struct AreaEntry;
 struct PlacementOptions;
-struct TileGroup;
 class qVisual;
+class qTerrainObject;
 
 //! The editor's main window: the frame around the view and the small windows, with the
 //! menus, the tool bar, the status line and the tool panel's four pages, and the state the
@@ -98,6 +102,9 @@ public:
 
     // ---- tools and help (ToolCommands.cpp) ----
     void GenerateShadows1Click();
+    //! Bakes the lightmap of the open map into path (GenerateShadows.cpp); throws TeskError.
+    void GenerateLightmap(const std::string& path, int32_t darkness, int32_t sun, int32_t resolution,
+                          bool includeLights, bool outputTga, bool blur);
     void GlobalSettings1Click();
     void WorldInformation1Click();
     void HelpAbout();
@@ -181,6 +188,9 @@ public:
     //! Reset All Heights (type -1) and Reset Heights: each object's height the ground's under
     //! it, plus Edit5 with Set Position, after "Are you sure?".
     void ResetObjectHeights(int32_t type);
+    //! Reset Rotations and Reset Scales: change for each object of the selected type, after
+    //! the question; nothing while no type is selected.
+    void ChangeObjectsOfType(const char* question, const std::function<void(qTerrainObject*)>& change);
 
     // ---- Tiles page (TilesPage.cpp) ----
     //! Redraws the tile picker.
@@ -189,6 +199,8 @@ public:
     void PaintTile(int32_t column, int32_t row, int32_t tile);
     //! The first tile group holding the tile, or null.
     TileGroup* FindTileGroup(int32_t tile) const;
+    //! Shows the tile's picture in the control, or its tile group's tiles in their grid.
+    void DrawTileImage(PictureWidget* picture, int32_t tile);
     void ImageClick(PictureWidget* sender);
     void ScrollBar1Change();
     void AllTilesCheckClick();
@@ -253,8 +265,11 @@ public:
     bool shiftDown = false;
     //! The tile the Tiles page paints, -1 for none.
     int32_t selectedTile = 0;
-    //! The map's tile groups, newest first.
-    TileGroup* tileGroups = nullptr;
+    //! The picker's first listed tile shown: its scroll position times 3.
+    int32_t firstVisibleTile = 0;
+    //! The map's tile groups, newest first, and its transition groups.
+    TileGroupList tileGroups;
+    TransitionGroupList transitionGroups;
     //! Top View: the angles it replaced, given back by Walking or Flying.
     bool topView = false;
     float savedPitch = 0.0f;
@@ -366,6 +381,19 @@ private:
     bool PreviewsKeysOf(QObject* receiver) const;
     //! Reads the transition groups and tile groups of the map's tile folder.
     void ReadTileGroups();
+    //! Changes into the open map's folder, where its tile folder is found (nothing for a
+    //! map without one); false when it can't. Callers restore the folder with a FolderGuard.
+    bool EnterMapFolder() const;
+    //! The open map's tile folder, relative to the map's folder.
+    std::string TilesDir() const;
+    //! Writes the transition group file into the tile folder; a failure is shown.
+    void WriteTransitionFile();
+    //! Loads a picture chosen in the import dialog; null after a cancel or a failure shown.
+    qBitmap* LoadChosenPicture();
+    //! Cuts columns x rows squares of size pixels from the picture, row by row, and writes
+    //! them as the tile images numbered ids in the tile folder; false after a failure shown.
+    bool WriteTileImages(qBitmap* picture, int32_t size, int32_t columns, int32_t rows,
+                         const std::vector<int32_t>& ids);
     //! The load sequence from the terrain's building on, for the map in the document:
     //! with replaced, a map just read, which becomes the current map and moves the camera
     //! to its home view; without, the map that was open, built again as it was.

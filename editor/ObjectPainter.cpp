@@ -1,9 +1,9 @@
 #include "ObjectPainter.h"
 
 #include "ObjectPlacement.h"
+#include "OverviewPicture.h"
 
 #include "props/VisibilityProps.h"
-#include "props/qTerrainObject.h"
 #include "terrain/qTerrain.h"
 
 #include <QPainter>
@@ -44,23 +44,7 @@ QImage PainterBackground(const qTerrain& terrain, float cameraX, float cameraZ)
     if (terrain.heightMap == nullptr || terrain.width <= 0 || terrain.height <= 0)
         return {};
     const int32_t width = terrain.width, height = terrain.height;
-    // The first structure of the object list in each cell.
-    std::vector<const StructureProp*> structures(static_cast<size_t>(width) * height, nullptr);
-    for (const qTerrainObject* object = terrain.objects; object != nullptr; object = object->next)
-    {
-        if (object->instance == nullptr)
-            continue;
-        const auto* structure = static_cast<const StructureProp*>(object->FindPropByKeyword("STRUCTURE"));
-        if (structure == nullptr)
-            continue;
-        int32_t column = 0, row = 0;
-        terrain.WorldToGrid(object->instance->x, object->instance->z, &column, &row);
-        if (!terrain.InsideMap(column, row))
-            continue;
-        const StructureProp*& first = structures[static_cast<size_t>(row) * width + column];
-        if (first == nullptr)
-            first = structure;
-    }
+    const std::vector<const StructureProp*> structures = StructuresByCell(terrain, true);
     int32_t cameraColumn = 0, cameraRow = 0;
     terrain.WorldToGrid(cameraX, cameraZ, &cameraColumn, &cameraRow);
 

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +54,18 @@ bool EnterMapFolder()
 {
     const std::string folder(FixedText(ViewForm->mapDocument.folder));
     return folder.empty() || chdir(NativePath(folder).c_str()) == 0;
+}
+
+//! Runs a placing command on the terrain with the wait window shown and the map's folder
+//! the working folder.
+void PlaceWithWait(const PlacementOptions& options,
+                   const std::function<void(qTerrain&, CandidatePlacer&, const PlacementOptions&)>& place)
+{
+    TerrainPlacer placer(*ViewForm->terrain);
+    WaitWindow wait;
+    FolderGuard folder;
+    if (EnterMapFolder())
+        place(*ViewForm->terrain, placer, options);
 }
 
 //! Whether the object is one of type's.
@@ -91,15 +104,13 @@ void TMainForm::Button9Click()
     if (!ViewForm->TerrainLoaded() || RandPlaceForm->exec() != QDialog::Accepted)
         return;
     SeedRand(ViewForm->device->GetTime());
-    qTerrain* terrain = ViewForm->terrain;
-    TerrainPlacer placer(*terrain);
-    const PlacementOptions options = PagePlacementOptions(RandPlaceForm->CheckBox1->isChecked());
-    WaitWindow wait;
-    FolderGuard folder;
-    if (!EnterMapFolder())
-        return;
-    GlobalPlace(placer, Random::Global(), options, RandPlaceForm->TrackBar1->value(), terrain->width, terrain->height,
-                terrain->cellSize, WaitWindow::Tick);
+    const int32_t density = RandPlaceForm->TrackBar1->value();
+    PlaceWithWait(PagePlacementOptions(RandPlaceForm->CheckBox1->isChecked()),
+                  [density](qTerrain& terrain, CandidatePlacer& placer, const PlacementOptions& options)
+                  {
+                      GlobalPlace(placer, Random::Global(), options, density, terrain.width, terrain.height,
+                                  terrain.cellSize, WaitWindow::Tick);
+                  });
 }
 
 void TMainForm::Button10Click()
@@ -111,15 +122,12 @@ void TMainForm::Button10Click()
     }
     if (!ViewForm->TerrainLoaded() || ObjPaintForm->exec() != QDialog::Accepted)
         return;
-    qTerrain* terrain = ViewForm->terrain;
-    TerrainPlacer placer(*terrain);
-    const PlacementOptions options = PagePlacementOptions(ObjPaintForm->WaterCheck->isChecked());
-    WaitWindow wait;
-    FolderGuard folder;
-    if (!EnterMapFolder())
-        return;
-    PaintObjects(ObjPaintForm->painting.Layer(), placer, Random::Global(), options, terrain->cellSize,
-                 WaitWindow::Tick);
+    PlaceWithWait(PagePlacementOptions(ObjPaintForm->WaterCheck->isChecked()),
+                  [](qTerrain& terrain, CandidatePlacer& placer, const PlacementOptions& options)
+                  {
+                      PaintObjects(ObjPaintForm->painting.Layer(), placer, Random::Global(), options, terrain.cellSize,
+                                   WaitWindow::Tick);
+                  });
 }
 
 void TMainForm::ResetObjectHeights(int32_t type)
@@ -204,36 +212,35 @@ void TMainForm::Replace1Click()
 
 void TMainForm::ResetRotations1Click()
 {
-    if (selectedType < 0 || !ViewForm->TerrainLoaded())
-        return;
-    if (!AskYesNo(this, "This will reset the rotation of every object of this type on the map, are you sure?",
-                  "Confirmation"))
-        return;
     const bool randomRotate = RandRotCheck->isChecked();
     const bool setRotation = SetRotCheck->isChecked();
     const float degrees = ReadCoordinate(Edit3->text().toStdString());
-    WaitWindow wait;
-    for (qTerrainObject* object = ViewForm->terrain->objects; object != nullptr; object = object->next)
-        if (OfType(object, selectedType))
-        {
-            object->SetRotation(ResetRotation(randomRotate, setRotation, degrees, Random::Global()));
-            WaitWindow::Tick();
-        }
+    ChangeObjectsOfType(
+        "This will reset the rotation of every object of this type on the map, are you sure?",
+        [&](qTerrainObject* object)
+        { object->SetRotation(ResetRotation(randomRotate, setRotation, degrees, Random::Global())); });
 }
 
 void TMainForm::ResetScales1Click()
 {
-    if (selectedType < 0 || !ViewForm->TerrainLoaded())
-        return;
-    if (!AskYesNo(this, "This will reset the scale of every object of this type on the map, are you sure?",
-                  "Confirmation"))
-        return;
     const bool randomScale = RandScaleCheck->isChecked();
+    ChangeObjectsOfType("This will reset the scale of every object of this type on the map, are you sure?",
+                        [&](qTerrainObject* object)
+                        {
+                            object->instance->scale =
+                                ResetScale(randomScale, randomScaleMin, randomScaleMax, Random::Global());
+                        });
+}
+
+void TMainForm::ChangeObjectsOfType(const char* question, const std::function<void(qTerrainObject*)>& change)
+{
+    if (selectedType < 0 || !ViewForm->TerrainLoaded() || !AskYesNo(this, question, "Confirmation"))
+        return;
     WaitWindow wait;
     for (qTerrainObject* object = ViewForm->terrain->objects; object != nullptr; object = object->next)
         if (OfType(object, selectedType))
         {
-            object->instance->scale = ResetScale(randomScale, randomScaleMin, randomScaleMax, Random::Global());
+            change(object);
             WaitWindow::Tick();
         }
 }

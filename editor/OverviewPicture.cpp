@@ -29,15 +29,9 @@ int64_t CellOf(const qTerrain& terrain, float x, float z)
 }
 } // namespace
 
-std::vector<uint8_t> DrawOverviewPixels(const qTerrain& terrain)
+std::vector<const StructureProp*> StructuresByCell(const qTerrain& terrain, bool firstWins)
 {
-    if (terrain.heightMap == nullptr || terrain.width <= 0 || terrain.height <= 0)
-        return {};
-    const size_t cells = static_cast<size_t>(terrain.width) * terrain.height;
-    std::vector<uint8_t> pixels(cells * kOverviewPixelBytes);
-    // One pass over the objects marks each structure's cell; a later object overwrites an
-    // earlier one, as the picture has always shown it.
-    std::vector<const StructureProp*> structures(cells, nullptr);
+    std::vector<const StructureProp*> structures(static_cast<size_t>(terrain.width) * terrain.height, nullptr);
     for (const qTerrainObject* object = terrain.objects; object != nullptr; object = object->next)
     {
         if (object->instance == nullptr)
@@ -46,9 +40,23 @@ std::vector<uint8_t> DrawOverviewPixels(const qTerrain& terrain)
         if (structure == nullptr)
             continue;
         const int64_t cell = CellOf(terrain, object->instance->x, object->instance->z);
-        if (cell >= 0)
-            structures[static_cast<size_t>(cell)] = structure;
+        if (cell < 0)
+            continue;
+        const StructureProp*& held = structures[static_cast<size_t>(cell)];
+        if (held == nullptr || !firstWins)
+            held = structure;
     }
+    return structures;
+}
+
+std::vector<uint8_t> DrawOverviewPixels(const qTerrain& terrain)
+{
+    if (terrain.heightMap == nullptr || terrain.width <= 0 || terrain.height <= 0)
+        return {};
+    const size_t cells = static_cast<size_t>(terrain.width) * terrain.height;
+    std::vector<uint8_t> pixels(cells * kOverviewPixelBytes);
+    // Of two structures in a cell the later object wins, as the picture has always shown it.
+    const std::vector<const StructureProp*> structures = StructuresByCell(terrain, false);
 
     for (int32_t row = 0; row < terrain.height; ++row)
         for (int32_t column = 0; column < terrain.width; ++column)

@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+class StructureProp;
 class qTerrain;
 
 //! What the overview map shows and how a click on it moves the camera, apart from its
 //! widgets.
+
+//! The STRUCTURE property of the objects in each cell of the map, row-major, null where
+//! there is none; of two in a cell the first in the terrain's object list with firstWins,
+//! else the last. An object's cell is the one under its x and z.
+std::vector<const StructureProp*> StructuresByCell(const qTerrain& terrain, bool firstWins);
 
 //! The overview picture of the terrain: one pixel per grid sample, width x height, three
 //! bytes a pixel in blue, green, red order, row 0 the far edge (grid row 0). A cell with a

@@ -2,7 +2,10 @@
 #include "Mapunit.h"
 
 #include "FormControls.h"
+#include "TileRules.h"
 #include "Viewunit.h"
+
+#include "qFrame/qCamera.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,6 +50,8 @@ QWidget* TMainForm::BuildTerrainPage()
     waterLayout->addWidget(new QLabel("Tile Water Level", water));
     TrackBar1 = new QSlider(Qt::Vertical, water);
     TrackBar1->setRange(0, 256);
+    // 0 at the top: the highest water.
+    TrackBar1->setInvertedAppearance(true);
     TrackBar1->setTickInterval(16);
     TrackBar1->setTickPosition(QSlider::TicksBothSides);
     TrackBar1->setValue(254);
@@ -67,8 +72,28 @@ void TMainForm::SpeedButton11Click()
     ViewForm->ClearVertexSelection();
 }
 
-// The height and water tools are not built yet.
-void TMainForm::SpeedButton9Click() {}
-void TMainForm::SpeedButton10Click() {}
-void TMainForm::TrackBar1Change() {}
-void TMainForm::Button8Click() {}
+void TMainForm::SpeedButton9Click()
+{
+    if (ViewForm->TerrainLoaded())
+        LevelVertices(*ViewForm->terrain, ViewForm->vertexSelection);
+}
+
+void TMainForm::SpeedButton10Click()
+{
+    if (ViewForm->TerrainLoaded())
+        SmoothVertices(*ViewForm->terrain, ViewForm->vertexSelection);
+}
+
+void TMainForm::TrackBar1Change()
+{
+    if (!ViewForm->TerrainLoaded())
+        return;
+    const Vector3& at = ViewForm->camera->position;
+    SetWaterUnder(*ViewForm->terrain, at.x, at.z, WaterLevelOfSlider(TrackBar1->value()));
+}
+
+void TMainForm::Button8Click()
+{
+    if (ViewForm->TerrainLoaded())
+        SetWaterEverywhere(*ViewForm->terrain, WaterLevelOfSlider(TrackBar1->value()));
+}

@@ -2,11 +2,18 @@
 
 #include "FormControls.h"
 #include "Mapunit.h"
+#include "TileImage.h"
+#include "TileRules.h"
+#include "Viewunit.h"
+
+#include "terrain/qTerrain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 TTexPickForm* TexPickForm = nullptr;
 
@@ -32,6 +39,7 @@ TTexPickForm::TTexPickForm() : QDialog(MainForm, Qt::Dialog | Qt::WindowStaysOnT
     Image1 = new PictureWidget(this);
     Image1->setFixedSize(64, 64);
     Image1->setFrameStyle(QFrame::Box);
+    Image1->setPixmap(QPixmap::fromImage(NoTextureImage()));
     Image1->onClick = [this]() { Image1Click(); };
     layout->addWidget(pictures);
     layout->addWidget(ScrollBar1);
@@ -45,9 +53,53 @@ void TTexPickForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// The texture picker is not built yet.
-void TTexPickForm::FormShow() {}
-void TTexPickForm::RefreshPicker() {}
-void TTexPickForm::TileImageClick(PictureWidget*) {}
-void TTexPickForm::Image1Click() {}
-void TTexPickForm::ScrollBar1Change() {}
+void TTexPickForm::FormShow()
+{
+    result = -1;
+    RefreshPicker();
+}
+
+void TTexPickForm::RefreshPicker()
+{
+    for (int i = 0; i < kPictures; ++i)
+    {
+        tileImages[i]->hide();
+        tileLabels[i]->hide();
+    }
+    if (!ViewForm->TerrainLoaded())
+        return;
+    // Transition tiles are always listed here: they are what the groups are made of.
+    const std::vector<int32_t> listed =
+        PickerTiles(ViewForm->terrain->tileCount, MainForm->tileGroups, MainForm->transitionGroups, true);
+    const int32_t first = ScrollBar1->value() * 3;
+    for (int32_t n = first; n < static_cast<int32_t>(listed.size()) && n < first + kPictures; ++n)
+    {
+        PictureWidget* picture = tileImages[n - first];
+        const int32_t tile = listed[static_cast<size_t>(n)];
+        MainForm->DrawTileImage(picture, tile);
+        picture->tag = tile;
+        tileLabels[n - first]->setNum(tile);
+        tileLabels[n - first]->adjustSize();
+        tileLabels[n - first]->show();
+        tileLabels[n - first]->raise();
+    }
+    QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setMaximum(PickerScrollMaximum(static_cast<int32_t>(listed.size()), kPictures / 3));
+}
+
+void TTexPickForm::TileImageClick(PictureWidget* sender)
+{
+    result = sender->tag + 1;
+    accept();
+}
+
+void TTexPickForm::Image1Click()
+{
+    result = 0;
+    accept();
+}
+
+void TTexPickForm::ScrollBar1Change()
+{
+    RefreshPicker();
+}

@@ -1,8 +1,11 @@
 // The Tiles page: the tile picker, transitions, tile groups and the tile brush.
 #include "Mapunit.h"
 
+#include "Fillrangeunit.h"
 #include "FormControls.h"
 #include "TileGroup.h"
+#include "TileImage.h"
+#include "TileRules.h"
 #include "Viewunit.h"
 
 #include "terrain/qTerrain.h"
@@ -12,8 +15,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,34 +98,98 @@ QWidget* TMainForm::BuildTilesPage()
 
 TileGroup* TMainForm::FindTileGroup(int32_t tile) const
 {
-    for (TileGroup* group = tileGroups; group; group = group->next)
-        if (std::find(group->ids.begin(), group->ids.end(), tile) != group->ids.end())
-            return group;
-    return nullptr;
+    return tileGroups.Find(tile);
 }
 
 void TMainForm::PaintTile(int32_t column, int32_t row, int32_t tile)
 {
-    // Tile variations come from the transition groups, which are not read yet: every cell
-    // takes the tile it is given. A tile the terrain has no picture for would leave a map
-    // that no longer loads.
-    qTerrain* terrain = ViewForm->terrain;
-    if (ViewForm->TerrainLoaded() && tile >= 0 && tile < terrain->tileCount)
-        terrain->SetTile(column, row, static_cast<uint16_t>(tile));
+    if (ViewForm->TerrainLoaded())
+        PaintCell(*ViewForm->terrain, transitionGroups, VarCheck->isChecked(), column, row, tile);
 }
 
-// The tile picker, transitions and tile group commands are not built yet.
-void TMainForm::RefreshTilePicker() {}
-void TMainForm::ImageClick(PictureWidget*) {}
-void TMainForm::ScrollBar1Change() {}
-void TMainForm::AllTilesCheckClick() {}
-void TMainForm::GenerateTransitions() {}
-void TMainForm::ClearTransitions() {}
-void TMainForm::Button14Click() {}
-void TMainForm::Button15Click() {}
-void TMainForm::Button12Click() {}
-void TMainForm::Button13Click() {}
-void TMainForm::Button19Click() {}
+void TMainForm::GenerateTransitions()
+{
+    if (ViewForm->TerrainLoaded())
+        ::GenerateTransitions(*ViewForm->terrain, transitionGroups, VarCheck->isChecked());
+}
 
-// Fill Height Range is not built yet.
-void TMainForm::Button11Click() {}
+void TMainForm::ClearTransitions()
+{
+    if (ViewForm->TerrainLoaded())
+        ::ClearTransitions(*ViewForm->terrain, transitionGroups, VarCheck->isChecked());
+}
+
+void TMainForm::Button11Click()
+{
+    if (FillRangeForm->exec() != QDialog::Accepted || !ViewForm->TerrainLoaded())
+        return;
+    FillHeightRange(*ViewForm->terrain, transitionGroups, VarCheck->isChecked(), FillRangeForm->Edit1->text().toInt(),
+                    FillRangeForm->Edit2->text().toInt(), selectedTile);
+}
+
+void TMainForm::DrawTileImage(PictureWidget* picture, int32_t tile)
+{
+    picture->setPixmap(QPixmap::fromImage(TileImage(*ViewForm->terrain, tile, FindTileGroup(tile))));
+    // Hidden and shown again to repaint.
+    picture->hide();
+    picture->show();
+}
+
+void TMainForm::RefreshTilePicker()
+{
+    for (PictureWidget* picture : tileImages)
+        picture->hide();
+    Shape1->hide();
+    if (!ViewForm->TerrainLoaded())
+        return;
+    const std::vector<int32_t> listed =
+        PickerTiles(ViewForm->terrain->tileCount, tileGroups, transitionGroups, AllTilesCheck->isChecked());
+    {
+        // Fewer tiles than before may pull the scroll position back.
+        QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setMaximum(PickerScrollMaximum(static_cast<int32_t>(listed.size()), kTilePictures / 3));
+        firstVisibleTile = ScrollBar1->value() * 3;
+    }
+    for (int32_t n = firstVisibleTile; n < static_cast<int32_t>(listed.size()) && n < firstVisibleTile + kTilePictures;
+         ++n)
+    {
+        PictureWidget* picture = tileImages[n - firstVisibleTile];
+        const int32_t tile = listed[static_cast<size_t>(n)];
+        DrawTileImage(picture, tile);
+        picture->tag = tile;
+        const QSize shown = picture->pixmap().size();
+        picture->resize(64, shown.width() > 0 ? 64 * shown.height() / shown.width() : 64);
+        if (tile == selectedTile)
+        {
+            Shape1->move(picture->pos() - QPoint(2, 2));
+            Shape1->show();
+        }
+    }
+}
+
+void TMainForm::ImageClick(PictureWidget* sender)
+{
+    Shape1->move(sender->pos() - QPoint(2, 2));
+    Shape1->show();
+    selectedTile = sender->tag;
+    const TileGroup* group = FindTileGroup(selectedTile);
+    ComboBox2->setEnabled(!group || group->ids.front() != selectedTile);
+}
+
+void TMainForm::ScrollBar1Change()
+{
+    firstVisibleTile = ScrollBar1->value() * 3;
+    RefreshTilePicker();
+}
+
+void TMainForm::AllTilesCheckClick()
+{
+    {
+        QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setValue(0);
+    }
+    firstVisibleTile = 0;
+    selectedTile = -1;
+    Shape1->hide();
+    RefreshTilePicker();
+}

@@ -12,8 +12,6 @@
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 
-// The lightmap generator is not built yet.
-void TMainForm::GenerateShadows1Click() {}
 void TMainForm::GlobalSettings1Click()
 {
     // Not modal: the view goes on drawing while the settings change.

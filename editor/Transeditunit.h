@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TransitionEditing.h"
+
 #include <QDialog>
 
 class PictureWidget;
@@ -41,8 +43,26 @@ public:
     //! Shown for empty entries.
     PictureWidget* NoImage = nullptr;
 
+    //! The slot cell n (Image1..Image14) shows, -1 when hidden, in the form of the current
+    //! group (the full form without one).
+    int32_t ImageSlot(int n) const;
+    //! The slot spin button n (CSpinButton1..CSpinButton14) steps, -1 when hidden.
+    int32_t SpinSlot(int n) const;
+    TransitionEditing& Editing() { return editing; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool FullFormShown() const;
+    //! Lays the cells out for the form shown: 772 pixels wide with fourteen cells, or 315
+    //! with five.
+    void LayOutCells();
+
+    TransitionEditing editing;
+    //! Each cell's box: its picture, number, entry panel and spin buttons.
+    QWidget* cellBox[kCells] = {};
+    QWidget* cellArea = nullptr;
 };
 
 extern TTransEdit* TransEdit;

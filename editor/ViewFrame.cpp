@@ -223,7 +223,7 @@ void TViewForm::DrawWarnings()
 void TViewForm::ShowFrameResults()
 {
     InfoForm->ShowStatistics(device->GetFPS(), device->GetPolygonCount(), device->GetAlphaTriangleCount(),
-                             terrain->drawnObjectCount, mapDocument.instanceCount,
+                             terrain->visibleObjectCount, mapDocument.instanceCount,
                              soundSystem->GetActive3DSampleCount());
     int32_t column = 0, row = 0;
     terrain->WorldToGrid(camera->position.x, camera->position.z, &column, &row);

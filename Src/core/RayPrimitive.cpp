@@ -7,26 +7,16 @@
 
 namespace
 {
-// What the triangle walk needs of a primitive, however its memory is reached.
-struct TriangleSource
-{
-    const unsigned char* vertices;
-    int32_t stride;
-    int32_t vertexCount;
-    const uint16_t* indices; // null when not indexed
-    int32_t cornerCount;     // index count, or vertex count when not indexed
-    int32_t type;
-    qMaterial* material;
-};
-
-Vector3 PositionOf(const TriangleSource& s, uint32_t vertex)
+Vector3 PositionOf(const TriangleArrays& s, uint32_t vertex)
 {
     float p[3];
     std::memcpy(p, s.vertices + size_t(vertex) * size_t(s.stride), sizeof(p));
     return {p[0], p[1], p[2]};
 }
 
-bool TestTriangles(RayHit& ray, const TriangleSource& s, uint16_t* out0, uint16_t* out1, uint16_t* out2)
+} // namespace
+
+bool RayTrianglesIntersect(RayHit& ray, const TriangleArrays& s, uint16_t* out0, uint16_t* out1, uint16_t* out2)
 {
     ray.distance = kNoHit;
     if (s.type != kTriangleList && s.type != kTriangleFan)
@@ -72,7 +62,6 @@ bool TestTriangles(RayHit& ray, const TriangleSource& s, uint16_t* out0, uint16_
     }
     return ray.distance != kNoHit;
 }
-} // namespace
 
 #if defined(TESK_DRIVER_1_31)
 
@@ -91,10 +80,10 @@ bool RayPrimitiveIntersect(RayHit& ray, qPrimitive* primitive, uint16_t* vertex0
     // An indexed primitive whose indices cannot be read has nothing to test.
     if (indexCount <= 0 || indices)
     {
-        const TriangleSource source{
+        const TriangleArrays source{
             static_cast<const unsigned char*>(vertices), format.stride,   vertexCount,        indices,
             indexCount > 0 ? indexCount : vertexCount,   primitive->type, primitive->material};
-        hit = TestTriangles(ray, source, vertex0, vertex1, vertex2);
+        hit = RayTrianglesIntersect(ray, source, vertex0, vertex1, vertex2);
     }
     if (indexCount > 0)
         primitive->UnlockIndices();
@@ -113,14 +102,14 @@ bool RayPrimitiveIntersect(RayHit& ray, const MeshPrimitive& primitive, uint16_t
         ray.distance = kNoHit;
         return false;
     }
-    const TriangleSource source{reinterpret_cast<const unsigned char*>(primitive.vertices),
+    const TriangleArrays source{reinterpret_cast<const unsigned char*>(primitive.vertices),
                                 int32_t(sizeof(MeshVertex)),
                                 primitive.vertexCount,
                                 indexed ? primitive.indices : nullptr,
                                 indexed ? primitive.indexCount : primitive.vertexCount,
                                 primitive.type,
                                 primitive.material};
-    return TestTriangles(ray, source, vertex0, vertex1, vertex2);
+    return RayTrianglesIntersect(ray, source, vertex0, vertex1, vertex2);
 }
 
 #endif

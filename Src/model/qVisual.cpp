@@ -111,6 +111,11 @@ bool qVisual::RayIntersect(RayHit* ray, RayFilter filter)
 {
     if (mesh == nullptr)
         return false;
+    return RayIntersectPlaced(world, ray, [this, filter](RayHit* local) { return mesh->RayIntersect(local, filter); });
+}
+
+bool RayIntersectPlaced(const Matrix4& world, RayHit* ray, const std::function<bool(RayHit* local)>& localTest)
+{
     Matrix4 inverse = world;
     if (!InvertMatrix4(inverse))
         return false;
@@ -122,7 +127,7 @@ bool qVisual::RayIntersect(RayHit* ray, RayFilter filter)
     if (length != 0.0f)
         local.direction *= 1.0f / length;
     local.distance = kNoHit;
-    if (!mesh->RayIntersect(&local, filter))
+    if (!localTest(&local))
         return false;
 
     ray->hitCount = local.hitCount;

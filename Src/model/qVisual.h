@@ -6,6 +6,7 @@
 #include "render/qMesh.h"
 
 #include <cstdint>
+#include <functional>
 
 //! A frame that owns one mesh: a model instance, loaded from a model file, drawn with
 //! frustum culling and hit by rays. Its user text (frame field) is owned by the visual and
@@ -54,3 +55,9 @@ public:
     //! whose world matrix cannot be inverted (a zero scale) is never hit.
     virtual bool RayIntersect(RayHit* ray, RayFilter filter);
 };
+
+//! The world ray against geometry placed by the world matrix: the ray goes into model space,
+//! localTest tests it there (its record starts with no hit) and a hit comes back in world
+//! terms as qVisual::RayIntersect gives it. Nothing but the record is changed, so a model
+//! shared by many placed objects can be tested for each without being moved.
+bool RayIntersectPlaced(const Matrix4& world, RayHit* ray, const std::function<bool(RayHit* local)>& localTest);

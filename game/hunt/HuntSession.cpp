@@ -24,6 +24,7 @@
 #include "props/MotionProps.h"
 #include "props/SoundProps.h"
 #include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
 #include "qFrame/qFrame.h"
 #include "render/qSprite.h"
 #include "sound/Sound3D.h"
@@ -186,6 +187,37 @@ bool HuntSession::SetActiveTool(Tool* tool)
     return result;
 }
 
+void HuntSession::ForgetTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    if (activeTool == tool)
+        SetActiveTool(nullptr);
+    if (draggedTool == tool)
+        draggedTool = nullptr;
+    for (Tool*& attractor : placedAttractors)
+        if (attractor == tool)
+        {
+            attractor = nullptr;
+            if (placedAttractorCount > 0)
+                --placedAttractorCount;
+        }
+    if (hunter)
+        hunter->ForgetTool(tool);
+}
+
+int32_t HuntSession::GetMaxLife() const
+{
+    const int32_t area = career.area;
+    if (area < 0 || area > 7)
+        return 100;
+    const bool lighter = career.outfit == 6 || career.outfit == 9;
+    const bool warmer = career.outfit == 7 || career.outfit == 8;
+    if ((area <= 3 && lighter) || (area >= 4 && warmer))
+        return 90;
+    return 100;
+}
+
 void HuntSession::AddProjectile(ChildObject* object)
 {
     if (!projectiles)
@@ -262,28 +294,30 @@ float HuntSession::GetPrecipitation() const
     return precipitation ? precipitation->intensity : 0.0f;
 }
 
-void HuntSession::ResetAmbientSounds(uint32_t time)
+void HuntSession::OnCreatureKilled(Creature*) {}
+
+uint8_t HuntSession::IsSnowAt(const Vector3&)
 {
-    if (skyType >= 0 && skyType < kAreaSectionCount)
-        for (int slot = 0; slot < kAreaSoundCount; ++slot)
-        {
-            const int32_t low = areaFile.soundMin[slot][skyType];
-            const int32_t high = areaFile.soundMax[slot][skyType];
-            if (high <= low)
-                continue;
-            AmbientSoundSlot& timer = ambientSlots[slot];
-            // In 64 bits: the file's delays may lie far apart.
-            timer.delay = static_cast<int32_t>(Rand() % (int64_t{high} - low) + low);
-            timer.lastStart = time;
-            timer.playId = -1;
-        }
-    skyBlend = 0.0f;
+    return 0;
 }
+
+int32_t HuntSession::WeatherKind() const
+{
+    return 0;
+}
+
+float HuntSession::ViewDistance() const
+{
+    if (hunter && hunter->camera)
+        return hunter->camera->farClip;
+    const qCamera* camera = gGameApp && gGameApp->device ? gGameApp->device->GetCamera() : nullptr;
+    return camera ? camera->farClip : 0.0f;
+}
+
+void HuntSession::StartRescue() {}
 
 void HuntSession::PenalizeUnclaimed() {}
 void HuntSession::CheckHuntStop() {}
-void HuntSession::UpdateSky(int32_t, float) {}
-void HuntSession::UpdateWind(float) {}
 void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
@@ -403,7 +437,7 @@ void HuntSession::Update()
 
     AdvanceClock();
     UpdateFallSound();
-    UpdateSky(skyType, app.frameSeconds * 0.02f);
+    UpdateSky(targetSkyType, app.frameSeconds * 0.02f);
     UpdateWind(app.frameSeconds);
     ambientSpawnTimer -= app.device->GetFrameTime();
     if (ambientSpawnTimer < 0 && career.area >= -1)
@@ -545,8 +579,10 @@ void HuntSession::AdvanceClock()
         clockRestarted = 0;
         previousClock = career.clock;
     }
-    career.clock += delta;
-    gClockDifference = career.clock - previousClock;
+    // The record keeps the clock in 32 bits, read unsigned: adding and subtracting in
+    // unsigned arithmetic lets it run on past 596 game hours instead of overflowing.
+    career.clock = static_cast<int32_t>(static_cast<uint32_t>(career.clock) + static_cast<uint32_t>(delta));
+    gClockDifference = static_cast<int32_t>(static_cast<uint32_t>(career.clock) - static_cast<uint32_t>(previousClock));
     previousClock = career.clock;
     if (timeScale > 1)
         app.frameSeconds *= static_cast<float>(timeScale);

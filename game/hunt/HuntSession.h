@@ -72,6 +72,12 @@ public:
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
     bool SetActiveTool(Tool* tool);
+    //! Takes the tool out of every place of the hunt that points at it, before it is
+    //! destroyed: the active tool (deactivated), the dragged tool, the placed attractors and
+    //! the hunter's slots, vehicle, shelter and weapon.
+    void ForgetTool(Tool* tool);
+    //! The hunter's life cap: 100 below area 0; else 90 or 100 by area and worn outfit.
+    int32_t GetMaxLife() const;
     //! The list owns the arrow or bullet from now on.
     void AddProjectile(ChildObject* object);
     //! A transient effect under the world.
@@ -97,6 +103,16 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
+    //! The rules learn that the creature has died (once per death).
+    virtual void OnCreatureKilled(Creature* creature);
+    //! The ground under the point is snow.
+    virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The area's weather kind now: 0 none, 1 rain, 2 snow.
+    virtual int32_t WeatherKind() const;
+    //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
+    virtual float ViewDistance() const;
+    //! A charging animal has reached the hunter: the radio calls the rescue.
+    virtual void StartRescue();
     //! The loading screen: the loading picture, the progress bar and the trivia question or
     //! its answer; the terrain's progress callback while an area loads. A percent already
     //! drawn draws nothing; the step's text is not shown.
@@ -119,11 +135,25 @@ public:
     //! The area's ATVs take the positions the career stored, in object order; the truck
     //! goes to the truck stop nearest the hunter.
     void PlaceVehicles();
-    //! The hunter's life cap: 100 off the hunting areas, else 90 or 100 by area and outfit.
-    int32_t GetMaxLife() const;
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
+    //! Shows the sky type at once, with no transition.
+    void SetSkyType(int32_t type);
+    //! Starts a rain or snow spell of count x 24 game minutes (-1: 3 to 5 of them, drawn);
+    //! the sky type it shows, 3 by day or 4 by night.
+    int32_t StartPrecipitation(int32_t count);
+    //! Takes the season's weather as the area's and makes its rain or snow effect (none for
+    //! kind 0), replacing any earlier one.
+    void CreatePrecipitationEffect(int32_t season);
+    //! The hunt always runs in the early season: its tags (mission tags only when
+    //! grantMissionTags, which a new hunt's area load passes) and the tags left. False: no
+    //! season textures need reloading.
+    bool ChangeSeason(bool grantMissionTags = false);
+    //! The wind of a freshly loaded area: a drawn direction, speed 20 falling.
+    void ResetWind();
+    //! The unit wind direction: (0, 0, 1) turned about the vertical by windDirection.
+    Vector3 WindVector() const;
 
     ShotRecord lastShot;
     //! The record of the hunter now hunting.
@@ -182,6 +212,21 @@ public:
     int32_t skyType = 0;
     //! Progress of the sky's transition, 0..1; 0 makes the next sky update start one.
     float skyBlend = 0.0f;
+    //! The sky type being blended towards.
+    int32_t targetSkyType = 0;
+    //! Device time at which the last sky transition began.
+    uint32_t transitionStart = 0;
+    //! Set at odd hours; the next even hour tests the daily chance of a spell.
+    uint8_t weatherRollArmed = 0;
+    //! Percent chance of a spell at each even hour of the day, drawn at midnight.
+    int32_t dailyChance = 0;
+    //! The running spell's strength, 10..100, and the clock value at which it ends.
+    int32_t precipitationStrength = 0;
+    int32_t precipitationEnd = 0;
+    //! The next spell starts at full strength.
+    uint8_t forcedStorm = 0;
+    //! The weather of each season (Scouting, Early, Late) from the area's definition file.
+    ClimateSetting climate[kClimateSeasons];
     int32_t hour = 0;
     int32_t minute = 0;
     uint8_t buttonsDown[4] = {};
@@ -209,6 +254,13 @@ public:
     Tool* draggedTool = nullptr;
     int32_t dragSource = 0;
     Sound3D* fallSounds[kFallSounds] = {};
+    //! The animals' footsteps: the plain pair, then the snow pair (light, then heavy animal),
+    //! and which pair is in use; exactly one pair is loaded at a time.
+    Sound3D* footstepSounds[4] = {};
+    uint8_t plainFootstepsInUse = 1;
+    uint8_t snowFootstepsInUse = 0;
+    //! "Sound/folmove1.wav", "Sound/folmove2.wav".
+    Sound3D* foliageSounds[2] = {};
     //! Game milliseconds until a fall sound plays; -1 idle.
     int32_t fallSoundTimer = -1;
     //! Index of the fall sound the last one played, -1 before any.
@@ -231,22 +283,10 @@ public:
     uint8_t areaLoaded = 0;
     uint8_t stopNextFrame = 0;
     uint8_t reenterNextFrame = 0;
-    //! The area's weather by season (Scouting, Early, Late).
-    ClimateSetting climate[kClimateSeasons];
     //! LoadArea set the configured display mode; UnloadArea puts back the menus' mode.
     uint8_t displaySwitched = 0;
-    //! The sky type a transition leads to.
-    int32_t targetSkyType = 0;
-    //! "Sound/folmove1.wav" and "Sound/folmove2.wav".
-    Sound3D* foliageSounds[2] = {};
     //! "Sound/packOpen.wav".
     Sound2D* packOpenSound = nullptr;
-    //! The weather roll waits for the next even hour.
-    uint8_t weatherRollArmed = 0;
-    //! Percent chance of precipitation today (may be negative).
-    int32_t dailyChance = 0;
-    //! Device time of the sky's last step.
-    uint32_t skyTime = 0;
     //! The next clock step starts the clock difference afresh: the first frame after a load
     //! (or a restore that puts the clock back) ages the creatures by that frame alone.
     uint8_t clockRestarted = 0;
@@ -278,19 +318,11 @@ private:
     MarkerList markerLists[kMarkerKinds];
 
 protected:
-    // Steps of the frame that belong to the area, the rules, the weather, the spawner and the
-    // characters; each does what the session holds of its part so far.
-    // Steps of entering and leaving an area that belong to the weather, the characters, the
-    // scenery animals and the ground; each does what the session holds of its part so far.
+    // Steps of the frame, and of entering and leaving an area, that belong to the rules, the
+    // weather, the spawner, the characters, the scenery animals and the ground; each does what
+    // the session holds of its part so far.
     //! Shows the loading screen's step (the terrain's progress goes there directly).
     virtual void ShowProgress(int percent, const char* text);
-    //! Makes the rain or snow of the area's weather.
-    virtual void CreatePrecipitationEffect(int32_t season);
-    //! Loads and deletes the hunter's footstep sounds of the area's ground.
-    virtual void LoadFootstepSounds();
-    virtual void DeleteFootstepSounds();
-    //! Starts the area's wind.
-    virtual void StartWind();
     //! The rival hunter of a new hunt with a rival level above 0.
     virtual void PlaceRival();
     //! The animals of a new hunt.
@@ -302,8 +334,6 @@ protected:
     virtual void DeleteAmbientModels();
     //! Reads "TInfo.txt" of the area's tile folder.
     virtual void ReadTerrainInfo();
-    //! Switches to the loaded season.
-    virtual void ChangeSeason();
     //! True while neither ESC nor Enter is held.
     virtual bool ExitKeysReleased();
     //! Fines the kills left unclaimed.
@@ -329,6 +359,10 @@ protected:
     virtual bool HunterNearProximitySound() const;
     //! Claims the trophy of a dead creature.
     virtual void ClaimTrophy(Creature* creature);
+    //! Buys the season's offered tags the hunter can afford.
+    virtual void BuyTags(int32_t season);
+    //! Makes the footstep pair of the area's weather (the snow pair in snow).
+    virtual void CreateFootstepSounds();
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
@@ -345,6 +379,10 @@ private:
     bool TerrainShown() const;
     void DrawMarkers(qDevice* device);
     void AdvanceClock();
+    //! A transition to the sky type begins: the ambient sounds of the new type take over.
+    void HandOverAmbientSounds(int32_t type, uint32_t now);
+    //! Plays each random ambient sound whose delay has passed.
+    void PlayRandomAmbientSounds(uint32_t now);
     void UpdateFallSound();
     // Entering and leaving an area.
     void AddGameObjectKinds();
@@ -361,7 +399,7 @@ private:
     void StoreVehicles();
     void PlacePeople();
     void ReadAmbientPermissions(const char* path);
-    void FinishLoad(uint32_t startTime);
+    void FinishLoad(uint32_t startTime, bool newHunt);
     //! Everything an area load makes, taken down; the display mode put back.
     void TearDownArea(bool showProgress);
     //! Everything an area load makes, taken down (the unloading screen's steps with

@@ -200,40 +200,17 @@ void ReleaseAndClear(qBitmap*& picture)
 }
 } // namespace
 
-int32_t HuntSession::GetMaxLife() const
-{
-    if (career.area < 0)
-        return 100;
-    const bool north = career.area >= 4;
-    switch (career.outfit)
-    {
-    case 6:
-    case 9:
-        return north ? 100 : 90;
-    case 7:
-    case 8:
-        return north ? 90 : 100;
-    default:
-        return 100;
-    }
-}
-
 void HuntSession::ShowProgress(int percent, const char* text)
 {
     ShowLoadProgress(percent, text);
 }
 
-void HuntSession::CreatePrecipitationEffect(int32_t) {}
-void HuntSession::LoadFootstepSounds() {}
-void HuntSession::DeleteFootstepSounds() {}
-void HuntSession::StartWind() {}
 void HuntSession::PlaceRival() {}
 void HuntSession::SpawnAnimals() {}
 void HuntSession::AddPerson(SpeciesInfo*, qTerrainObject*) {}
 void HuntSession::LoadAmbientModels() {}
 void HuntSession::DeleteAmbientModels() {}
 void HuntSession::ReadTerrainInfo() {}
-void HuntSession::ChangeSeason() {}
 
 bool HuntSession::ExitKeysReleased()
 {
@@ -257,6 +234,7 @@ bool HuntSession::LoadArea(const char* path, bool newHunt)
     gLoadProgress.lastDrawTime = device->GetTime();
     previousClock = 0;
     clockRestarted = 1;
+    forcedStorm = 0;
     app.StopMusic();
     app.ReleaseImages();
     ReleaseAndClear(rangeExitPicture);
@@ -326,11 +304,11 @@ bool HuntSession::LoadArea(const char* path, bool newHunt)
         LoadAmbientModels();
         ReadAmbientPermissions(path);
         ReadTerrainInfo();
-        skyTime = device->GetTime();
-        ResetAmbientSounds(skyTime);
+        transitionStart = device->GetTime();
+        ResetAmbientSounds(transitionStart);
         app.SetMousePos(device->GetScreenWidth() / 2, device->GetScreenHeight() / 2);
         app.PumpMessage();
-        FinishLoad(startTime);
+        FinishLoad(startTime, newHunt);
     }
     catch (...)
     {
@@ -498,7 +476,7 @@ void HuntSession::PlaceVehicles()
 void HuntSession::ResetHuntState()
 {
     showDebugLine = 0;
-    StartWind();
+    ResetWind();
     cheatSpawnIndex = 0;
     claimableCount = 0;
     unclaimedCheckPending = 0;
@@ -550,7 +528,7 @@ void HuntSession::LoadRangeExtras()
 void HuntSession::LoadAreaSounds()
 {
     GameApp& app = *gGameApp;
-    LoadFootstepSounds();
+    CreateFootstepSounds();
     for (int i = 0; i < 2; ++i)
     {
         DeleteAndClear(foliageSounds[i]);
@@ -644,7 +622,7 @@ void HuntSession::ReadAmbientPermissions(const char* path)
         device->DebugLog("Warning: No ambient animals allowed in %s", definitions.c_str());
 }
 
-void HuntSession::FinishLoad(uint32_t startTime)
+void HuntSession::FinishLoad(uint32_t startTime, bool newHunt)
 {
     GameApp& app = *gGameApp;
     qDevice* device = app.device;
@@ -655,8 +633,8 @@ void HuntSession::FinishLoad(uint32_t startTime)
     for (uint8_t& button : buttonsDown)
         button = 0;
     ambientSpawnTimer = kAmbientSpawnPeriod;
-    const int32_t season = career.season >= 0 && career.season < kClimateSeasons ? career.season : 0;
-    dailyChance = Rand() % 100 + climate[season].chanceBase - 100;
+    // The area's weather is the early season's (the precipitation effect took it over).
+    dailyChance = Rand() % 100 + areaFile.weather[1] - 100;
     terrain->SetTimeOfDay(0);
 
     for (int i = 0; i < kIndicators; ++i)
@@ -673,7 +651,8 @@ void HuntSession::FinishLoad(uint32_t startTime)
     areaLoaded = 1;
 
     career.loadedSeason = 1;
-    ChangeSeason();
+    // A restored game brings its own tags: only a new hunt is granted the mission's.
+    ChangeSeason(newHunt);
     if (career.firstHunt)
     {
         SetFixedText(hudMessage, "\n\n\nDon't forget to see the Expert Hunter in order to buy your equipment.");
@@ -757,7 +736,8 @@ void HuntSession::FreeArea(bool showProgress)
     DeleteAndClear(packOpenSound);
 
     progress(2, "Unloading sounds, buttons, projectiles");
-    DeleteFootstepSounds();
+    for (Sound3D*& sound : footstepSounds)
+        DeleteAndClear(sound);
     for (Sound3D*& sound : foliageSounds)
         DeleteAndClear(sound);
     if (skyType >= 0 && skyType < kAreaSectionCount)

@@ -5,6 +5,7 @@
 #include "driver/TextureFormat.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "game/equipment/ItemTable.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BlobShadow.h"
@@ -234,6 +235,9 @@ void Hunter::Setup(float viewDistance)
     slideSound = new Sound2D;
     slideSound->Create(app.soundSystem, "Sound/Slide.wav");
 
+    if (gHuntSession)
+        SetupTools(gHuntSession->career.packItems);
+
     if (itemTooltip)
         app.RemoveWidget(itemTooltip);
     itemTooltip = nullptr;
@@ -242,8 +246,7 @@ void Hunter::Setup(float viewDistance)
 
 void Hunter::DestroyItems()
 {
-    // The items of the slots are the single global instances of their ids, which the item
-    // factory owns; the hunter holds only its own sounds.
+    DestroyAllTools();
     for (Sound2D*& sound : footstepSounds)
     {
         delete sound;
@@ -266,7 +269,9 @@ void Hunter::RemovePackItem(int32_t n)
 {
     if (n < 0 || n >= kPackSlots || !pack[n] || pack[n]->itemId < 0)
         return;
+    const int32_t id = pack[n]->itemId;
     pack[n] = nullptr;
+    DestroyItemInstance(id);
 }
 
 void Hunter::SetViewDistance(float distance)

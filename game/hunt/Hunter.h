@@ -88,10 +88,17 @@ public:
     void SetViewDistance(float distance);
     //! Empties the quick slots and the pack (the items are only referenced).
     void ClearPack();
-    //! Empties pack slot n when it holds an item with an id.
+    //! Empties pack slot n; an item whose id has a global instance loses it too. An empty
+    //! slot or an item without an id changes nothing.
     void RemovePackItem(int32_t n);
-    //! Deletes the hunter's sounds (teardown).
+    //! Deletes every global item and Setup tool instance and the hunter's sounds (teardown).
     void DestroyItems();
+    //! The item factory: puts the single global instance of the item id into pack slot n,
+    //! making it first where needed (weapons and the canteen anew on every call), and stamps
+    //! the id on it. An id below 0, or one whose class makes nothing, changes nothing.
+    void SetSlotItem(int32_t n, int32_t id);
+    //! Clears every slot, the vehicle, shelter and weapon that point at the tool.
+    void ForgetTool(Tool* tool);
     //! Draws the hunter's models lit by the terrain's light at its position. Always true.
     bool SampleLight(qDevice* device);
     void DrawHud(qDevice* device);
@@ -211,6 +218,9 @@ private:
     void UpdateTooltip(int32_t frameMs);
     //! The listener at the hunter's ears.
     void UpdateListener();
+    //! The per-hunt tools of the career's area, then the pack from the item ids with the
+    //! loading screen's progress.
+    void SetupTools(const int32_t (&ids)[kPackSlots]);
     //! The HUD message of the hunt session.
     static void ShowMessage(const char* text, int32_t ms);
 

@@ -10,6 +10,7 @@
 #include "driver/qMaterial.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/LightMapTint.h"
 #include "game/platform/BitmapFont.h"
 #include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyModel.h"
@@ -81,20 +82,6 @@ void DrawRightAligned(qDevice* device, BitmapFont* font, int32_t x, int32_t y, c
     font->DrawText(device, x - width, y, kTextScale, text);
 }
 
-//! Channel c (shift) of the colour word as 0..1.
-float Channel(ARGB colour, int shift)
-{
-    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
-}
-
-ARGB Compose(ARGB alpha, const float channels[3])
-{
-    ARGB word = alpha & 0xFF000000u;
-    const int shifts[3] = {16, 8, 0};
-    for (int k = 0; k < 3; ++k)
-        word |= static_cast<ARGB>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f) << shifts[k];
-    return word;
-}
 } // namespace
 
 int32_t Hunter::ClockHour(int32_t hourCount)
@@ -111,58 +98,19 @@ bool Hunter::ClockIsPm(int32_t hourCount)
 
 bool Hunter::SampleLight(qDevice* device)
 {
-    qTerrain* ground = qTerrainPatch::terrain;
-    ARGB ambient = 0;
-    device->GetAmbientColor(&ambient);
-    qLight* sun = ground ? ground->sunLight : nullptr;
-    const ARGB sunColour = sun ? sun->color : 0;
-    ARGB sample = 0;
-    const bool sampled = ground && ground->GetShadeAt(position + Vector3(0.0f, 2.0f, 0.0f), &sample);
-    if (sampled)
-    {
-        float lit[3], darkened[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const int shift = 16 - 8 * k;
-            const float light = Channel(sample, shift);
-            lit[k] = Channel(ambient, shift) * light;
-            // Shade below half is darker still on the hunter's models.
-            darkened[k] = Channel(sunColour, shift) * (light < 0.5f ? light * light : light);
-        }
-        device->SetAmbientColor(Compose(ambient, lit));
-        if (sun)
-        {
-            sun->color = Compose(sunColour, darkened);
-            sun->Commit();
-        }
-    }
+    LightMapTint tint;
+    tint.Apply(device, qTerrainPatch::terrain, position + Vector3(0.0f, 2.0f, 0.0f));
     if (viewMode != 0 && loaded)
     {
         if (blobShadow)
-        {
-            device->SetDepthWrite(false);
-            device->SetLighting(false);
-            device->SetAlphaBlend(false);
-            blobShadow->Render(device);
-            device->SetAlphaBlend(true);
-            device->SetLighting(true);
-            device->SetDepthWrite(true);
-        }
+            blobShadow->RenderOnGround(device);
         if (bodyModel)
             bodyModel->Render(device);
     }
     for (qVisual* visual : {shelter, vehicle, static_cast<qVisual*>(heldWeapon)})
         if (visual)
             visual->Render(device);
-    if (sampled)
-    {
-        device->SetAmbientColor(ambient);
-        if (sun)
-        {
-            sun->color = sunColour;
-            sun->Commit();
-        }
-    }
+    tint.Restore(device);
     return true;
 }
 

@@ -82,3 +82,15 @@ bool BlobShadow::Render(qDevice* device)
     camera->Update(0.0f);
     return true;
 }
+
+bool BlobShadow::RenderOnGround(qDevice* device)
+{
+    device->SetDepthWrite(false);
+    device->SetLighting(false);
+    device->SetAlphaBlend(false);
+    const bool drawn = Render(device);
+    device->SetAlphaBlend(true);
+    device->SetLighting(true);
+    device->SetDepthWrite(true);
+    return drawn;
+}

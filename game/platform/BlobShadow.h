@@ -25,4 +25,7 @@ public:
     //! Draws the square with blending on and the camera's near clip at kNearClip, restored
     //! after. False when nothing was drawn: no mesh, no camera, or outside the view.
     bool Render(qDevice* device) override;
+    //! Render framed by its owner's switches: depth writes, lighting and blending off before
+    //! it (in that order), on again after it (in the reverse order).
+    bool RenderOnGround(qDevice* device);
 };

@@ -29,6 +29,11 @@ uint64_t Nanoseconds()
 }
 } // namespace
 
+uint64_t CpuClock::Ticks()
+{
+    return TimeStamp();
+}
+
 void CpuClock::Calibrate()
 {
     if (ticksPerSecond > 0)

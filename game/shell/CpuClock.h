@@ -12,6 +12,9 @@ public:
     static double TicksPerMillisecond();
     static double TicksPerMicrosecond();
     static double TicksPerNanosecond();
+    //! The time-stamp counter now (the monotonic clock in nanoseconds where the processor has
+    //! none).
+    static uint64_t Ticks();
     //! Whole megahertz: ticks per microsecond, truncated.
     static uint32_t Megahertz();
 };

@@ -49,3 +49,8 @@ bool ImageButton::HitTest(int32_t px, int32_t py)
 {
     return enabled && Inside(px, py);
 }
+
+ImageButton* AddStemButton(int32_t x, int32_t y, const std::string& stem)
+{
+    return gGameApp->AddButton(x, y, (stem + "B.tga").c_str(), (stem + "D.tga").c_str(), (stem + "O.tga").c_str());
+}

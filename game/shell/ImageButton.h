@@ -2,6 +2,9 @@
 
 #include "game/shell/Widget.h"
 
+#include <cstdint>
+#include <string>
+
 class qBitmap;
 
 //! A button drawn from pictures: the normal one, and optionally a hover and a pressed one.
@@ -31,3 +34,7 @@ private:
     bool Inside(int32_t px, int32_t py) const;
     int32_t Divisor() const { return sizeDivisor > 0 ? sizeDivisor : 1; }
 };
+
+//! GameApp::AddButton with the three pictures of a stem: "<stem>B.tga" normal, "<stem>D.tga"
+//! pressed, "<stem>O.tga" hover.
+ImageButton* AddStemButton(int32_t x, int32_t y, const std::string& stem);

@@ -2,6 +2,7 @@
 
 #include "game/hunt/HuntSession.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/HighScoreScreen.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/LodgeScreen.h"
@@ -108,11 +109,13 @@ void MainMenuScreen::MouseUp(int32_t, int32_t x, int32_t y)
             Answer(quitBox->answer == 1);
         return;
     }
-    // Load Game, Hi Scores and Options lead to their screens once those are there.
+    // Load Game and Options lead to their screens once those are there.
     if (hit == newGameButton)
         NewGame();
     else if (hit == changeHunterButton)
         app.SetScreen(gLodgeScreen);
+    else if (hit == hiScoresButton)
+        app.SetScreen(gHighScoreScreen);
     else if (hit == exitButton)
         AskToQuit();
 }

@@ -5,6 +5,7 @@
 #include "driver/qDevice.h"
 #include "game/hunt/HuntSeed.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/TestStartEquipment.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/NewGamePreparation.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -34,6 +36,11 @@ bool ReadNumber(const std::function<const char*(const char*)>& get, const char* 
     out = value;
     return true;
 }
+
+const char* TextOrEmpty(const char* text)
+{
+    return text ? text : "";
+}
 } // namespace
 
 std::optional<TestStart> ReadTestStart(const std::function<const char*(const char*)>& get, std::string& why)
@@ -54,6 +61,13 @@ std::optional<TestStart> ReadTestStart(const std::function<const char*(const cha
     start.rivalLevel = static_cast<int32_t>(rival);
     if (seed >= 0)
         start.seed = static_cast<uint32_t>(seed);
+    start.packIds = TextOrEmpty(get(TestStart::kPackVariable));
+    start.ammoIds = TextOrEmpty(get(TestStart::kAmmoVariable));
+    start.scopes = TextOrEmpty(get(TestStart::kScopesVariable));
+    // Tried on a spare record, so that a bad list is refused before anything starts.
+    const auto spare = std::make_unique<CareerRecord>();
+    if (!ApplyTestEquipment(*spare, start.packIds.c_str(), start.ammoIds.c_str(), start.scopes.c_str(), &why))
+        return std::nullopt;
     return start;
 }
 
@@ -62,6 +76,8 @@ bool EnterTestStart(GameApp& app, const TestStart& start)
     CareerRecord& career = gHuntSession->career;
     career.difficulty = start.difficulty;
     PrepareNewGame(career, false, false, app.settings.currentHunter, app.settings.autoSightGuns != 0);
+    // Checked when the start was read.
+    ApplyTestEquipment(career, start.packIds.c_str(), start.ammoIds.c_str(), start.scopes.c_str(), nullptr);
     career.rivalLevel = start.rivalLevel;
     career.missionResult = -1;
     career.mode = 0;

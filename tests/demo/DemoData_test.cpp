@@ -7,6 +7,7 @@
 #include "DemoTerrain.h"
 #include "DemoTiles.h"
 #include "EditorConfig.h"
+#include "TileGroupFiles.h"
 #include "core/TextUtils.h"
 #include "pack/PackFile.h"
 #include "platform/anim/Model.h"
@@ -112,6 +113,19 @@ std::map<std::string, uint64_t> Digests(const fs::path& root)
             digests[fs::relative(item.path(), root).generic_string()] = Digest(bytes);
         }
     return digests;
+}
+
+//! 54 lines from the version line on; the texture lies beside the file.
+void ExpectParticleFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> fileLines;
+    for (std::string text; std::getline(in, text);)
+        fileLines.push_back(text);
+    ASSERT_EQ(fileLines.size(), 54u) << path;
+    EXPECT_EQ(fileLines[0], "qParticle File Version 0.7") << path;
+    PixelImage picture;
+    EXPECT_EQ(PictureProblem((fs::path(path).parent_path() / fileLines[1]).string(), picture), "") << path;
 }
 } // namespace
 
@@ -230,8 +244,9 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
         placed.insert(instance->entry);
 
     // The game names its vehicle keyword differently, and the demo carries both lines;
-    // EDITLOCK is the editor's own mark, which no property reads.
-    const std::set<std::string> otherBuild = {"VEHICLES", "EDITLOCK"};
+    // EDITLOCK and NOSHADOW are the editor's own marks (locking, the lightmap generator),
+    // which no property reads.
+    const std::set<std::string> otherBuild = {"VEHICLES", "EDITLOCK", "NOSHADOW"};
     std::set<std::string> used;
     for (size_t index = 0; index < entries.size(); ++index)
         for (const std::string& line : Lines(*entries[index]))
@@ -243,11 +258,11 @@ TEST_F(DemoDataTest, PlacedObjectsCarryEveryPropertyFamily)
                 used.insert(word);
         }
     for (const char* keyword :
-         {"SWAY",      "SWAYPROX",  "ROTATE",      "YBOB",         "LIGHT",     "DYNLIGHT",  "GLOW",    "FULLBRIGHT",
-          "ZALPHA",    "AMBONLY",   "INDOORSHADE", "IGNORESHADOW", "DYNSHADOW", "SHADOWTEX", "LOD",     "DRAWDIST",
-          "DETAIL",    "DENSITY",   "DISTSCALE",   "INVISIBLE",    "STRUCTURE", "COLLISION", "COLMESH", "NOCOLLISION",
-          "SOUNDLOOP", "SOUNDRAND", "SOUNDPROX",   "PARTICLE",     "WAYPOINT",  "SPOOR",     "TRIGGER", "ANIMAL",
-          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS",   "EDITLOCK"})
+         {"SWAY",      "SWAYPROX",  "ROTATE",      "YBOB",         "LIGHT",     "DYNLIGHT",  "GLOW",     "FULLBRIGHT",
+          "ZALPHA",    "AMBONLY",   "INDOORSHADE", "IGNORESHADOW", "DYNSHADOW", "SHADOWTEX", "LOD",      "DRAWDIST",
+          "DETAIL",    "DENSITY",   "DISTSCALE",   "INVISIBLE",    "STRUCTURE", "COLLISION", "COLMESH",  "NOCOLLISION",
+          "SOUNDLOOP", "SOUNDRAND", "SOUNDPROX",   "PARTICLE",     "WAYPOINT",  "SPOOR",     "TRIGGER",  "ANIMAL",
+          "DUCKSPAWN", "NEUTRAL",   "TRUCKSTOP",   "LOOSEITEM",    "VEHICLE",   "PHYSICS",   "EDITLOCK", "NOSHADOW"})
         EXPECT_TRUE(used.count(keyword)) << keyword << " is on no placed object";
 }
 
@@ -361,6 +376,13 @@ TEST_F(DemoDataTest, SkyWaterAndTilePicturesDecode)
     EXPECT_LT(*std::max_element(area.colorMap.begin(), area.colorMap.end()), tiles);
 }
 
+TEST_F(DemoDataTest, HoofKicksLieWhereFleeingAnimalsLook)
+{
+    InFolder inRoot(Root());
+    for (const char* kick : {"fx/DeerDirtKick.par", "fx/DeerSnowKick.par"})
+        ExpectParticleFile(kick);
+}
+
 TEST_F(DemoDataTest, PropertyFilesLoad)
 {
     AreaFile area;
@@ -387,16 +409,7 @@ TEST_F(DemoDataTest, PropertyFilesLoad)
                 EXPECT_TRUE(fs::exists(words.at(1))) << line;
             else if (words[0] == "PARTICLE")
             {
-                // 54 lines from the version line on; the texture lies beside the file.
-                std::ifstream in(words.at(1));
-                std::vector<std::string> fileLines;
-                for (std::string text; std::getline(in, text);)
-                    fileLines.push_back(text);
-                ASSERT_EQ(fileLines.size(), 54u) << line;
-                EXPECT_EQ(fileLines[0], "qParticle File Version 0.7");
-                PixelImage picture;
-                EXPECT_EQ(PictureProblem((fs::path(words[1]).parent_path() / fileLines[1]).string(), picture), "")
-                    << line;
+                ExpectParticleFile(words.at(1));
                 ++particles;
             }
         }
@@ -434,18 +447,27 @@ TEST_F(DemoDataTest, TransitionTilesTurnTowardsTheSecondGround)
         }
     EXPECT_GT(transitions, 100);
 
-    // The editor reads the same group back from the tile folder.
-    std::ifstream in(AreaFolder() / DemoLayout::kTilesFolder / "trans.trg");
-    std::string name;
-    std::getline(in, name);
-    EXPECT_EQ(name, "0 to 2");
-    for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
-        for (int slot = 0; slot < DemoTiles::kSlots; ++slot)
-        {
-            int32_t tile = -2;
-            in >> tile;
-            EXPECT_EQ(tile, group[slot][entry]) << "slot " << slot << " entry " << entry;
-        }
+    // The editor reads the same group back from the tile folder, with the paved square's
+    // tile group.
+    TransitionGroupList groupsRead;
+    TileGroupList tileGroups;
+    std::vector<std::string> warnings;
+    {
+        InFolder inArea(AreaFolder());
+        ReadTileFolderGroups(std::string(DemoLayout::kTilesFolder) + "/", DemoTiles::kCount, groupsRead, tileGroups,
+                             [&warnings](const std::string& line) { warnings.push_back(line); });
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    ASSERT_EQ(groupsRead.Count(), 1);
+    EXPECT_EQ(groupsRead.First()->name, "0 to 2");
+    EXPECT_EQ(groupsRead.First()->tiles, group);
+    ASSERT_NE(tileGroups.First(), nullptr);
+    EXPECT_EQ(tileGroups.First()->next, nullptr);
+    EXPECT_EQ(tileGroups.First()->width, 2);
+    EXPECT_EQ(tileGroups.First()->height, 2);
+    EXPECT_EQ(tileGroups.First()->ids, (std::vector<int32_t>{20, 21, 22, 23}));
+    std::ifstream in(AreaFolder() / DemoLayout::kTilesFolder / "20.tlg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "2\r\n2\r\n20 21 22 23 ");
 }
 
 TEST_F(DemoDataTest, WaterShowsOnlyOverTheLakeAndTheRiver)
@@ -545,6 +567,7 @@ TEST_F(DemoDataTest, EditorStartsInTheDataRoot)
         EXPECT_EQ(picture.Width(), first.Width()) << tile;
     }
     EXPECT_TRUE(fs::exists(newTiles / "trans.trg"));
+    EXPECT_TRUE(fs::exists(newTiles / "20.tlg"));
     EXPECT_TRUE(fs::is_directory(AreaFolder() / "../Tex1"));
 
     std::ifstream ranking(Root() / "Miles" / "prov.rnk");

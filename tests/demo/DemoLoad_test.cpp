@@ -28,7 +28,7 @@ TEST_F(DemoSceneTest, AreaLoadsWithTheDriverAndLogsOnlyItsProgress)
     EXPECT_EQ(terrain.width, 256);
     EXPECT_EQ(terrain.patchesX, 16);
     EXPECT_EQ(terrain.patchesZ, 16);
-    EXPECT_EQ(terrain.tileCount, 20);
+    EXPECT_EQ(terrain.tileCount, 24);
     EXPECT_TRUE(terrain.drawTerrain);
     EXPECT_TRUE(terrain.detailOn);
     EXPECT_NE(terrain.detailMaterial, nullptr);

@@ -13,10 +13,14 @@
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -107,4 +111,27 @@ void EditorDemoTest::WaitFrames(int count)
     int32_t target = device->GetFrameCount() + count;
     ASSERT_TRUE(QTest::qWaitFor([&]() { return device->GetFrameCount() >= target; }, 120000))
         << "drawn " << device->GetFrameCount() << " of " << target << " frames";
+}
+
+void EditorDemoTest::OnDialogs(std::deque<std::function<void(QDialog*)>> acts)
+{
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    auto pending = std::make_shared<std::deque<std::function<void(QDialog*)>>>(std::move(acts));
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, pending]()
+                     {
+                         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                         if (!dialog || !dialog->isVisible())
+                             return;
+                         auto act = pending->front();
+                         pending->pop_front();
+                         if (pending->empty())
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                         }
+                         act(dialog);
+                     });
+    timer->start();
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+class QDialog;
+
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +57,8 @@ public:
     static int ObjectCount();
     //! Lets the editor draw count more frames.
     static void WaitFrames(int count);
+    //! Runs each act inside the next modal dialog that shows, in turn.
+    static void OnDialogs(std::deque<std::function<void(QDialog*)>> acts);
     static std::string Read(const std::string& name) { return EditorDemoSession::folder->Read(name); }
 
     static inline std::vector<std::string>& shown = EditorDemoSession::shown;

@@ -38,30 +38,6 @@ namespace fs = std::filesystem;
 class LibraryCommandsTest : public EditorDemoTest
 {
 public:
-    //! Runs each act inside the next modal dialog that shows, in turn.
-    static void OnDialogs(std::deque<std::function<void(QDialog*)>> acts)
-    {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        auto pending = std::make_shared<std::deque<std::function<void(QDialog*)>>>(std::move(acts));
-        QObject::connect(timer, &QTimer::timeout,
-                         [timer, pending]()
-                         {
-                             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                             if (!dialog || !dialog->isVisible())
-                                 return;
-                             auto act = pending->front();
-                             pending->pop_front();
-                             if (pending->empty())
-                             {
-                                 timer->stop();
-                                 timer->deleteLater();
-                             }
-                             act(dialog);
-                         });
-        timer->start();
-    }
-
     static ObjectLibrary Library() { return ObjectLibrary(ViewForm->mapDocument); }
     static void ChooseGroup(const char* name)
     {

@@ -463,6 +463,28 @@ TEST_F(ViewEditingTest, TilesArePaintedUnderTheBrush)
     EXPECT_EQ(ViewForm->terrain->GetTile(0, 0), corner);
 }
 
+TEST_F(ViewEditingTest, ATileGroupIsLaidAsItsBlock)
+{
+    OpenDemoArea();
+    LookAt(GroundAt(ViewForm->mapDocument.start[0], ViewForm->mapDocument.start[2] + 60.0f));
+    MainForm->ToolButton6Click();
+    // The demo's paved square: tiles 20 and 21 over 22 and 23.
+    MainForm->selectedTile = 22;
+    const QPoint spot(ViewForm->width() / 2, ViewForm->height() / 2 + 40);
+    TerrainRayHit hit;
+    ViewForm->terrain->PickTerrain(spot.x(), spot.y(), &hit);
+    ASSERT_TRUE(PickFound(hit.distance));
+    Click(spot);
+    const int32_t block[2][2] = {{20, 21}, {22, 23}};
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            EXPECT_EQ(ViewForm->terrain->GetTile(hit.column + column, hit.row + row), block[row][column])
+                << column << ", " << row;
+    EXPECT_NE(ViewForm->terrain->GetTile(hit.column - 1, hit.row), 20);
+    EXPECT_NE(ViewForm->terrain->GetTile(hit.column + 2, hit.row + 1), 23);
+    OpenDemoArea(true);
+}
+
 TEST_F(ViewEditingTest, TerrainVerticesAreSelectedRaisedAndLetGo)
 {
     OpenDemoArea();

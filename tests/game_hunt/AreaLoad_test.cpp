@@ -9,6 +9,8 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
+#include "game/hunt/RainEffect.h"
+#include "game/hunt/SnowEffect.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
@@ -183,9 +185,10 @@ TEST_F(AreaLoadTest, LoadsTheAreaInItsStepsAndTakesItDownAgain)
     hunt->career.rivalLevel = 2;
     LoadDemoArea(true);
     ASSERT_GE(journal.size(), 9u);
+    // The hunter's setup draws its items' steps up to 9 itself; the weather follows at 10.
     EXPECT_EQ(Journal(journal.begin(), journal.begin() + 7),
               (Journal{"0 Creating Projectile and Particle Mgrs", "1 Loading Area File", "2 Loading Player and Items",
-                       "3 Loading Weather Settings", "3 Loading Huntable animal settings", "10 Loading Global Sounds",
+                       "10 Loading Weather Settings", "10 Loading Huntable animal settings", "10 Loading Global Sounds",
                        "90 Loading Animals"}));
     // Each species advances the bar from 90 towards 100; then the rival and the animals.
     int last = 90;
@@ -205,6 +208,15 @@ TEST_F(AreaLoadTest, LoadsTheAreaInItsStepsAndTakesItDownAgain)
     EXPECT_EQ(hunt->areaLoaded, 1);
     EXPECT_EQ(hunt->career.loadedSeason, 1);
     EXPECT_EQ(hunt->ambientSpawnTimer, 30000);
+    // A fresh sky and wind: types 0, the sounds' timers from now, speed 20 falling.
+    EXPECT_EQ(hunt->skyType, 0);
+    EXPECT_EQ(hunt->targetSkyType, 0);
+    EXPECT_EQ(hunt->skyBlend, 0.0f);
+    EXPECT_EQ(hunt->transitionStart, host.device.time);
+    EXPECT_EQ(hunt->windSpeed, 20.0f);
+    EXPECT_EQ(hunt->windTrend, -1.0f);
+    EXPECT_GE(hunt->windDirection, 0.0f);
+    EXPECT_LT(hunt->windDirection, 32000 * 0.00019634956f);
     EXPECT_STREQ(hunt->hudMessage, "\n\n\nDon't forget to see the Expert Hunter in order to buy your equipment.");
     EXPECT_EQ(hunt->hudMessageTime, 10000);
     EXPECT_EQ(gLoadProgress.picture, nullptr);
@@ -336,6 +348,21 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         EXPECT_EQ(hunt->climate[1].kind, early[area].kind);
         EXPECT_EQ(hunt->climate[1].chanceBase, early[area].chanceBase);
         EXPECT_EQ(hunt->climate[1].maxStrength, early[area].maxStrength);
+        // The early season's weather is the area's: its rain or snow made, still, and the
+        // day's chance drawn from its base.
+        EXPECT_EQ(hunt->areaFile.weather[0], early[area].kind);
+        EXPECT_EQ(hunt->areaFile.weather[1], early[area].chanceBase);
+        EXPECT_EQ(hunt->areaFile.weather[2], early[area].maxStrength);
+        ASSERT_NE(hunt->precipitation, nullptr);
+        if (early[area].kind == 1)
+            EXPECT_NE(dynamic_cast<RainEffect*>(hunt->precipitation), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<SnowEffect*>(hunt->precipitation), nullptr);
+        EXPECT_EQ(hunt->precipitation->GetParent(), hunt->world);
+        EXPECT_EQ(hunt->precipitation->intensity, 0.0f);
+        EXPECT_GE(hunt->dailyChance, early[area].chanceBase - 100);
+        EXPECT_LT(hunt->dailyChance, early[area].chanceBase);
+        EXPECT_EQ(hunt->weatherRollArmed, 1);
         const AreaEntry* truckKind = nullptr;
         for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
             if (std::strcmp(entry->name, "TruckV") == 0)
@@ -410,6 +437,7 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         EXPECT_EQ(AreaFile::InstancePoolBlockCount(), 0u);
         EXPECT_EQ(qTerrainObject::PoolBlockCount(), 0u);
         EXPECT_EQ(hunt->terrain->libraryCount, 0);
+        EXPECT_EQ(hunt->precipitation, nullptr);
     }
 }
 
@@ -421,6 +449,9 @@ TEST_F(AreaLoadTest, ATestStartMakesANewQuickHuntCareerAndEntersTheAreaWithItsSe
     start.difficulty = 2;
     start.rivalLevel = 4;
     start.seed = 777;
+    start.packIds = "27, 14";
+    start.ammoIds = "4";
+    start.scopes = "2";
     ASSERT_TRUE(EnterTestStart(app, start));
     const CareerRecord& career = hunt->career;
     EXPECT_EQ(app.currentScreen, hunt);
@@ -432,6 +463,11 @@ TEST_F(AreaLoadTest, ATestStartMakesANewQuickHuntCareerAndEntersTheAreaWithItsSe
     EXPECT_EQ(career.mode, 0);
     EXPECT_EQ(career.missionResult, -1);
     EXPECT_EQ(career.season, 1);
+    EXPECT_EQ(std::vector<int32_t>(career.packItems, career.packItems + 12),
+              (std::vector<int32_t>{27, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(std::vector<int32_t>(career.ammoItems, career.ammoItems + 2), (std::vector<int32_t>{4, -1}));
+    EXPECT_EQ(career.scopes[0], 2);
+    EXPECT_EQ(career.scopes[1], 0);
     EXPECT_EQ(hunt->returnScreen, gHuntHubScreen);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "PlaceRival"), 1);
     EXPECT_TRUE(Logged("Trivia Seed: 777"));

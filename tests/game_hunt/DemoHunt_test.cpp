@@ -6,6 +6,7 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
+#include "model/DataPath.h"
 #include "pack/PackFile.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
@@ -71,6 +72,44 @@ TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
             const std::string path = std::string("GameData/IntFace/") + target + face + ".tga";
             EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
         }
+}
+
+TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
+{
+    std::vector<std::string> paths = {"GameData/Items/GPS/gps.tga", "GameData/Items/Camera/overlay.tga",
+                                      "Sound/gulp.wav"};
+    for (const char* folder :
+         {"Binoc2X",  "Binoc4X",        "Map1",       "Radio",   "Tent1",    "Tent2",         "Tent3",
+          "Canteen",  "RFinder4X",      "RFinder6X",  "CScent",  "DeerCall", "RattBag",       "WTLure",
+          "MDLure",   "TStand",         "GPS",        "Decoy",   "Feeder",   "DecoyTurkey",   "Camera",
+          "Blind",    "DecoyPronghorn", "FeederAll",  "LureElk", "LureBear", "CallPronghorn", "CallMoose",
+          "CallElk",  "CallPredator",   "CallTurkey", "Track",   "Target5",  "Target25",      "Target50",
+          "Target95", "TargetIn",       "TargetOut",  "Scope4x", "Scope6x"})
+        paths.push_back(std::string("GameData/Items/") + folder + "/icon.tga");
+    for (const char* button : {"placeb", "placed", "locatemb", "locatemd", "locatetb", "locatetd", "closeb", "closed"})
+        paths.push_back(std::string("GameData/Items/GPS/") + button + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+
+    // Every weapon's icon that the gun file names.
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    ASSERT_EQ(guns.count, 17);
+    for (qListNode<GunInfo>* node = guns.head; node; node = node->next)
+        EXPECT_TRUE(std::filesystem::is_regular_file(node->item->icon)) << node->item->icon;
+
+    // The viewfinder is a whole screen of 640 by 480.
+    const std::vector<uint8_t> overlay = ReadBytes("GameData/Items/Camera/overlay.tga");
+    ASSERT_GE(overlay.size(), 18u);
+    EXPECT_EQ(overlay[12] | overlay[13] << 8, 640);
+    EXPECT_EQ(overlay[14] | overlay[15] << 8, 480);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheWeatherNamesExistsInAnyLetterCase)
+{
+    for (const char* path : {"sky/rain.tga", "sky/rainFar.tga", "sky/rainPlop.tga", "sky/lightning1.tga",
+                             "sky/lightning2.tga", "Sky/snowflk.tga", "Sound/thunder1.wav", "Sound/thunder2.wav",
+                             "Sound/thunder3.wav", "Sound/thunder4.wav", "Sound/rain.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(path))) << path;
 }
 
 TEST_F(DemoHuntTest, EveryTriviaLineHasItsFourAnswersAndItsCorrectOne)

@@ -6,9 +6,15 @@
 #include "DriverHarness.h"
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
+#include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/SpeciesTable.h"
+#include "game/platform/BlobShadow.h"
+#include "game/platform/GrannyModel.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
+#include "game/hunt/RainEffect.h"
+#include "game/hunt/SnowEffect.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameHost.h"
@@ -19,12 +25,14 @@
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "render/RendererDriver.h"
+#include "render/qSprite.h"
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -309,6 +317,255 @@ TEST_F(HuntDrawGlTest, TheDebugLineAndTheRangeExitPictureStandAtTheirCorners)
         EXPECT_EQ(box.y0, top);
         EXPECT_EQ(box.x1, kWidth - 3);
         EXPECT_EQ(box.y1, top + 19);
+    }
+}
+
+//! The mean of red, green and blue over the rectangle, 0..255.
+double Brightness(const Frame& frame, int x0, int y0, int x1, int y1)
+{
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t c = frame.At(x, y);
+            sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+        }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+TEST_F(HuntDrawGlTest, RainLayersCoverTheViewAndALightningFlashWhitensIt)
+{
+    hunt->climate[1] = {1, 50, 100};
+    hunt->CreatePrecipitationEffect(1);
+    auto* rain = dynamic_cast<RainEffect*>(hunt->precipitation);
+    ASSERT_NE(rain, nullptr);
+    const Frame scene = Shot();
+    rain->Enable(3);
+    rain->intensity = 1.0f;
+    // Quiet for now: the flash waits for its interval.
+    rain->lastFlashTime = static_cast<int32_t>(app.device->GetTime());
+    rain->flashInterval = 10000;
+    const Frame rainy = Shot();
+    const PixelBox streaks = Changed(scene, rainy);
+    ASSERT_FALSE(streaks.Empty());
+    // The layers tile across the whole view.
+    EXPECT_LT(streaks.x0, kWidth / 8);
+    EXPECT_GT(streaks.x1, kWidth * 7 / 8);
+    EXPECT_LT(streaks.y0, kHeight / 8);
+    EXPECT_GT(streaks.y1, kHeight * 7 / 8);
+    EXPECT_GT(Brightness(rainy, 0, 0, kWidth, kHeight), Brightness(scene, 0, 0, kWidth, kHeight));
+
+    // A flash that has just begun is at full strength: the view turns white.
+    rain->flashOn = 1;
+    rain->flashInterval = 400;
+    rain->lastFlashTime = static_cast<int32_t>(app.device->GetTime());
+    const Frame flash = Shot();
+    EXPECT_GT(flash.Count(0xFFFFFF), kWidth * kHeight * 9 / 10);
+    rain->Disable();
+    EXPECT_TRUE(Changed(scene, Shot()).Empty());
+}
+
+TEST_F(HuntDrawGlTest, SnowFlakesShowAtTheirProjectedPoints)
+{
+    hunt->climate[1] = {2, 50, 100};
+    hunt->CreatePrecipitationEffect(1);
+    auto* snow = dynamic_cast<SnowEffect*>(hunt->precipitation);
+    ASSERT_NE(snow, nullptr);
+    snow->Enable(3);
+    const Frame scene = Shot();
+    // Points 40 units ahead of the camera, spread across the view.
+    Vector3 forward{camera->world.at(2, 0), camera->world.at(2, 1), camera->world.at(2, 2)};
+    Vector3 side{camera->world.at(0, 0), camera->world.at(0, 1), camera->world.at(0, 2)};
+    const Vector3 eye{camera->world.at(3, 0), camera->world.at(3, 1), camera->world.at(3, 2)};
+    for (float across : {-10.0f, 0.0f, 12.0f})
+    {
+        SCOPED_TRACE(across);
+        const Vector3 at = eye + forward * 40.0f + side * across;
+        snow->flakes.clear();
+        snow->flakes.push_back({at.x, at.y, at.z, 0.3f, 0.0f});
+        const Frame snowy = Shot();
+        float projected[4];
+        const Matrix4 identity;
+        app.device->SetWorldMatrix(identity.m);
+        const float point[3] = {at.x, at.y, at.z};
+        app.device->ProjectPoint(projected, point);
+        const PixelBox flake = Changed(scene, snowy);
+        ASSERT_FALSE(flake.Empty());
+        // The sprite's corner stands at the projected point; at this distance it is about
+        // 16 x 0.29 pixels across.
+        const int x = static_cast<int>(projected[0]), y = static_cast<int>(projected[1]);
+        EXPECT_GE(flake.x0, x - 1);
+        EXPECT_LE(flake.x1, x + 6);
+        EXPECT_GE(flake.y0, y - 1);
+        EXPECT_LE(flake.y1, y + 6);
+    }
+}
+
+TEST_F(HuntDrawGlTest, ADayToNightBlendDarkensTheViewStepByStep)
+{
+    double previous = 1e9;
+    for (float factor : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+    {
+        hunt->terrain->BlendTimeOfDay(factor, 0, 1);
+        const Frame frame = Shot();
+        const double ground = Brightness(frame, 0, kHeight / 2, kWidth, kHeight);
+        EXPECT_LT(ground, previous) << factor;
+        previous = ground;
+    }
+    // The end of the blend is the night itself.
+    hunt->SetSkyType(1);
+    EXPECT_NEAR(Brightness(Shot(), 0, kHeight / 2, kWidth, kHeight), previous, 1.0);
+}
+
+//! Creatures of the demo's species in front of the camera.
+class CreatureDrawGlTest : public HuntDrawGlTest
+{
+protected:
+    void SetUp() override
+    {
+        HuntDrawGlTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AreaSpeciesContext context;
+        context.device = app.device;
+        context.soundSystem = app.soundSystem;
+        context.career = &hunt->career;
+        context.waypointIds = {1, 40};
+        LoadAreaSpecies(hunt->species, context);
+        hunt->hour = 10;
+        gClockDifference = 0;
+        app.frameSeconds = 0;
+    }
+
+    //! A creature of the species on the ground ahead of the camera (and to its right), in
+    //! the hunt's list.
+    Creature* Place(int32_t id, float ahead, float right, int32_t state)
+    {
+        auto* creature = new Creature;
+        const Vector3 forward{camera->orientation.at(2, 0), 0.0f, camera->orientation.at(2, 2)};
+        const Vector3 side{camera->orientation.at(0, 0), 0.0f, camera->orientation.at(0, 2)};
+        Vector3 at = camera->position + forward * ahead + side * right;
+        at.y = hunt->terrain->GetHeightAt(at);
+        creature->position = at;
+        EXPECT_TRUE(creature->Load(hunt->FindSpecies(id)));
+        creature->state = creature->requestedState = state;
+        creature->SetParent(hunt->world);
+        hunt->creatures.AddHead(creature);
+        return creature;
+    }
+
+    //! Where a world point lands in the window.
+    std::pair<int, int> Projected(const Vector3& point)
+    {
+        app.device->SetWorldMatrix(IdentityMatrix4.m);
+        float out[4];
+        const float at[3] = {point.x, point.y, point.z};
+        app.device->ProjectPoint(out, at);
+        return {static_cast<int>(out[0]), static_cast<int>(out[1])};
+    }
+
+    static bool Inside(const PixelBox& box, std::pair<int, int> point, int margin = 0)
+    {
+        return point.first >= box.x0 - margin && point.first <= box.x1 + margin && point.second >= box.y0 - margin &&
+               point.second <= box.y1 + margin;
+    }
+};
+
+TEST_F(CreatureDrawGlTest, ACreatureIsDrawnWhereItProjectsWithItsShadowUnderIt)
+{
+    const Frame scene = Shot();
+    Creature* deer = Place(1, 40.0f, 0.0f, Creature::kFeeding);
+    const Frame full = Shot();
+    const PixelBox body = Changed(scene, full);
+    ASSERT_FALSE(body.Empty());
+    const Vector3 middle = deer->position + Vector3{0.0f, 0.6f, 0.0f};
+    EXPECT_TRUE(Inside(body, Projected(middle))) << body.x0 << "," << body.y0 << " " << body.x1 << "," << body.y1;
+
+    BlobShadow* shadow = deer->shadow;
+    deer->shadow = nullptr;
+    const Frame unshaded = Shot();
+    deer->shadow = shadow;
+    const PixelBox dark = Changed(unshaded, Shot());
+    ASSERT_FALSE(dark.Empty());
+    // The shadow lies on the ground under the body: around the ground point, below the middle.
+    EXPECT_TRUE(Inside(dark, Projected(deer->position), 2));
+    EXPECT_GT(dark.y1, Projected(middle).second);
+}
+
+TEST_F(CreatureDrawGlTest, APoseMovesWhileItWalksAndFreezesOnlyForTheLivingOutOfSight)
+{
+    Creature* walker = Place(1, 40.0f, 0.0f, Creature::kTravelling);
+    Creature* hiddenLive = Place(1, -40.0f, 0.0f, Creature::kTravelling);
+    Creature* hiddenDead = Place(1, -40.0f, 10.0f, Creature::kDead);
+    hiddenDead->health = 0;
+    // Without the random start of a first animation the walk begins at once.
+    walker->firstAnimation = 0;
+    const Frame first = Shot();
+    EXPECT_EQ(walker->animation, Creature::kWalk1);
+    // The models' clock moves on with the frame's time.
+    hunt->world->UpdateTree(0.3f);
+    const Frame second = Shot();
+    EXPECT_FALSE(Changed(first, second).Empty());
+    EXPECT_TRUE(walker->visible);
+    EXPECT_FALSE(hiddenLive->visible);
+    EXPECT_EQ(hiddenLive->sequenceEnabled, 0);
+    // The dead one falls on out of sight.
+    EXPECT_FALSE(hiddenDead->visible);
+    EXPECT_EQ(hiddenDead->sequenceEnabled, 1);
+}
+
+TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverOverDeadVarmints)
+{
+    app.settings.animalIndicator = 1;
+    const char* const sprites[] = {"GameData/Indicate.tga", "GameData/IndicateDead.tga",
+                                   "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga"};
+    for (int k = 0; k < HuntSession::kIndicators; ++k)
+        hunt->indicatorSprites[k] = new qSprite(app.device, sprites[k]);
+    const Frame scene = Shot();
+    Creature* live = Place(1, 40.0f, -8.0f, Creature::kFeeding);
+    const PixelBox withLive = Changed(scene, Shot());
+    Vector3 head;
+    live->GetHeadPosition(&head);
+    const Vector3 marker = TransformPoint(head * 0.1f, live->world) + Vector3{0.0f, 3.0f, 0.0f};
+    EXPECT_TRUE(Inside(withLive, Projected(marker), 2));
+    hunt->creatures.Remove(live);
+    delete live;
+
+    // A varmint's marker stands 4 above it while it lives, and goes when it dies.
+    const Frame empty = Shot();
+    Creature* varmint = Place(40, 40.0f, 8.0f, Creature::kFeeding);
+    const Vector3 varmintMarker = varmint->position + Vector3{0.0f, 4.0f, 0.0f};
+    EXPECT_TRUE(Inside(Changed(empty, Shot()), Projected(varmintMarker), 2));
+    varmint->state = varmint->requestedState = Creature::kDead;
+    varmint->health = 0;
+    const Frame varmintOnly = Shot();
+    EXPECT_FALSE(Inside(Changed(empty, varmintOnly), Projected(varmintMarker), 1));
+    Creature* dead = Place(1, 40.0f, -8.0f, Creature::kDead);
+    dead->health = 0;
+    bool shown[2] = {false, false}, hidden[2] = {false, false};
+    for (int shot = 0; shot < 12; ++shot)
+    {
+        const uint32_t second = app.device->GetTime() / 1000u;
+        const Frame frame = Shot();
+        if (app.device->GetTime() / 1000u != second)
+            continue;
+        dead->GetHeadPosition(&head);
+        const Vector3 point = TransformPoint(head * 0.1f, dead->world) + Vector3{0.0f, 6.0f, 0.0f};
+        const auto at = Projected(point);
+        // The marker's sprite differs from the frame without the dead animal's marker there.
+        const PixelBox around = Changed(varmintOnly, frame);
+        const bool markerThere = !around.Empty() && around.y0 <= at.second + 2 && Inside(around, at, 2);
+        (markerThere ? shown : hidden)[second % 2] = true;
+        usleep(250000);
+    }
+    // Shown in even seconds, gone in odd ones.
+    EXPECT_TRUE(shown[0]);
+    EXPECT_FALSE(shown[1]);
+    EXPECT_TRUE(hidden[1]);
+    for (qSprite*& sprite : hunt->indicatorSprites)
+    {
+        delete sprite;
+        sprite = nullptr;
     }
 }
 } // namespace

@@ -282,6 +282,30 @@ TEST_F(HuntSessionTest, FastTimeMultipliesTheClockAndTheRestOfTheFrame)
     hunt->activeTool = nullptr;
 }
 
+TEST_F(HuntSessionTest, TheClockRunsOnPastTheSignedLimit)
+{
+    // 384 game ms a frame; the stored clock is 32 bits read without sign.
+    const struct
+    {
+        uint32_t before;
+        int32_t hour, minute;
+    } cases[] = {
+        {2147483647u - 100u, 596, 31},
+        {2147483647u, 596, 31},
+        {4000000000u, 1111, 6},
+    };
+    for (const auto& c : cases)
+    {
+        hunt->career.clock = static_cast<int32_t>(c.before);
+        hunt->previousClock = hunt->career.clock;
+        Frame();
+        EXPECT_EQ(static_cast<uint32_t>(hunt->career.clock), c.before + 384u) << c.before;
+        EXPECT_EQ(gClockDifference, 384) << c.before;
+        EXPECT_EQ(hunt->hour, c.hour) << c.before;
+        EXPECT_EQ(hunt->minute, c.minute) << c.before;
+    }
+}
+
 TEST_F(HuntSessionTest, RangeAreasLetTheSpawnTimerRunDown)
 {
     hunt->career.area = -2;

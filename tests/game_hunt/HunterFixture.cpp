@@ -4,7 +4,9 @@
 #include "terrain/qTerrainPatch.h"
 #include "tools/morph/MorphShapes.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -59,6 +61,7 @@ void HunterTest::SetUp()
     ASSERT_NE(hunt->world, nullptr);
     hunt->career.area = 0;
     hunt->career.mode = 0;
+    std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
 
     terrain = std::make_unique<TerrainWorld>(kSamples, kSamples, kCellSize);
     terrain->AddTile(0);
@@ -90,6 +93,20 @@ void HunterTest::TearDown()
     qTerrainPatch::terrain = nullptr;
     ShellTest::TearDown();
     input::UseTestInput(nullptr);
+}
+
+void HunterTest::ProvideItemFiles()
+{
+    for (const char* folder :
+         {"Canteen", "GPS", "Camera", "Target5", "Target25", "Target50", "Target95", "TargetIn", "TargetOut"})
+        host.device.files[std::string("GameData/Items/") + folder + "/icon.tga"] =
+            PictureFile{64, 64, kFormatARGB32, true};
+    host.device.files["GameData/Items/GPS/gps.tga"] = PictureFile{128, 256, kFormatARGB32, true};
+    for (const char* button : {"placeb", "placed", "locatemb", "locatemd", "locatetb", "locatetd", "closeb", "closed"})
+        host.device.files[std::string("GameData/Items/GPS/") + button + ".tga"] =
+            PictureFile{20, 16, kFormatARGB32, true};
+    host.device.files["GameData/Items/Camera/overlay.tga"] = PictureFile{640, 480, kFormatARGB32, true};
+    WriteSilentWav("Sound/gulp.wav");
 }
 
 void HunterTest::Hold(int32_t scanCode, bool down)

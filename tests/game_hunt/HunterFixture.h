@@ -31,6 +31,9 @@ protected:
     void Frame(int32_t ms);
     //! Puts the hunter standing on the ground at (x, z) facing along the heading.
     void Place(float x, float z, float heading = 0.0f);
+    //! The pictures and sounds the built item classes load: every item icon (64 by 64), the
+    //! GPS picture (128 by 256) and buttons, the camera's overlay (640 by 480) and the gulp.
+    void ProvideItemFiles();
 
     input::TestInput input;
     std::unique_ptr<TerrainWorld> terrain;

@@ -6,6 +6,7 @@
 #include "game/shell/HallOfFameScreen.h"
 #include "game/shell/LodgeScreen.h"
 #include "game/shell/PlayMovie.h"
+#include "game/shell/SummaryScreen.h"
 #include "game/shell/Widget.h"
 #include "game/shell/WinMain.h"
 #include "platform/input/TestDevices.h"
@@ -55,11 +56,14 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     ASSERT_GE(loads.size(), 7u);
     EXPECT_TRUE(loads[5].ends_with(".Load(GameData/Cursor.tga, 10, 0)")) << loads[5];
     EXPECT_TRUE(loads[6].ends_with(".Load(GameData/ICursor.tga, 10, 0)")) << loads[6];
-    // The pictures the screens keep for the run are the registry's records, the last
-    // loaded at the head.
-    ASSERT_EQ(app.images.count, 6);
+    // The pictures the screens keep for the run are the registry's records, the last loaded at
+    // the head: the summary's four, loaded first, then the lodge's, the main menu's, the new
+    // hunter's and new game's backgrounds and the two never-shown screens' pictures.
+    ASSERT_EQ(app.images.count, 10);
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
-    EXPECT_EQ(app.images.tail->item->slot, &gLodgeScreen->background);
+    EXPECT_EQ(app.images.head->next->item->slot, &gHallOfFameScreen->picture);
+    EXPECT_EQ(app.images.tail->item->slot, &gSummaryScreen->background);
+    EXPECT_EQ(app.images.tail->item->name, "GameData/Menus/Summary/SummaryBG.tga");
     EXPECT_EQ(app.cursor->material.texture, app.cursorImages[GameApp::kArrowCursor]);
     // The keyboard polls go to the window, on the display's keyboard (listed after its pointer).
     ASSERT_NE(app.input, nullptr);
@@ -267,40 +271,31 @@ TEST_F(ShellTest, AnOpenHintTakesKeysAndClicksAndClosesOnEscapeReturnOrItsButton
         app.widgets.AddHead(app.hintDialog);
     };
     using Type = WindowMessage::Type;
-    auto send = [&](Type type, int32_t key, int32_t x, int32_t y)
-    {
-        WindowMessage message;
-        message.type = type;
-        message.key = key;
-        message.x = x;
-        message.y = y;
-        app.WindowProc(message);
-    };
 
     open();
-    send(Type::KeyDown, 'A', 0, 0);
-    send(Type::KeyUp, 'A', 0, 0);
-    send(Type::ButtonDown, 0, 5, 5);
-    send(Type::DoubleClick, 0, 5, 5);
-    send(Type::ButtonUp, 0, 6, 6);
-    send(Type::MouseMove, 0, 6, 6);
+    Send(Type::KeyDown, 'A', 0, 0);
+    Send(Type::KeyUp, 'A', 0, 0);
+    Send(Type::ButtonDown, 0, 5, 5);
+    Send(Type::DoubleClick, 0, 5, 5);
+    Send(Type::ButtonUp, 0, 6, 6);
+    Send(Type::MouseMove, 0, 6, 6);
     EXPECT_EQ(screen.own, (std::vector<std::string>{"MouseMove 6 6"}));
     ASSERT_NE(app.hintDialog, nullptr);
-    send(Type::ButtonUp, 0, 5, 5);
+    Send(Type::ButtonUp, 0, 5, 5);
     EXPECT_EQ(app.hintDialog, nullptr);
     EXPECT_EQ(app.widgets.count, 0);
     for (int32_t key : {27, 13})
     {
         open();
-        send(Type::KeyDown, key, 0, 0);
+        Send(Type::KeyDown, key, 0, 0);
         EXPECT_EQ(app.hintDialog, nullptr) << key;
     }
     screen.own.clear();
-    send(Type::KeyDown, 'A', 0, 0);
-    send(Type::KeyUp, 'A', 0, 0);
-    send(Type::ButtonDown, 0, 5, 6);
-    send(Type::ButtonUp, 0, 5, 6);
-    send(Type::DoubleClick, 0, 5, 6);
+    Send(Type::KeyDown, 'A', 0, 0);
+    Send(Type::KeyUp, 'A', 0, 0);
+    Send(Type::ButtonDown, 0, 5, 6);
+    Send(Type::ButtonUp, 0, 5, 6);
+    Send(Type::DoubleClick, 0, 5, 6);
     EXPECT_EQ(screen.own, (std::vector<std::string>{"KeyDown 65", "KeyUp 65", "MouseDown 0 5 6", "MouseUp 0 5 6",
                                                     "DoubleClick 0 5 6"}));
 }
@@ -313,7 +308,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#23.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#27.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.
@@ -337,16 +332,18 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::KeyDown, 'A');
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
-    // Six records: the bar grows from 80 % by a sixth of 20 % each.
+    // Ten records: the bar grows from 80 % by a tenth of 20 % each.
     EXPECT_EQ(
         host.device.log.Texts("FillRect"),
         (std::vector<std::string>{
-            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 178, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)"}));
-    EXPECT_EQ(host.device.log.Count("BeginScene"), 6);
+            "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 168, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 173, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 177, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 189, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 197, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(host.device.log.Count("BeginScene"), 10);
     EXPECT_EQ(host.device.log.Texts("Blit"),
-              std::vector<std::string>(6, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
+              std::vector<std::string>(10, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
     ASSERT_NE(gHallOfFameScreen->picture, nullptr);
     EXPECT_STREQ(gHallOfFameScreen->picture->GetName(), "GameData/Menus/JXHOF/HOF.tga");
     EXPECT_TRUE(host.device.FindBitmap("GameData/Menus/Loading/LoadMenu.tga")->Freed());
@@ -368,16 +365,16 @@ TEST_F(ShellTest, FreeImageDropsTheRecordOfItsOwnSlot)
     ASSERT_TRUE(Start());
     qBitmap* mine = nullptr;
     app.LoadImage("GameData/Menus/dialog.tga", &mine);
-    ASSERT_EQ(app.images.count, 7);
+    ASSERT_EQ(app.images.count, 11);
     app.ReleaseImages();
     // Every slot is empty now; freeing mine must not drop the hall of fame's record.
     app.FreeImage(&mine);
-    ASSERT_EQ(app.images.count, 6);
+    ASSERT_EQ(app.images.count, 10);
     for (qListNode<ImageRecord>* node = app.images.head; node; node = node->next)
         EXPECT_NE(node->item->slot, &mine);
     EXPECT_THROW(app.LoadImage("GameData/none.tga", &mine), TeskError);
     EXPECT_EQ(mine, nullptr);
-    EXPECT_EQ(app.images.count, 6);
+    EXPECT_EQ(app.images.count, 10);
 }
 
 // ---- the program's entry ----

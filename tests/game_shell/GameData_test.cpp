@@ -88,6 +88,47 @@ TEST_F(GameData, EveryPathTheStartAndTheWidgetsNameExists)
     EXPECT_EQ(again, settings);
 }
 
+TEST_F(GameData, EveryPathTheSummaryAndTheHighScoresNameExists)
+{
+    std::vector<std::string> paths = {"GameData/Menus/Summary/SummaryBG.tga",
+                                      "GameData/Menus/Summary/ScrollBG.tga",
+                                      "GameData/Menus/Summary/ScrollSlider.tga",
+                                      "GameData/Menus/hiscore.tga",
+                                      "GameData/Menus/hiscoreO.tga",
+                                      "GameData/People/OrrinDalby.tga",
+                                      "GameData/People/WadePellam.tga",
+                                      "GameData/People/ColeVarnum.tga",
+                                      "GameData/People/HaleBrisco.tga",
+                                      "GameData/People/NedColvane.tga",
+                                      "GameData/People/RoyTessing.tga",
+                                      "GameData/People/AmosTobrecht.tga",
+                                      "GameData/Menus/HiScore/HighScoreBG.tga",
+                                      "GameData/Menus/HiScore/ScrollBG.tga",
+                                      "GameData/Menus/HiScore/ScrollSlider.tga",
+                                      "GameData/Menus/userdat/userdat.tga",
+                                      "GameData/Menus/userdat/userdat2.tga",
+                                      "GameData/Menus/HiScore/age.tga",
+                                      "GameData/Menus/HiScore/Animals/0.tga"};
+    for (int area = 0; area <= 8; ++area)
+        paths.push_back("GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga");
+    for (const char* stem : {"Summary/ScrollUp", "Summary/ScrollDown", "Summary/Continue", "HiScore/Up", "HiScore/Down",
+                             "HiScore/Back", "HiScore/Upload"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(std::string("GameData/Menus/") + stem + face + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
+    for (const char* picture : {"GameData/Menus/Summary/SummaryBG.tga", "GameData/Menus/HiScore/HighScoreBG.tga"})
+    {
+        int width = 0, height = 0;
+        PictureSize(root / picture, &width, &height);
+        EXPECT_EQ(width, 640) << picture;
+        EXPECT_EQ(height, 480) << picture;
+    }
+    // The badges' surroundings are the opaque black the summary keys out.
+    for (const char* badge : {"GameData/Menus/hiscore.tga", "GameData/Menus/hiscoreO.tga"})
+        EXPECT_EQ(PicturePixel(root / badge, 0, 0), 0xFF000000u) << badge;
+}
+
 TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
 {
     struct Screen

@@ -41,6 +41,9 @@ class GameHost;
 //! Runs the application's frames, handing it the window's messages, until the check holds
 //! or the seconds have passed; whether it held.
 bool FramesUntil(GameApp& app, GameHost& host, const std::function<bool()>& check, double seconds);
+//! Makes the application the game's one and starts it windowed and silent; the failure's text,
+//! or empty.
+std::string StartWindowed(GameApp& app);
 
 //! The test display, for looking at windows and acting as the user.
 class TestDisplay

@@ -2,6 +2,7 @@
 // game names its screens.
 #include "GameDisplay.h"
 
+#include "core/TeskError.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameHost.h"
 
@@ -18,4 +19,18 @@ bool FramesUntil(GameApp& app, GameHost& host, const std::function<bool()>& chec
             return check();
         },
         seconds);
+}
+
+std::string StartWindowed(GameApp& app)
+{
+    gGameApp = &app;
+    try
+    {
+        app.Init(true, true);
+    }
+    catch (const TeskError& error)
+    {
+        return error.what();
+    }
+    return "";
 }

@@ -139,6 +139,7 @@ const std::string kNewHunter = "GameData/Menus/NewHunter/newhunter.tga";
 const std::string kMain = "GameData/Menus/Main/main.tga";
 const std::string kNewGame = "GameData/Menus/NewGame/NewGame.tga";
 const std::string kStats = "GameData/Menus/Stats/PlayerStatsBG.tga";
+const std::string kHighScores = "GameData/Menus/HiScore/HighScoreBG.tga";
 
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
@@ -285,5 +286,126 @@ TEST_F(GameFront, TheMainMenuAsksBeforeQuittingAndNewGameDescribesQuickOnHover)
     Type({XK_y});
     EXPECT_EQ(game->Wait(60), 0) << game->Output();
     EXPECT_TRUE(fs::exists(data.path / "WendrelJX2.cfg"));
+}
+
+TEST_F(GameFront, HiScoresScrollTwelveListsTwiceShowTheEmptyCampaignAndUploadOnItNamesTheSiteOfTheSetting)
+{
+    // Twelve lists on offer: the campaign's (with the species record of id 0) and eleven
+    // species from id 62 on without antler points.
+    {
+        std::ofstream species(data.path / "GameData/Animals/ainfo.txt", std::ios::app);
+        for (int32_t id : {0, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72})
+            species << id << "," << id << ",Beast " << id
+                    << ",GameData/Animals/X/X.grn,0,n,0,1,50,1,2,100,200,100,10.0,40.0,30,0,1.0,1.0,0.5,400,0,0,1.0\n";
+    }
+    Profile("Bob", 0);
+    auto light = [&](int left, int top, int right, int bottom)
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += (display.Pixel(window, x, y) & 0xC0C0C0) == 0xC0C0C0 ? 1 : 0;
+        return count;
+    };
+    // A text line of the OK box (in the middle of the screen, 320 wide): the pixels that are
+    // not the box's picture, 0 where it shows.
+    PixelImage dialog;
+    std::string error;
+    ASSERT_TRUE(LoadPicture((data.path / "GameData/Menus/dialog.tga").string(), dialog, error)) << error;
+    auto boxLine = [&](int top, int bottom)
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 320; ++x)
+            {
+                uint32_t pixel = 0;
+                dialog.ReadArgb(x, y, 1, 1, &pixel);
+                const uint32_t shown = display.Pixel(window, 160 + x, 140 + y);
+                pixels.push_back(shown == (pixel & 0xFFFFFF) ? 0 : shown);
+            }
+        return pixels;
+    };
+    // The first and last column of a line's text.
+    auto span = [](const std::vector<uint32_t>& line)
+    {
+        int first = 320, last = -1;
+        for (size_t at = 0; at < line.size(); ++at)
+            if (line[at] != 0)
+            {
+                first = std::min(first, static_cast<int>(at % 320));
+                last = std::max(last, static_cast<int>(at % 320));
+            }
+        return std::pair<int, int>(first, last);
+    };
+    constexpr int kLine1 = 52, kLine2 = 66, kLinesEnd = 82;
+    auto toHighScores = [&]()
+    {
+        ASSERT_TRUE(Start()) << game->Output();
+        ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+        Type({XK_Return});
+        ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+        ClickAt(103, 266);
+        ASSERT_TRUE(WaitFor(kHighScores)) << game->Output();
+    };
+    auto upload = [&]()
+    {
+        ClickAt(456, 435);
+        ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
+        usleep(300000);
+    };
+
+    toHighScores();
+    // "No scores set for the Campaign" where the entries begin, one line only.
+    EXPECT_TRUE(WaitUntil([&]() { return light(296, 126, 560, 144) > 40; }, 30));
+    EXPECT_EQ(light(296, 151, 560, 169), 0);
+    // The slider moves 28 pixels a click, twice, then stays at the bottom.
+    const uint32_t knob = Picture("GameData/Menus/HiScore/ScrollSlider.tga", 6, 6);
+    for (int top : {272, 300, 328, 328})
+    {
+        EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 264, top + 6) == knob; }, 30))
+            << top << std::hex << " " << display.Pixel(window, 264, top + 6);
+        ClickAt(262, 358);
+    }
+    upload();
+    const std::vector<uint32_t> firstLine = boxLine(kLine1, kLine2), defaultSite = boxLine(kLine2, kLinesEnd);
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    ClickAt(548, 435);
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    EXPECT_FALSE(fs::exists(data.path / "user.dat")) << "no name, no file";
+    display.Close(window);
+    ASSERT_EQ(game->Wait(60), 0) << game->Output();
+
+    // The site's address comes from the setting: the second line, under the first's start, is
+    // the short address given; the first is the same. A user.dat with a name is written on leaving.
+    std::ofstream(data.path / "scores.cfg") << "ScoreKey02\nw.example\n";
+    std::ofstream(data.path / "user.dat") << "Ann\nAnn Example\nOhio\nann@example.org\n42\n";
+    toHighScores();
+    upload();
+    EXPECT_EQ(boxLine(kLine1, kLine2), firstLine);
+    const auto [defaultLeft, defaultRight] = span(defaultSite);
+    const auto [left, right] = span(boxLine(kLine2, kLinesEnd));
+    EXPECT_LT(right - left, (defaultRight - defaultLeft) / 2) << left << ".." << right;
+    EXPECT_EQ(left, span(firstLine).first);
+    EXPECT_EQ(defaultLeft, span(firstLine).first);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 30));
+    // A species list takes Upload away: its place shows the background and opens nothing.
+    EXPECT_GT(Changed(kHighScores, 456, 435, 80, 30), 0);
+    ClickAt(94, 284);
+    EXPECT_TRUE(WaitUntil([&]() { return Changed(kHighScores, 456, 435, 80, 30) == 0; }, 30));
+    ClickAt(456, 435);
+    usleep(300000);
+    EXPECT_FALSE(BoxOpen());
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    EXPECT_TRUE(WaitUntil(
+        [&]()
+        {
+            std::ifstream in(data.path / "user.dat");
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
+                   "Ann\nAnn Example\nOhio\nann@example.org\n42\n-1\n";
+        },
+        30));
 }
 } // namespace

@@ -61,15 +61,7 @@ protected:
         ASSERT_TRUE(data.error.empty()) << data.error;
         ASSERT_TRUE(display.Open());
         ASSERT_EQ(chdir(data.path.c_str()), 0);
-        gGameApp = &app;
-        try
-        {
-            app.Init(true, true);
-        }
-        catch (const TeskError& error)
-        {
-            FAIL() << error.what();
-        }
+        ASSERT_EQ(StartWindowed(app), "");
         window = app.device->GetWindowHandle();
         first.next = &second;
         second.withWidgets = false;

@@ -99,6 +99,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    //! Hands the window's procedure a message, as the host's loop does.
+    void Send(WindowMessage::Type type, int32_t key = 0, int32_t x = 0, int32_t y = 0)
+    {
+        WindowMessage message;
+        message.type = type;
+        message.key = key;
+        message.x = x;
+        message.y = y;
+        app.WindowProc(message);
+    }
+
     //! Whether every bitmap the device made (from the first-th on) has been released.
     ::testing::AssertionResult AllBitmapsReleased(size_t first = 0) const
     {

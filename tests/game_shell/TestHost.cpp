@@ -3,6 +3,8 @@
 #include "core/TeskError.h"
 #include "support/FontStrip.h"
 
+#include <map>
+
 void TestHost::BindDriver(qDevice** out)
 {
     calls.push_back("BindDriver");
@@ -131,10 +133,32 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/ok.tga", 100, 24},
     {"GameData/Menus/okd.tga", 100, 24},
     {"GameData/Menus/oko.tga", 100, 24},
+    {"GameData/Menus/Summary/SummaryBG.tga", 640, 480},
+    {"GameData/Menus/Summary/ScrollBG.tga", 24, 140},
+    {"GameData/Menus/hiscore.tga", 56, 90},
+    {"GameData/Menus/hiscoreO.tga", 56, 90},
 };
+//! Pictures of the summary and the high-score screens at the sizes their tests place by.
+std::map<std::string, std::pair<int32_t, int32_t>> ScorePictureSizes()
+{
+    std::map<std::string, std::pair<int32_t, int32_t>> pictures = {
+        {"GameData/Menus/Summary/ScrollSlider.tga", {28, 12}}, {"GameData/Menus/HiScore/HighScoreBG.tga", {640, 480}},
+        {"GameData/Menus/HiScore/ScrollBG.tga", {20, 140}},    {"GameData/Menus/HiScore/ScrollSlider.tga", {28, 12}},
+        {"GameData/Menus/userdat/userdat.tga", {300, 200}},    {"GameData/Menus/userdat/userdat2.tga", {300, 200}},
+        {"GameData/Menus/HiScore/age.tga", {120, 30}}};
+    for (int area = 0; area <= 8; ++area)
+        pictures["GameData/Menus/Summary/mappics/" + std::to_string(area) + ".tga"] = {200, 140};
+    for (const char* stem : {"Summary/ScrollUp", "Summary/ScrollDown", "Summary/Continue", "HiScore/Up", "HiScore/Down",
+                             "HiScore/Back", "HiScore/Upload"})
+        for (const char* face : {"B", "D", "O"})
+            pictures[std::string("GameData/Menus/") + stem + face + ".tga"] = {40, 20};
+    return pictures;
+}
+
 const char* const kFonts[] = {"GameData/arial.tga", "GameData/arial2.tga", "GameData/gara.tga", "GameData/digital.tga"};
 
-//! Every other menu picture the screens load when entered, at a size of its kind: buttons
+//! Every other menu picture the screens load when entered: the summary's and the high scores'
+//! at their own sizes, the rest at a size of its kind: buttons
 //! ("...B.tga", "...D.tga", "...O.tga") 64 by 24, stat bars 60 by 8, portraits 128 by 160,
 //! sliders 12 by 20, scroll backgrounds 20 by 100, and backgrounds the whole screen.
 bool MenuPicture(const std::string& path, PictureFile* out)
@@ -145,6 +169,15 @@ bool MenuPicture(const std::string& path, PictureFile* out)
     for (const Picture& listed : kPictures)
         if (path == listed.path)
             return false;
+    // The lists' animal pictures are there only as a test adds them, so a missing one is seen.
+    if (path.starts_with("GameData/Menus/HiScore/Animals/"))
+        return false;
+    static const std::map<std::string, std::pair<int32_t, int32_t>> scorePictures = ScorePictureSizes();
+    if (const auto found = scorePictures.find(path); found != scorePictures.end())
+    {
+        *out = PictureFile{found->second.first, found->second.second, kFormatARGB32, true};
+        return true;
+    }
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const char last = path[path.size() - 5];
     auto size = [&](int32_t width, int32_t height)

@@ -51,7 +51,7 @@ public:
 
 //! Makes every picture GameApp::Init loads loadable from the recording device: the slider,
 //! four font strips, the cursors and the never-shown screens' pictures, the start-up picture,
-//! and the dialog's.
+//! and the dialog's; and those the summary and the high-score screens load on entering.
 void AddGamePictures(RecordingDevice& device);
 //! The picture paths AddGamePictures adds, the fonts first.
 std::vector<std::string> GamePicturePaths();

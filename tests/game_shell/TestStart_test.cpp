@@ -27,7 +27,10 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
                              {"HUNTPLAY_START_AREA", "2"},
                              {"HUNTPLAY_START_DIFFICULTY", "1"},
                              {"HUNTPLAY_START_RIVAL", "7"},
-                             {"HUNTPLAY_START_SEED", "4294967295"}},
+                             {"HUNTPLAY_START_SEED", "4294967295"},
+                             {"HUNTPLAY_START_PACK", "27, 14,-1 46"},
+                             {"HUNTPLAY_START_AMMO", "4"},
+                             {"HUNTPLAY_START_SCOPES", "0,2"}},
                             why);
     ASSERT_TRUE(start.has_value()) << why;
     EXPECT_EQ(start->map, "Maps/area3-gt.mpb");
@@ -36,6 +39,9 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(start->rivalLevel, 7);
     ASSERT_TRUE(start->seed.has_value());
     EXPECT_EQ(*start->seed, 4294967295u);
+    EXPECT_EQ(start->packIds, "27, 14,-1 46");
+    EXPECT_EQ(start->ammoIds, "4");
+    EXPECT_EQ(start->scopes, "0,2");
 
     const auto plain = Read({{"HUNTPLAY_START_MAP", "EdData/area.mpb"}, {"HUNTPLAY_START_AREA", "-4"}}, why);
     ASSERT_TRUE(plain.has_value());
@@ -43,6 +49,9 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(plain->difficulty, 0);
     EXPECT_EQ(plain->rivalLevel, 0);
     EXPECT_FALSE(plain->seed.has_value());
+    EXPECT_EQ(plain->packIds, "");
+    EXPECT_EQ(plain->ammoIds, "");
+    EXPECT_EQ(plain->scopes, "");
 }
 
 TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
@@ -64,6 +73,10 @@ TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
         {"HUNTPLAY_START_RIVAL", "", "HUNTPLAY_START_RIVAL is not a number from 0 to 7"},
         {"HUNTPLAY_START_SEED", "4294967296", "HUNTPLAY_START_SEED is not a number from 0 to 4294967295"},
         {"HUNTPLAY_START_SEED", "-1", "HUNTPLAY_START_SEED is not a number from 0 to 4294967295"},
+        {"HUNTPLAY_START_PACK", "1,2,3,4,5,6,7,8,9,10,11,12,13",
+         "Bad test start pack item ids \"1,2,3,4,5,6,7,8,9,10,11,12,13\""},
+        {"HUNTPLAY_START_AMMO", "1,2,3", "Bad test start ammunition ids \"1,2,3\""},
+        {"HUNTPLAY_START_SCOPES", "3", "Bad test start scope entries \"3\""},
     };
     for (const auto& c : refused)
     {

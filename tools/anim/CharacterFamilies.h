@@ -25,6 +25,10 @@ Character FourLeggedCharacter();
 //! 2 seconds.
 Character HandsWithGunCharacter();
 
+//! The character with a small box bone under the root for each bone the creatures' hit
+//! zones are looked up by that it lacks, so that every name is found.
+Character WithHitZoneBones(Character character);
+
 //! A file of the skeleton's bones and the one clip, without meshes.
 Character AnimationOnly(const Character& skeleton, const CharacterClip& clip);
 

@@ -4,45 +4,9 @@
 #include "tools/anim/CharacterFamilies.h"
 
 #include <cmath>
-#include <set>
 
 namespace
 {
-//! Every bone the creatures' hit zones are looked up by.
-const char* const kHitZoneBones[] = {
-    "Bip01 R Toe0",     "Bip01 L Toe0",     "Bip01 R Foot",    "Bip01 L Foot",     "Bip01 R Calf",
-    "Bip01 L Calf",     "Bip01 R Thigh",    "Bip01 L Thigh",   "Bip01 Pelvis",     "Bip01 Tail",
-    "Bip01 Tail1",      "Bip01 Tail2",      "Bip01 Spine",     "Bip01 Spine1",     "Bip01 Spine2",
-    "Bip01 Spine3",     "Bip01 Spine4",     "Bip01 R Finger0", "Bip01 L Finger0",  "Bip01 R Hand",
-    "Bip01 L Hand",     "Bip01 R Forearm",  "Bip01 L Forearm", "Bip01 R UpperArm", "Bip01 L UpperArm",
-    "Bip01 R Clavicle", "Bip01 L Clavicle", "Bip01 Neck1",     "Bip01 Neck2",      "Bip01 Neck3",
-    "Bip01 Neck4",      "Bip01 Head",       "Bip01 Ponytail1", "Bip01 Ponytail2",  "Bip01 Ponytail11",
-    "Bip01 Ponytail21",
-};
-
-//! The character with a small box bone under the root for each hit-zone bone it lacks.
-Character WithHitZoneBones(Character character)
-{
-    std::set<std::string> have;
-    for (const CharacterBone& bone : character.bones)
-        have.insert(bone.name);
-    float x = -2.0f;
-    for (const char* name : kHitZoneBones)
-    {
-        if (have.count(name))
-            continue;
-        CharacterBone bone;
-        bone.name = name;
-        bone.parent = 0;
-        bone.offset = {x, 1.0f, 0.0f};
-        bone.tip = {0.0f, 0.5f, 0.0f};
-        bone.thickness = 0.2f;
-        character.bones.push_back(bone);
-        x += 0.25f;
-    }
-    return character;
-}
-
 struct DemoSpecies
 {
     int id, index;

@@ -6,20 +6,24 @@
 #include "DemoHunt.h"
 #include "DemoHuntAreas.h"
 #include "DemoHunter.h"
+#include "DemoItems.h"
 #include "DemoLightmap.h"
 #include "DemoModels.h"
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
 #include "ObjectPictures.h"
 #include "ParticleFileWriter.h"
+#include "ScorePictures.h"
 #include "SkyPictures.h"
 #include "TilePictures.h"
 
 #include "EdDataPictures.h"
 #include "EditorConfig.h"
+#include "TileGroupFiles.h"
 #include "core/FileIO.h"
 #include "game/shell/GameSettings.h"
 #include "tools/anim/CharacterFamilies.h"
@@ -55,6 +59,7 @@ public:
         Models();
         Characters();
         Particles();
+        HoofKicks();
         Sounds();
         Settings();
         Game();
@@ -141,13 +146,13 @@ private:
                                        "0\n1\n8 0.8 1.2\nDetail\n"
                                        "17\n17\n14 0.8 1.3\nDetail\n"
                                        "19\n19\n6 0.7 1.1\nFlowers\n");
-        Text(folder / "trans.trg", TransitionGroups());
+        TileGroupFiles(folder);
 
-        // What a new map finds by default: the same tiles and transitions (without detail
-        // objects, as its library is empty), and a folder for object textures.
+        // What a new map finds by default: the same tiles, transitions and tile group
+        // (without detail objects, as its library is empty), and a folder for object textures.
         const fs::path newMapTiles = Folder(DemoLayout::kNewMapTilesFolder);
         TilePictures(newMapTiles);
-        Text(newMapTiles / "trans.trg", TransitionGroups());
+        TileGroupFiles(newMapTiles);
         Folder(DemoLayout::kNewMapTexturesFolder);
     }
 
@@ -157,18 +162,21 @@ private:
             Save(TilePicture(static_cast<uint16_t>(tile)), folder / (std::to_string(tile) + ".tga"), false);
     }
 
-    //! The transition group file: the group's name, then its entries a line each.
-    static std::string TransitionGroups()
+    //! The transition group file and the paved square's tile group file, as the editor
+    //! writes them.
+    static void TileGroupFiles(const fs::path& folder)
     {
+        TransitionGroupList transitions;
         const DemoTiles::TransitionSlots group = DemoTiles::GrassToSandGroup();
-        std::string groups = std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]) + "\n";
-        for (int entry = 0; entry < DemoTiles::kEntries; ++entry)
-        {
-            for (int slot = 0; slot < DemoTiles::kSlots; ++slot)
-                groups += (slot ? " " : "") + std::to_string(group[slot][entry]);
-            groups += "\n";
-        }
-        return groups;
+        transitions.Add(group, std::to_string(group[0][0]) + " to " + std::to_string(group[1][0]));
+        Text(folder / "trans.trg", TransitionFileText(transitions));
+
+        TileGroupList groups;
+        std::vector<int32_t> ids;
+        for (int k = 0; k < DemoTiles::kPavingColumns * DemoTiles::kPavingRows; ++k)
+            ids.push_back(DemoTiles::kFirstPaving + k);
+        const TileGroup* paving = groups.Add(DemoTiles::kPavingColumns, DemoTiles::kPavingRows, ids);
+        Text(folder / (std::to_string(DemoTiles::kFirstPaving) + ".tlg"), TileGroupFileText(*paving));
     }
 
     void Sky()
@@ -297,6 +305,45 @@ private:
         Text(folder / "smoke.par", smoke.Text());
     }
 
+    //! The dust a fleeing animal's hooves kick up, on dirt and on snow ("fx/DeerDirtKick.par",
+    //! "fx/DeerSnowKick.par" under the game's folder), each with its picture beside it.
+    void HoofKicks()
+    {
+        const fs::path folder = Folder("fx");
+        struct Kick
+        {
+            const char* file;
+            const char* picture;
+            uint32_t colour;
+            float tint;
+        };
+        for (const Kick& kick : {Kick{"DeerDirtKick.par", "dirtkick.tga", 0xFF8A6C4A, 0.55f},
+                                 Kick{"DeerSnowKick.par", "snowkick.tga", 0xFFF2F6FF, 0.95f}})
+        {
+            Save(SoftSpot(kick.colour, 0.9f), folder / kick.picture, true);
+            ParticleFileSettings dust;
+            dust.texture = kick.picture;
+            dust.emissionRate = 30;
+            dust.gravityStart = dust.gravityEnd = 0.4f;
+            dust.sizeStart = 0.8f;
+            dust.sizeEnd = 2.0f;
+            dust.alphaStart = 0.7f;
+            dust.alphaEnd = 0;
+            for (float& channel : dust.colourStart)
+                channel = kick.tint;
+            for (float& channel : dust.colourEnd)
+                channel = kick.tint;
+            dust.speed = 3;
+            dust.speedVariance = 1;
+            dust.life = 0.8f;
+            dust.lifeVariance = 0.2f;
+            dust.spread = 60;
+            dust.maximumParticles = 40;
+            dust.alphaBlend = true;
+            Text(folder / kick.file, dust.Text());
+        }
+    }
+
     void Sounds()
     {
         const fs::path folder = Folder(DemoLayout::kSoundFolder);
@@ -317,47 +364,42 @@ private:
             throw WriteFailure("Can't write the editor configuration in " + root.string());
     }
 
-    void Game()
+    //! Pictures under the root, each in its folder.
+    void SavePictures(const std::vector<NamedPicture>& pictures)
     {
-        std::vector<NamedPicture> pictures = GamePictures();
-        for (NamedPicture& menu : FrontMenuPictures())
-            pictures.push_back(std::move(menu));
         for (const NamedPicture& picture : pictures)
         {
             const fs::path path = root / picture.name;
             fs::create_directories(path.parent_path());
             Save(picture.picture, path, picture.alpha);
         }
-        for (const DemoAnimalFile& file : DemoAnimalFiles())
+    }
+
+    //! Files under the root, each in its folder.
+    void WriteFiles(const std::vector<DemoAnimalFile>& files)
+    {
+        for (const DemoAnimalFile& file : files)
         {
             const fs::path path = root / file.path;
             fs::create_directories(path.parent_path());
             Bytes(path, file.bytes);
         }
-        for (const NamedPicture& picture : DemoHuntPictures())
-        {
-            const fs::path path = root / picture.name;
-            fs::create_directories(path.parent_path());
-            Save(picture.picture, path, picture.alpha);
-        }
-        for (const DemoAnimalFile& file : DemoHuntFiles())
-        {
-            const fs::path path = root / file.path;
-            fs::create_directories(path.parent_path());
-            Bytes(path, file.bytes);
-        }
-        for (const NamedPicture& picture : DemoHunterPictures())
-        {
-            const fs::path path = root / picture.name;
-            fs::create_directories(path.parent_path());
-            Save(picture.picture, path, picture.alpha);
-        }
-        for (const DemoAnimalFile& file : DemoHunterSounds())
-        {
-            const fs::path path = root / file.path;
-            fs::create_directories(path.parent_path());
-            Bytes(path, file.bytes);
-        }
+    }
+
+    void Game()
+    {
+        SavePictures(GamePictures());
+        SavePictures(FrontMenuPictures());
+        SavePictures(ScorePictures());
+        WriteFiles(DemoAnimalFiles());
+        SavePictures(DemoHuntPictures());
+        WriteFiles(DemoHuntFiles());
+        SavePictures(DemoItemPictures());
+        WriteFiles(DemoItemSounds());
+        SavePictures(DemoHunterPictures());
+        WriteFiles(DemoHunterSounds());
+        SavePictures(DemoWeatherPictures());
+        WriteFiles(DemoWeatherFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())

@@ -170,6 +170,14 @@ Picture Marker(uint32_t colour)
 }
 } // namespace
 
+std::vector<std::string> DemoGunFolders()
+{
+    std::vector<std::string> folders;
+    for (const DemoGun& gun : kGuns)
+        folders.push_back(gun.folder);
+    return folders;
+}
+
 std::vector<DemoAnimalFile> DemoHuntFiles()
 {
     std::vector<DemoAnimalFile> files;

@@ -3,6 +3,7 @@
 #include "DemoAnimals.h"
 #include "ObjectPictures.h"
 
+#include <string>
 #include <vector>
 
 //! What the hunt session reads at start-up and shows in a hunt: "GameData/Items/guninfo.txt"
@@ -11,6 +12,9 @@
 //! "Sound/HitGround1.wav" to "6.wav", the loading screen's questions "GameData/trivia.dat"
 //! and the campaign's closing movie "Movies/Transitions/CampaignEnd.avi".
 std::vector<DemoAnimalFile> DemoHuntFiles();
+
+//! The weapons' folders under "GameData/Items/", as "guninfo.txt" names their icons.
+std::vector<std::string> DemoGunFolders();
 
 //! The open backpack, the four creature markers and the trophy claim prompt.
 std::vector<NamedPicture> DemoHuntPictures();

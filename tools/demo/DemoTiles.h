@@ -16,7 +16,11 @@ constexpr uint16_t kRock = 16;
 constexpr uint16_t kForestFloor = 17;
 constexpr uint16_t kMud = 18;
 constexpr uint16_t kMeadow = 19;
-constexpr int kCount = 20;
+//! A paved square of 2 x 2 tiles, numbered row by row, placed as one tile group.
+constexpr uint16_t kFirstPaving = 20;
+constexpr int kPavingColumns = 2;
+constexpr int kPavingRows = 2;
+constexpr int kCount = 24;
 
 constexpr int kSlots = 14;
 constexpr int kEntries = 20;

@@ -61,6 +61,28 @@ Picture Pointer(bool textEntry)
 
 } // namespace
 
+void AddButtonFaces(std::vector<NamedPicture>& pictures, const std::string& stem, int width, int height, uint32_t fill,
+                    const std::string& caption, const TrueTypeFont& font)
+{
+    struct Face
+    {
+        const char* suffix;
+        float shade;
+    };
+    for (const Face& face : {Face{"B", 1.0f}, Face{"D", 0.6f}, Face{"O", 1.4f}})
+        pictures.push_back(
+            {stem + face.suffix + ".tga", false, Button(width, height, ShadeColour(fill, face.shade), caption, font)});
+}
+
+Picture Knob(int width, int height, uint32_t edge, uint32_t fill)
+{
+    Picture knob(width, height, 0x00000000);
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x)
+            knob.Set(x, y, x == 1 || y == 1 ? edge : fill);
+    return knob;
+}
+
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font)
 {
     Picture picture(640, 480);

@@ -20,6 +20,12 @@ Picture FontStrip(const char* fontFile, float pixelHeight, int lineHeight, const
 Picture Panel(int width, int height, uint32_t fill, int rim = 2);
 //! A button with its caption centred.
 Picture Button(int width, int height, uint32_t fill, const std::string& caption, const TrueTypeFont& font);
+//! A button stem's three faces as the game's image buttons name them: normal ("B"), pressed
+//! ("D", darker) and hover ("O", lighter), each with the caption.
+void AddButtonFaces(std::vector<NamedPicture>& pictures, const std::string& stem, int width, int height, uint32_t fill,
+                    const std::string& caption, const TrueTypeFont& font);
+//! A slider knob: the fill with a lighter top and left edge, clear around.
+Picture Knob(int width, int height, uint32_t edge, uint32_t fill);
 //! A 640 by 480 picture shading from top to bottom, with a title centred near the top.
 Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font);
 

@@ -36,15 +36,8 @@ public:
     //! The three faces of each stem in the folder.
     void Buttons(const std::string& folder, std::initializer_list<Stem> stems, uint32_t fill)
     {
-        struct Face
-        {
-            const char* suffix;
-            float shade;
-        };
         for (const Stem& stem : stems)
-            for (const Face& face : {Face{"B", 1.0f}, Face{"D", 0.6f}, Face{"O", 1.4f}})
-                Add(folder + stem.stem + face.suffix + ".tga", false,
-                    Button(stem.width, stem.height, ShadeColour(fill, face.shade), stem.caption, caption));
+            AddButtonFaces(pictures, folder + stem.stem, stem.width, stem.height, fill, stem.caption, caption);
     }
 
     //! A backdrop with its title centred, or from titleX when one is given (clear of a portrait).
@@ -94,11 +87,7 @@ public:
     //! A knob with soft alpha edges, drawn blended.
     void Slider(const std::string& path, int width, int height)
     {
-        Picture knob(width, height, 0x00000000);
-        for (int y = 1; y < height - 1; ++y)
-            for (int x = 1; x < width - 1; ++x)
-                knob.Set(x, y, x == 1 || y == 1 ? 0xFFF0E0C0 : 0xE0A08858);
-        Add(path, true, knob);
+        Add(path, true, Knob(width, height, 0xFFF0E0C0, 0xE0A08858));
     }
 
     void Add(const std::string& path, bool alpha, Picture picture)

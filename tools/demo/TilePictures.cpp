@@ -42,6 +42,21 @@ uint32_t Rock(float u, float v)
     return ShadeColour(stone, cracks < 0.05f ? 0.6f : 0.95f + 0.1f * Fine(u, v, 302));
 }
 
+//! The paved square, u and v across the whole block: slabs in a running bond with grey
+//! joints, and a darker ring around its middle, so each of its tiles looks different.
+uint32_t Paving(float u, float v)
+{
+    constexpr float kSlabs = 6.0f;
+    const float row = v * kSlabs;
+    const float across = u * kSlabs + (static_cast<int>(row) % 2 ? 0.5f : 0.0f);
+    const bool joint = row - std::floor(row) < 0.06f || across - std::floor(across) < 0.04f;
+    const float ring = std::fabs(std::hypot(u - 0.5f, v - 0.5f) - 0.3f);
+    const uint32_t slab = MixColour(0xFFA8A49A, 0xFF8E8A80, Grain(u, v, 700) * 0.5f + 0.5f);
+    if (joint)
+        return 0xFF5E5C58;
+    return ring < 0.03f ? ShadeColour(slab, 0.7f) : slab;
+}
+
 uint32_t ForestFloor(float u, float v)
 {
     const uint32_t ground = MixColour(0xFF3F4A26, 0xFF554A2C, Grain(u, v, 400) * 0.5f + 0.5f);
@@ -108,6 +123,15 @@ Picture TilePicture(uint16_t tile)
         const int slot = tile - kFirstTransition + kFirstTransitionSlot;
         picture.Fill([slot](float u, float v)
                      { return MixColour(Grass(u, v, 100), Sand(u, v, 200), SandWeight(slot, u, v)); });
+        return picture;
+    }
+    if (tile >= kFirstPaving && tile < kFirstPaving + kPavingColumns * kPavingRows)
+    {
+        const int part = tile - kFirstPaving;
+        picture.Fill(
+            [part](float u, float v) {
+                return Paving((part % kPavingColumns + u) / kPavingColumns, (part / kPavingColumns + v) / kPavingRows);
+            });
         return picture;
     }
     switch (tile)

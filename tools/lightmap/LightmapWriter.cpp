@@ -1,7 +1,7 @@
 #include "tools/lightmap/LightmapWriter.h"
 
-#include "core/BinaryWriter.h"
 #include "platform/renderer/pixels/BlockCompression.h"
+#include "terrain/LightmapBytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,30 +67,13 @@ std::vector<uint8_t> LightmapWriter::Compress(const std::vector<uint32_t>& rgb, 
 
 std::vector<uint8_t> LightmapWriter::Bytes() const
 {
-    BinaryWriter out;
-    out.I32(header.width);
-    out.I32(header.height);
-    out.I32(header.patchesX);
-    out.I32(header.patchesZ);
-    out.I32(header.texSize);
-    out.Zeros(kLightmapHeaderSize - 20);
-    out.Bytes(vertexColours.data(), vertexColours.size());
-    std::vector<int32_t> offsets;
+    std::vector<LightmapPatchData> stored;
+    stored.reserve(patches.size());
     for (const Patch& patch : patches)
-    {
-        offsets.push_back(patch.block.empty() ? kLightmapUniformPatch : static_cast<int32_t>(out.Data().size()));
-        out.Bytes(patch.block.data(), patch.block.size());
-    }
-    for (size_t i = 0; i < patches.size(); ++i)
-    {
-        const uint32_t rgb = patches[i].rgb;
-        out.I32(offsets[i]);
-        out.U32(patches[i].block.empty()
-                    ? LightmapUniformWord(static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
-                                          static_cast<uint8_t>(rgb >> 16))
-                    : 0);
-    }
-    return out.Data();
+        stored.push_back(
+            {patch.block, LightmapUniformWord(static_cast<uint8_t>(patch.rgb), static_cast<uint8_t>(patch.rgb >> 8),
+                                              static_cast<uint8_t>(patch.rgb >> 16))});
+    return LightmapFileBytes(header, vertexColours, stored);
 }
 
 bool LightmapWriter::Save(const std::string& path) const

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME user_data VARIANT game LIBS huntplay_scores)

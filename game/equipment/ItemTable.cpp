@@ -1,0 +1,129 @@
+#include "game/equipment/ItemTable.h"
+
+#include "game/equipment/Canteen.h"
+#include "game/equipment/Gps.h"
+#include "game/equipment/PhotoCamera.h"
+#include "game/equipment/RangeTargets.h"
+#include "game/hunt/HuntSession.h"
+
+#include <array>
+#include <memory>
+
+namespace
+{
+template <class T> Tool* Make(qDevice* device, int32_t)
+{
+    auto tool = std::make_unique<T>();
+    tool->Load(device);
+    return tool.release();
+}
+
+//! Weapon ids: each has its own Weapon instance, made again on every factory call.
+constexpr int32_t kWeaponIds[] = {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
+
+std::array<ItemClass, kItemIdCount> BuildItemClasses()
+{
+    std::array<ItemClass, kItemIdCount> classes{};
+    for (int32_t id : kWeaponIds)
+        classes[static_cast<size_t>(id)].remadeEachCall = true;
+    classes[kCanteenItem] = {&Make<Canteen>, true};
+    classes[27] = {&Make<Gps>, false};
+    classes[46] = {&Make<PhotoCamera>, false};
+    return classes;
+}
+
+const std::array<ItemClass, kItemIdCount> kItemClasses = BuildItemClasses();
+
+constexpr size_t kSetupToolCount = static_cast<size_t>(SetupTool::Count);
+
+std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
+{
+    std::array<ItemMaker, kSetupToolCount> makers{};
+    makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
+    makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
+    makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;
+    makers[static_cast<size_t>(SetupTool::Target95)] = &Make<Target95>;
+    makers[static_cast<size_t>(SetupTool::TargetIn)] = &Make<TargetIn>;
+    makers[static_cast<size_t>(SetupTool::TargetOut)] = &Make<TargetOut>;
+    return makers;
+}
+
+const std::array<ItemMaker, kSetupToolCount> kSetupMakers = BuildSetupMakers();
+
+std::array<Tool*, kItemIdCount> itemInstances{};
+std::array<Tool*, kSetupToolCount> setupInstances{};
+
+bool ValidId(int32_t id)
+{
+    return id >= 0 && id < kItemIdCount;
+}
+} // namespace
+
+ItemClass ItemClassOf(int32_t id)
+{
+    return ValidId(id) ? kItemClasses[static_cast<size_t>(id)] : ItemClass{};
+}
+
+Tool* GetItemInstance(int32_t id)
+{
+    return ValidId(id) ? itemInstances[static_cast<size_t>(id)] : nullptr;
+}
+
+Tool* ProvideItemInstance(qDevice* device, int32_t id)
+{
+    const ItemClass itemClass = ItemClassOf(id);
+    if (!itemClass.make)
+        return nullptr;
+    Tool*& instance = itemInstances[static_cast<size_t>(id)];
+    if (instance && itemClass.remadeEachCall)
+        DestroyItemInstance(id);
+    if (!instance)
+        instance = itemClass.make(device, id);
+    return instance;
+}
+
+Tool* GetSetupTool(SetupTool which)
+{
+    return setupInstances[static_cast<size_t>(which)];
+}
+
+Tool* MakeSetupTool(qDevice* device, SetupTool which)
+{
+    const size_t index = static_cast<size_t>(which);
+    Tool* old = setupInstances[index];
+    setupInstances[index] = nullptr;
+    DestroyTool(old);
+    if (kSetupMakers[index])
+        setupInstances[index] = kSetupMakers[index](device, -1);
+    return setupInstances[index];
+}
+
+void DestroyTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    if (gHuntSession)
+        gHuntSession->ForgetTool(tool);
+    delete tool;
+}
+
+void DestroyItemInstance(int32_t id)
+{
+    if (!ValidId(id))
+        return;
+    Tool* tool = itemInstances[static_cast<size_t>(id)];
+    itemInstances[static_cast<size_t>(id)] = nullptr;
+    DestroyTool(tool);
+}
+
+void DestroyAllTools()
+{
+    for (int32_t id = 0; id < kItemIdCount; ++id)
+        DestroyItemInstance(id);
+    for (Tool*& tool : setupInstances)
+    {
+        Tool* old = tool;
+        tool = nullptr;
+        DestroyTool(old);
+    }
+}
