@@ -400,6 +400,8 @@ private:
     void PlacePeople();
     void ReadAmbientPermissions(const char* path);
     void FinishLoad(uint32_t startTime, bool newHunt);
+    //! Deletes the footstep pair loaded and clears all four pointers.
+    void DeleteFootstepSounds();
     //! Everything an area load makes, taken down; the display mode put back.
     void TearDownArea(bool showProgress);
     //! Everything an area load makes, taken down (the unloading screen's steps with

@@ -736,8 +736,7 @@ void HuntSession::FreeArea(bool showProgress)
     DeleteAndClear(packOpenSound);
 
     progress(2, "Unloading sounds, buttons, projectiles");
-    for (Sound3D*& sound : footstepSounds)
-        DeleteAndClear(sound);
+    DeleteFootstepSounds();
     for (Sound3D*& sound : foliageSounds)
         DeleteAndClear(sound);
     if (skyType >= 0 && skyType < kAreaSectionCount)

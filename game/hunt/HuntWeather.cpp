@@ -295,4 +295,3 @@ bool HuntSession::ChangeSeason(bool grantMissionTags)
 }
 
 void HuntSession::BuyTags(int32_t) {}
-void HuntSession::CreateFootstepSounds() {}

@@ -20,6 +20,7 @@
 #include "platform/input/TestDevices.h"
 #include "props/MarkerProps.h"
 #include "props/qTerrainObject.h"
+#include "sound/Sound3D.h"
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainDB.h"
@@ -363,6 +364,12 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         EXPECT_GE(hunt->dailyChance, early[area].chanceBase - 100);
         EXPECT_LT(hunt->dailyChance, early[area].chanceBase);
         EXPECT_EQ(hunt->weatherRollArmed, 1);
+        // The animals' footstep pair of that weather, the other pair not loaded.
+        const bool snow = early[area].kind == 2;
+        EXPECT_EQ(hunt->snowFootstepsInUse, snow ? 1 : 0);
+        EXPECT_EQ(hunt->plainFootstepsInUse, snow ? 0 : 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(hunt->footstepSounds[i] != nullptr, snow == (i >= 2)) << i;
         const AreaEntry* truckKind = nullptr;
         for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
             if (std::strcmp(entry->name, "TruckV") == 0)
@@ -438,6 +445,8 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         EXPECT_EQ(qTerrainObject::PoolBlockCount(), 0u);
         EXPECT_EQ(hunt->terrain->libraryCount, 0);
         EXPECT_EQ(hunt->precipitation, nullptr);
+        for (Sound3D* step : hunt->footstepSounds)
+            EXPECT_EQ(step, nullptr);
     }
 }
 

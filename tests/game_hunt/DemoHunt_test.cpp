@@ -63,6 +63,9 @@ TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
                              "Sound/folmove1.wav",
                              "Sound/folmove2.wav",
                              "Sound/packOpen.wav",
+                             "Sound/walk01.wav",
+                             "Sound/walk02.wav",
+                             "Sound/snow_walk01.wav",
                              "GameData/MSG/exitarchery.tga",
                              "GameData/MSG/exitshoot.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;

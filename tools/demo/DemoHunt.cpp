@@ -190,6 +190,10 @@ std::vector<DemoAnimalFile> DemoHuntFiles()
     files.push_back({"Sound/folmove1.wav", WavFile(Thump(-4))});
     files.push_back({"Sound/folmove2.wav", WavFile(Thump(-5))});
     files.push_back({"Sound/packOpen.wav", WavFile(Thump(-8))});
+    // The animals' footsteps on plain ground (light, heavy) and in snow.
+    files.push_back({"Sound/walk01.wav", WavFile(Thump(-6))});
+    files.push_back({"Sound/walk02.wav", WavFile(Thump(-2))});
+    files.push_back({"Sound/snow_walk01.wav", WavFile(Thump(-7))});
     AviWriter movie;
     const int pictures = movie.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
     for (uint32_t colour : kCampaignEndFrameColours)
