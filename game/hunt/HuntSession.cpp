@@ -106,6 +106,9 @@ void HuntSession::Load()
 
 void HuntSession::Unload()
 {
+    // A run that ends in a hunt leaves its area loaded.
+    if (hunter && gGameApp && gGameApp->device)
+        FreeArea(false);
     while (creatures.head)
     {
         Creature* creature = creatures.head->item;
@@ -313,10 +316,6 @@ float HuntSession::ViewDistance() const
 
 void HuntSession::StartRescue() {}
 
-void HuntSession::UnloadArea(bool)
-{
-    areaLoaded = 0;
-}
 void HuntSession::PenalizeUnclaimed() {}
 void HuntSession::CheckHuntStop() {}
 void HuntSession::TrySpawnAmbient() {}
@@ -574,6 +573,12 @@ void HuntSession::AdvanceClock()
     GameApp& app = *gGameApp;
     const int32_t delta = app.device->GetFrameTime() * kClockRate * timeScale;
     clockDelta = delta;
+    if (clockRestarted)
+    {
+        // The clock was set (area load, restore) rather than run: no time passed before.
+        clockRestarted = 0;
+        previousClock = career.clock;
+    }
     // The record keeps the clock in 32 bits, read unsigned: adding and subtracting in
     // unsigned arithmetic lets it run on past 596 game hours instead of overflowing.
     career.clock = static_cast<int32_t>(static_cast<uint32_t>(career.clock) + static_cast<uint32_t>(delta));

@@ -4,6 +4,7 @@
 #include "core/qList.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/AreaDefinition.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/Screen.h"
@@ -118,6 +119,22 @@ public:
     static void ShowLoadProgress(int percent, const char* text);
     //! The same screen without the trivia, while an area unloads.
     static void ShowUnloadProgress(int percent, const char* text);
+    //! Turns the shell into a playable area: the loading screen, the area file and the
+    //! terrain, the game's object kinds, the hunter, the weather, tags and scenery animals of
+    //! the area's definition file, the species, the vehicles and the people. newHunt is false
+    //! while a saved game is restored (its reader puts back tags, kills and the clock). Throws
+    //! TeskError "Can't open <path>" when the area file does not read; whatever the load made
+    //! is taken down again and the display mode put back before any error goes on.
+    bool LoadArea(const char* path, bool newHunt);
+    //! Takes the area down behind the unloading picture (with showProgress) and waits until
+    //! neither ESC nor Enter is held, so the key that ended the hunt does not act again.
+    virtual void UnloadArea(bool showProgress);
+    //! The hunter at the area's start, standing on the ground (5 above it, on the rifle range
+    //! on it), facing the start's heading; with vehicles, PlaceVehicles.
+    void PlaceHunterAtStart(bool withVehicles);
+    //! The area's ATVs take the positions the career stored, in object order; the truck
+    //! goes to the truck stop nearest the hunter.
+    void PlaceVehicles();
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
@@ -209,13 +226,7 @@ public:
     //! The next spell starts at full strength.
     uint8_t forcedStorm = 0;
     //! The weather of each season (Scouting, Early, Late) from the area's definition file.
-    struct SeasonWeather
-    {
-        int32_t kind = 0; //!< 0 none, 1 rain, 2 snow
-        int32_t chanceBase = 0;
-        int32_t maxStrength = 0;
-    };
-    SeasonWeather climate[CareerRecord::kSeasons];
+    ClimateSetting climate[kClimateSeasons];
     int32_t hour = 0;
     int32_t minute = 0;
     uint8_t buttonsDown[4] = {};
@@ -244,11 +255,11 @@ public:
     int32_t dragSource = 0;
     Sound3D* fallSounds[kFallSounds] = {};
     //! The animals' footsteps: the plain pair, then the snow pair (light, then heavy animal),
-    //! and which pair is in use (not owned here yet).
+    //! and which pair is in use; exactly one pair is loaded at a time.
     Sound3D* footstepSounds[4] = {};
     uint8_t plainFootstepsInUse = 1;
     uint8_t snowFootstepsInUse = 0;
-    //! "Sound/folmove1.wav", "Sound/folmove2.wav" (not owned here yet).
+    //! "Sound/folmove1.wav", "Sound/folmove2.wav".
     Sound3D* foliageSounds[2] = {};
     //! Game milliseconds until a fall sound plays; -1 idle.
     int32_t fallSoundTimer = -1;
@@ -272,6 +283,13 @@ public:
     uint8_t areaLoaded = 0;
     uint8_t stopNextFrame = 0;
     uint8_t reenterNextFrame = 0;
+    //! LoadArea set the configured display mode; UnloadArea puts back the menus' mode.
+    uint8_t displaySwitched = 0;
+    //! "Sound/packOpen.wav".
+    Sound2D* packOpenSound = nullptr;
+    //! The next clock step starts the clock difference afresh: the first frame after a load
+    //! (or a restore that puts the clock back) ages the creatures by that frame alone.
+    uint8_t clockRestarted = 0;
 
 private:
     //! Set while the world's update walk runs.
@@ -300,10 +318,24 @@ private:
     MarkerList markerLists[kMarkerKinds];
 
 protected:
-    // Steps of the frame that belong to the area, the rules, the weather, the spawner and the
-    // characters; each does what the session holds of its part so far.
-    //! Unloads the area.
-    virtual void UnloadArea(bool showProgress);
+    // Steps of the frame, and of entering and leaving an area, that belong to the rules, the
+    // weather, the spawner, the characters, the scenery animals and the ground; each does what
+    // the session holds of its part so far.
+    //! Shows the loading screen's step (the terrain's progress goes there directly).
+    virtual void ShowProgress(int percent, const char* text);
+    //! The rival hunter of a new hunt with a rival level above 0.
+    virtual void PlaceRival();
+    //! The animals of a new hunt.
+    virtual void SpawnAnimals();
+    //! A person of the species at the marker object.
+    virtual void AddPerson(SpeciesInfo* kind, qTerrainObject* marker);
+    //! Makes and deletes the seven scenery animal models.
+    virtual void LoadAmbientModels();
+    virtual void DeleteAmbientModels();
+    //! Reads "TInfo.txt" of the area's tile folder.
+    virtual void ReadTerrainInfo();
+    //! True while neither ESC nor Enter is held.
+    virtual bool ExitKeysReleased();
     //! Fines the kills left unclaimed.
     virtual void PenalizeUnclaimed();
     //! Ends the hunt when the rules say so.
@@ -352,6 +384,29 @@ private:
     //! Plays each random ambient sound whose delay has passed.
     void PlayRandomAmbientSounds(uint32_t now);
     void UpdateFallSound();
+    // Entering and leaving an area.
+    void AddGameObjectKinds();
+    void SetDisplayMode(int32_t width, int32_t height, int32_t depth);
+    void CreateHunter();
+    void ReadDefinitions(const char* path, bool newHunt);
+    void LoadAmbientSounds();
+    void LoadTerrain();
+    void ResetHuntState();
+    void LoadRangeExtras();
+    void LoadAreaSounds();
+    void PlaceTruck();
+    void LoadSpeciesOfArea();
+    void StoreVehicles();
+    void PlacePeople();
+    void ReadAmbientPermissions(const char* path);
+    void FinishLoad(uint32_t startTime, bool newHunt);
+    //! Deletes the footstep pair loaded and clears all four pointers.
+    void DeleteFootstepSounds();
+    //! Everything an area load makes, taken down; the display mode put back.
+    void TearDownArea(bool showProgress);
+    //! Everything an area load makes, taken down (the unloading screen's steps with
+    //! showProgress).
+    void FreeArea(bool showProgress);
 };
 
 //! The one HuntSession, made by GameApp::Init.

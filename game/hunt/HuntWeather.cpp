@@ -93,7 +93,7 @@ int32_t HuntSession::StartPrecipitation(int32_t count)
 
 void HuntSession::CreatePrecipitationEffect(int32_t season)
 {
-    const SeasonWeather weather = season >= 0 && season < CareerRecord::kSeasons ? climate[season] : SeasonWeather{};
+    const ClimateSetting weather = season >= 0 && season < kClimateSeasons ? climate[season] : ClimateSetting{};
     areaFile.weather[0] = weather.kind;
     areaFile.weather[1] = weather.chanceBase;
     areaFile.weather[2] = weather.maxStrength;
@@ -295,4 +295,3 @@ bool HuntSession::ChangeSeason(bool grantMissionTags)
 }
 
 void HuntSession::BuyTags(int32_t) {}
-void HuntSession::CreateFootstepSounds() {}

@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "game/hunt/HuntSeed.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameApp.h"
@@ -51,7 +52,7 @@ std::vector<std::string> ReadTriviaLines()
 //! Reads the file and prepares the 20 questions, each from a line drawn at random.
 void PrepareQuestions(qDevice* device)
 {
-    const uint32_t seed = device->GetTime();
+    const uint32_t seed = HuntSeed(device);
     SeedRand(seed);
     device->DebugLog("Trivia Seed: %u", seed);
     const std::vector<std::string> lines = ReadTriviaLines();

@@ -157,9 +157,14 @@ public:
     void OnMouseDown(int32_t button, int32_t x, int32_t y);
     void OnMouseUp(int32_t button, int32_t x, int32_t y);
 
-private:
     //! A picture loaded and put into the back buffer's format, or null (error says why).
     qBitmap* LoadPicture(const char* path, std::string* error = nullptr);
+    //! Takes one waiting message while something long runs: a quit is put back for the
+    //! frame loop, a close goes to the window procedure, input is dropped. True when the
+    //! message was the quit.
+    bool PumpMessage();
+
+private:
     //! A button or dialog picture; throws TeskError with message when it does not load.
     qBitmap* RequirePicture(const char* path, const char* message);
     void ReadSettings();

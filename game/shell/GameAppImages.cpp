@@ -18,6 +18,21 @@ bool IsInput(const WindowMessage& message)
 }
 } // namespace
 
+bool GameApp::PumpMessage()
+{
+    WindowMessage message;
+    if (!host.PeekMessage(message))
+        return false;
+    if (message.type == WindowMessage::Type::Quit)
+    {
+        host.PostQuit(message.code);
+        return true;
+    }
+    if (!IsInput(message))
+        WindowProc(message);
+    return false;
+}
+
 void GameApp::LoadImage(const char* path, qBitmap** slot)
 {
     std::string error;
@@ -90,14 +105,7 @@ void GameApp::ReloadImages(bool showProgress)
             }
             // The window stays alive while the images load; input waits, since the screens
             // must not run on half-made images. A close is still taken.
-            WindowMessage message;
-            if (host.PeekMessage(message))
-            {
-                if (message.type == WindowMessage::Type::Quit)
-                    host.PostQuit(message.code);
-                else if (!IsInput(message))
-                    WindowProc(message);
-            }
+            PumpMessage();
             progress += step;
         }
     }

@@ -4,8 +4,10 @@
 #include "game/shell/CommandLine.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameHost.h"
+#include "game/shell/TestStart.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -54,6 +56,11 @@ int WinMain(GameHost& host, const std::vector<std::string>& arguments)
     try
     {
         app->Init(line.windowed, line.noSound);
+        std::string why;
+        if (const auto start = ReadTestStart(std::getenv, why))
+            EnterTestStart(*app, *start);
+        else if (!why.empty())
+            throw TeskError("%s", why.c_str());
         code = FrameLoop(*app, host);
     }
     catch (const TeskError& error)

@@ -46,9 +46,9 @@ uint32_t Little(const unsigned char* bytes, int count)
         value = value << 8 | bytes[k];
     return value;
 }
+} // namespace
 
-//! A TGA picture on disk, described by its header.
-bool PictureOnDisk(const std::string& path, PictureFile* out)
+bool DemoPictureOnDisk(const std::string& path, PictureFile* out)
 {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[18] = {};
@@ -60,7 +60,6 @@ bool PictureOnDisk(const std::string& path, PictureFile* out)
     out->format = out->hasAlpha ? kFormatARGB32 : kFormatRGB24;
     return out->width > 0 && out->height > 0;
 }
-} // namespace
 
 GameDemoArea::~GameDemoArea()
 {
@@ -80,7 +79,7 @@ bool GameDemoArea::Load(const std::filesystem::path& root, qDevice* onDevice)
     qDevice* used = onDevice != nullptr ? onDevice : &device;
     previous = std::filesystem::current_path();
     std::filesystem::current_path(root);
-    device.findPicture = &PictureOnDisk;
+    device.findPicture = &DemoPictureOnDisk;
     PackSetExtension(".za");
     SharedTextureDir = "../SharedTex/";
     qTerrainObject::InstallTerrainHooks();

@@ -20,6 +20,10 @@ class qTerrainObject;
 //! tree; false with why in error.
 bool RunDemoDataGenerator(const std::filesystem::path& root, std::string& error);
 
+//! The recording device's finder of the data set's pictures: a TGA file on disk, described
+//! by its header.
+bool DemoPictureOnDisk(const std::string& path, PictureFile* out);
+
 class GameDemoArea
 {
 public:

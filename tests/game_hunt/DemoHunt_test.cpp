@@ -7,12 +7,15 @@
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
 #include "model/DataPath.h"
+#include "pack/PackFile.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
+#include "terrain/AreaFile.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -37,14 +40,41 @@ protected:
 
 TEST_F(DemoHuntTest, EveryPathTheSessionNamesExists)
 {
-    for (const char* path :
-         {"GameData/Animals/ainfo.txt", "GameData/Items/guninfo.txt", "GameData/Items/ammoinfo.txt",
-          "Sound/HitGround1.wav", "Sound/HitGround2.wav", "Sound/HitGround3.wav", "Sound/HitGround4.wav",
-          "Sound/HitGround5.wav", "Sound/HitGround6.wav", "GameData/IntFace/openpack.tga", "GameData/Indicate.tga",
-          "GameData/IndicateDead.tga", "GameData/IndicateVarmint.tga", "GameData/IndicateHuman.tga",
-          "GameData/MSG/claimtrophy.tga", "Movies/Transitions/CampaignEnd.avi", "Sound/troom.mp3",
-          "GameData/trivia.dat"})
+    for (const char* path : {"GameData/Animals/ainfo.txt",
+                             "GameData/Items/guninfo.txt",
+                             "GameData/Items/ammoinfo.txt",
+                             "Sound/HitGround1.wav",
+                             "Sound/HitGround2.wav",
+                             "Sound/HitGround3.wav",
+                             "Sound/HitGround4.wav",
+                             "Sound/HitGround5.wav",
+                             "Sound/HitGround6.wav",
+                             "GameData/IntFace/openpack.tga",
+                             "GameData/Indicate.tga",
+                             "GameData/IndicateDead.tga",
+                             "GameData/IndicateVarmint.tga",
+                             "GameData/IndicateHuman.tga",
+                             "GameData/MSG/claimtrophy.tga",
+                             "Movies/Transitions/CampaignEnd.avi",
+                             "Sound/troom.mp3",
+                             "GameData/trivia.dat",
+                             "GameData/Menus/Loading/loading640.tga",
+                             "GameData/Menus/Loading/LoadMenu.tga",
+                             "Sound/folmove1.wav",
+                             "Sound/folmove2.wav",
+                             "Sound/packOpen.wav",
+                             "Sound/walk01.wav",
+                             "Sound/walk02.wav",
+                             "Sound/snow_walk01.wav",
+                             "GameData/MSG/exitarchery.tga",
+                             "GameData/MSG/exitshoot.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    for (const char* target : {"artarget", "rtarget", "ctarget"})
+        for (const char* face : {"b", "d", "o"})
+        {
+            const std::string path = std::string("GameData/IntFace/") + target + face + ".tga";
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        }
 }
 
 TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
@@ -133,6 +163,52 @@ TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
     flag.LoadScript(&device, "objects/windflag/flag.mph", 0.1f);
     EXPECT_GT(flag.frameCount, 1);
     ASSERT_NE(flag.GetAnimation(0), nullptr);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    const std::filesystem::path maps = "Maps";
+    // Through the file layer, which also finds the members of the object archive.
+    PackSetExtension(".za");
+    auto exists = [&](const std::string& relative)
+    {
+        PackFile* file = PackOpen((maps / relative).lexically_normal().string().c_str(), "rb");
+        if (!file)
+            return false;
+        PackClose(file);
+        return true;
+    };
+    for (const char* stem : stems)
+    {
+        SCOPED_TRACE(stem);
+        AreaFile area;
+        ASSERT_TRUE(area.Load((maps / (std::string(stem) + ".mpb")).string().c_str())) << area.LastError().what();
+        EXPECT_GE(static_cast<float>(area.width) * area.fpp, 4096.0f);
+        EXPECT_TRUE(exists(std::string(stem) + ".txt"));
+        for (const AreaEntry* entry = area.entries; entry; entry = entry->next)
+        {
+            EXPECT_TRUE(exists(entry->modelFile)) << entry->modelFile;
+            for (const char* line : entry->props)
+                if (std::strncmp(line, "VEHICLES ", 9) == 0)
+                    EXPECT_TRUE(exists(line + 9)) << line;
+        }
+        for (int section = 0; section < kAreaSectionCount; ++section)
+        {
+            EXPECT_TRUE(exists(area.skyName[section])) << area.skyName[section];
+            for (int slot = 0; slot < kAreaSoundCount; ++slot)
+            {
+                const std::string sound = area.soundName[slot][section];
+                if (!sound.empty() && sound != "-")
+                    EXPECT_TRUE(exists(sound)) << sound;
+            }
+        }
+        for (uint16_t tile : std::set<uint16_t>(area.colorMap.begin(), area.colorMap.end()))
+            EXPECT_TRUE(exists(std::string(area.tilesDir) + std::to_string(tile) + ".tga")) << "tile " << tile;
+        area.Reset(true);
+    }
+    AreaFile::FreeInstancePool();
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)

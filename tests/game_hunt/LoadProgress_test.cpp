@@ -180,6 +180,23 @@ TEST_F(LoadProgressTest, TheQuestionsComeFromRandomLinesAndTurnIntoAnswersOnTime
     EXPECT_EQ(gLoadProgress.triviaLines, 3) << "read once per load";
 }
 
+TEST_F(LoadProgressTest, AfterTheTwentiethAnswerTheFirstQuestionComesAgain)
+{
+    WriteTrivia({"A\tFirst?\tone\ttwo\tthree\tfour", "B\tSecond?\tone\ttwo\tthree\tfour"});
+    gLoadProgress.lastDrawTime = host.device.time;
+    HuntSession::ShowLoadProgress(0, "");
+    gLoadProgress.questionIndex = LoadProgressState::kQuestions - 1;
+    gLoadProgress.showingAnswer = 1;
+    gLoadProgress.countdown = 0;
+    host.device.time += 1;
+    host.device.draws.clear();
+    HuntSession::ShowLoadProgress(5, "");
+    EXPECT_EQ(gLoadProgress.questionIndex, 0);
+    EXPECT_EQ(gLoadProgress.showingAnswer, 0);
+    EXPECT_EQ(gLoadProgress.countdown, 10000);
+    EXPECT_TRUE(Shows(gLoadProgress.questions[0].question));
+}
+
 TEST_F(LoadProgressTest, PastNinetyEightPercentTheAnswerShowsAndWideScreensMoveTheText)
 {
     WriteTrivia({"A\tOnly?\tyes\tno\tmaybe\tnever"});

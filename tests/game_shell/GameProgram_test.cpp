@@ -271,4 +271,58 @@ TEST_F(GameProgram, FullScreenStartTakesAClickAndAKey)
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(60), 0) << game.Output();
 }
+// A start from the environment goes straight into a hunting area: the loading picture with
+// its red bar growing from (302, 374) and the trivia drawn from the fixed seed, then the area
+// from its start, where W walks the hunter on; closing the window ends the game cleanly.
+TEST_F(GameProgram, ATestStartEntersEveryHuntingAreaThroughTheLoadingScreen)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    const fs::path log = data.path / "renderer.log";
+    const uint32_t loading = PicturePixel(data.path / "GameData/Menus/Loading/loading640.tga", 320, 240) & 0xFFFFFF;
+    for (int area = 0; area < 8; ++area)
+    {
+        SCOPED_TRACE(stems[area]);
+        fs::remove(log);
+        setenv("HUNTPLAY_START_MAP", (std::string("Maps/") + stems[area] + ".mpb").c_str(), 1);
+        setenv("HUNTPLAY_START_AREA", std::to_string(area).c_str(), 1);
+        setenv("HUNTPLAY_START_SEED", "11", 1);
+        ChildProgram game(kProgram, {"-win", "-nosound"}, data.path);
+        for (const char* name : {"HUNTPLAY_START_MAP", "HUNTPLAY_START_AREA", "HUNTPLAY_START_SEED"})
+            unsetenv(name);
+        const unsigned long window = GameWindow();
+        ASSERT_NE(window, 0ul) << game.Output();
+        EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 303, 376) == 0xFF0000; }, 60)) << "the bar";
+        ASSERT_TRUE(WaitUntil([&]() { return Count(ReadText(log), "Map Load Time: ") == 1; }, 120)) << game.Output();
+        EXPECT_EQ(Count(ReadText(log), "Trivia Seed: 11"), 1u);
+        ASSERT_TRUE(WaitUntil(
+            [&]()
+            {
+                const uint32_t centre = display.Pixel(window, 320, 240);
+                return centre != loading && centre != 0 && display.Pixel(window, 303, 376) != 0xFF0000;
+            },
+            30))
+            << "the area";
+        if (area == 0)
+        {
+            // Walking changes the view of the ground ahead.
+            usleep(500000);
+            std::vector<uint32_t> before;
+            for (int x = 20; x < 620; x += 20)
+                before.push_back(display.Pixel(window, x, 300));
+            display.Focus(window);
+            display.Press(XK_w, true);
+            usleep(2000000);
+            display.Press(XK_w, false);
+            usleep(300000);
+            std::vector<uint32_t> after;
+            for (int x = 20; x < 620; x += 20)
+                after.push_back(display.Pixel(window, x, 300));
+            EXPECT_NE(before, after);
+        }
+        EXPECT_EQ(game.Wait(0), -1) << game.Output();
+        display.Close(window);
+        EXPECT_EQ(game.Wait(60), 0) << game.Output();
+    }
+}
 } // namespace

@@ -4,6 +4,7 @@
 #include "DemoArea.h"
 #include "DemoArea2.h"
 #include "DemoHunt.h"
+#include "DemoHuntAreas.h"
 #include "DemoHunter.h"
 #include "DemoHelp.h"
 #include "DemoItems.h"
@@ -52,6 +53,7 @@ public:
     void Run()
     {
         Area();
+        HuntAreas();
         Tiles();
         Sky();
         Water();
@@ -111,6 +113,32 @@ private:
         std::string error;
         if (!WriteEdDataPictures(Folder(DemoLayout::kEditorFolder).string(), error))
             throw WriteFailure(error);
+    }
+
+    //! The game's eight hunting areas with their definition files, the vehicle description
+    //! files their VEHICLES lines name, and each land's tiles.
+    void HuntAreas()
+    {
+        const fs::path folder = Folder(DemoHuntLayout::kMapsFolder);
+        for (const DemoHuntArea& spec : DemoHuntAreas())
+        {
+            AreaFile area;
+            BuildHuntArea(spec, area);
+            const fs::path stem = folder / spec.stem;
+            if (!area.Save((stem.string() + ".mpb").c_str()))
+                throw WriteFailure(area.LastError().what());
+            Text(stem.string() + ".txt", HuntAreaDefinition(spec));
+        }
+        for (const char* kind : DemoHuntLayout::kVehicleKinds)
+            Text(folder / kind, std::string(kind) + " vehicle\n");
+        for (HuntLand land : {HuntLand::Woods, HuntLand::Desert, HuntLand::North})
+        {
+            const fs::path tiles = folder / HuntTileFolder(land);
+            fs::create_directories(tiles);
+            for (int tile = 0; tile < DemoTiles::kCount; ++tile)
+                Save(HuntTilePicture(land, static_cast<uint16_t>(tile)), tiles / (std::to_string(tile) + ".tga"),
+                     false);
+        }
     }
 
     void Tiles()

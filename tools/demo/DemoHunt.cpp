@@ -132,7 +132,31 @@ std::string TriviaLines()
            "C,\tHow many yards are in a hundred feet, rounded down?\t30\t31\t33\t36\r\n"
            "A,\tWhich sense warns a deer first of a hunter upwind?\tSmell\tSight\tHearing\tTouch\r\n"
            "D,\tWhen does a game hour pass on the hunt's clock?\tEvery minute\tEvery hour\tEvery second\t"
-           "Every 150 seconds\r\n";
+           "Every 150 seconds\r\n"
+           "A\tWhat is a male turkey called?\tA tom\tA hen\tA jake's mother\tA poult\r\n"
+           "B,\tWhich animal bugles in the autumn rut?\tMoose\tElk\tPronghorn\tBlack bear\r\n"
+           "C,\tWhat is the fastest land animal of North America?\tElk\tCoyote\tPronghorn\tWhitetail\r\n"
+           "A,\tWhen are deer most active?\tDawn and dusk\tNoon\tMidnight\tAll day alike\r\n"
+           "D,\tWhat does a deer's raised white tail signal?\tHunger\tPlay\tCalm\tAlarm\r\n"
+           "B,\tWhich way should a hunter keep the wind?\tAt his back\tIn his face\tFrom the left\tIt never "
+           "matters\r\n"
+           "C,\tWhat do rubs on young trees show?\tBeaver work\tStorm damage\tA buck's travel\tA bear's "
+           "den\r\n"
+           "A,\tWhat colour must hunters wear in many states?\tBlaze orange\tCamouflage green\tWhite\t"
+           "Black\r\n"
+           "B,\tWhat is a young elk called?\tA kid\tA calf\tA cub\tA kit\r\n"
+           "D,\tWhat does a bear eat most of in the autumn?\tFish only\tGrass\tBark\tBerries and nuts\r\n"
+           "C,\tHow many toes does a deer's hoof print show?\tOne\tFour\tTwo\tThree\r\n"
+           "A,\tWhat is the tag for?\tTo take one animal legally\tTo enter the lodge\tTo buy ammunition\t"
+           "To drive the truck\r\n"
+           "B,\tWhere does a turkey roost at night?\tIn a burrow\tIn a tree\tIn tall grass\tOn the "
+           "water\r\n"
+           "D,\tWhich sense does a pronghorn trust most?\tSmell\tHearing\tTaste\tSight\r\n"
+           "C,\tWhat does a scope's 4X mean?\tFour shots\tFour inches\tFour times closer\tFour "
+           "yards\r\n"
+           "A,\tWhat should follow a clean shot?\tWaiting, then tracking\tRunning after it\tShooting "
+           "again at once\tLeaving the area\r\n"
+           "B,\tWhat is a group of elk called?\tA pack\tA herd\tA flock\tA pride\r\n";
 }
 
 //! A marker: a downward triangle of the colour on clear ground.
@@ -162,6 +186,14 @@ std::vector<DemoAnimalFile> DemoHuntFiles()
     files.push_back({"GameData/trivia.dat", Bytes(TriviaLines())});
     for (int i = 1; i <= 6; ++i)
         files.push_back({"Sound/HitGround" + std::to_string(i) + ".wav", WavFile(Thump(i - 1))});
+    // Brushing through foliage and opening the pack: softer, higher thumps.
+    files.push_back({"Sound/folmove1.wav", WavFile(Thump(-4))});
+    files.push_back({"Sound/folmove2.wav", WavFile(Thump(-5))});
+    files.push_back({"Sound/packOpen.wav", WavFile(Thump(-8))});
+    // The animals' footsteps on plain ground (light, heavy) and in snow.
+    files.push_back({"Sound/walk01.wav", WavFile(Thump(-6))});
+    files.push_back({"Sound/walk02.wav", WavFile(Thump(-2))});
+    files.push_back({"Sound/snow_walk01.wav", WavFile(Thump(-7))});
     AviWriter movie;
     const int pictures = movie.AddVideo(kMovieWidth, kMovieHeight, kMovieFramesPerSecond);
     for (uint32_t colour : kCampaignEndFrameColours)

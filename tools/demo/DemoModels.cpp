@@ -320,6 +320,16 @@ std::vector<DemoModelFile> DemoModels()
     add("Objects/Props/WindChimes.tesk", Chimes());
     add("Objects/Props/Hoofprint.tesk", Hoofprint());
     add("Objects/Props/Marker.tesk", Marker());
+    // The game's own object kinds, which every hunting area's library gains as it loads.
+    for (const char* spoor : {"blood", "dung", "track", "twigs"})
+        add(std::string("Objects/Spoor/") + spoor + ".tesk", Hoofprint());
+    for (const char* truck : {"truck", "truck02", "truck03", "truck04"})
+        add(std::string("Objects/Truck/") + truck + ".tesk",
+            BoxModel(truck, {180, 70, 90}, TexturedMaterial("Truck", DemoTextures::kMarker)));
+    for (const char* item : {"Decoy/decoy", "DecoyTurkey/DecoyTurkey", "DecoyPronghorn/DecoyPronghorn", "Feeder/feeder",
+                             "FeederAll/feederAll"})
+        add(std::string("GameData/Items/") + item + ".tesk",
+            BoxModel(item, {20, 30, 20}, TexturedMaterial("Item", DemoTextures::kMarker)));
     return models;
 }
 

@@ -174,11 +174,35 @@ std::vector<NamedPicture> GamePictures()
         pictures.push_back({std::string("GameData/Menus/ok") + face.suffix + ".tga", false,
                             Button(100, 24, ShadeColour(0xFF2E4A7A, face.shade), "OK", caption)});
 
-    Picture loading = Backdrop(0xFF203040, 0xFF101820, "Loading", title);
-    for (int y = 371; y < 383; ++y)
-        for (int x = 299; x < 511; ++x)
-            loading.Set(x, y, (y < 373 || y > 380 || x < 301 || x > 508) ? 0xFFC0B080 : 0xFF000000);
-    pictures.push_back({"GameData/Menus/Loading/LoadMenu.tga", false, loading});
+    // The loading screens: a frame round the place of the progress bar.
+    auto withBarFrame = [](Picture picture)
+    {
+        for (int y = 371; y < 383; ++y)
+            for (int x = 299; x < 511; ++x)
+                picture.Set(x, y, (y < 373 || y > 380 || x < 301 || x > 508) ? 0xFFC0B080 : 0xFF000000);
+        return picture;
+    };
+    pictures.push_back({"GameData/Menus/Loading/LoadMenu.tga", false,
+                        withBarFrame(Backdrop(0xFF203040, 0xFF101820, "Loading", title))});
+    const Picture areaLoading = withBarFrame(Backdrop(0xFF304020, 0xFF101808, "Entering the area", title));
+    pictures.push_back({"GameData/Menus/Loading/loading640.tga", false, areaLoading});
+    // The ranges' target buttons (normal, pressed, hover) and their exit notes.
+    const struct
+    {
+        const char* stem;
+        const char* caption;
+        uint32_t colour;
+    } targets[] = {{"artarget", "Archery target", 0xFF6A4A2A},
+                   {"rtarget", "Rifle target", 0xFF3A5A3A},
+                   {"ctarget", "Clay target", 0xFF7A5A2A}};
+    for (const auto& target : targets)
+        for (const auto& [suffix, shade] : {std::pair{"b", 1.0f}, std::pair{"d", 0.6f}, std::pair{"o", 1.4f}})
+            pictures.push_back({std::string("GameData/IntFace/") + target.stem + suffix + ".tga", false,
+                                Button(128, 28, ShadeColour(target.colour, shade), target.caption, caption)});
+    pictures.push_back(
+        {"GameData/MSG/exitarchery.tga", false, Button(200, 28, 0xFF303030, "ESC leaves the archery range", caption)});
+    pictures.push_back(
+        {"GameData/MSG/exitshoot.tga", false, Button(200, 28, 0xFF303030, "ESC leaves the rifle range", caption)});
     pictures.push_back({"GameData/Menus/startup.tga", false, Backdrop(0xFF3A5A30, 0xFF142010, "Huntplay", title)});
     pictures.push_back(
         {"GameData/Menus/JXHOF/HOF.tga", false, Backdrop(0xFF302010, 0xFF100800, "Hall of Fame", title)});

@@ -1,0 +1,1 @@
+tesk_fuzz(NAME hunt_area_definition VARIANT game LIBS huntplay_hunt tesk_testsupport_game)

@@ -1,0 +1,658 @@
+// Entering and leaving an area on the recording device: the application started in the demo
+// data set, the demo area loaded into the hunt session with a definition file the test
+// writes beside it, and unloaded again.
+#include "../game_shell/TestHost.h"
+#include "DemoDataFixture.h"
+#include "GameDemoArea.h"
+#include "core/TeskError.h"
+#include "game/hunt/ChildList.h"
+#include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
+#include "game/hunt/LoadProgress.h"
+#include "game/hunt/RainEffect.h"
+#include "game/hunt/SnowEffect.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/HuntHubScreen.h"
+#include "game/shell/ImageButton.h"
+#include "game/shell/TestStart.h"
+#include "model/TeskFile.h"
+#include "pack/PackFile.h"
+#include "platform/input/TestDevices.h"
+#include "props/MarkerProps.h"
+#include "props/qTerrainObject.h"
+#include "sound/Sound3D.h"
+#include "terrain/FixedText.h"
+#include "terrain/qTerrain.h"
+#include "terrain/qTerrainDB.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace
+{
+using Journal = std::vector<std::string>;
+
+//! The session with its loading steps and the later issues' steps noted.
+class JournalHunt : public HuntSession
+{
+public:
+    explicit JournalHunt(Journal* journal) : journal(journal) {}
+    Journal* journal;
+
+protected:
+    void ShowProgress(int percent, const char* text) override
+    {
+        journal->push_back(std::to_string(percent) + " " + text);
+        // The demo area leaves its object textures to the editor's search, which finds them
+        // in the shared folder; the game's build looks only in the area's own folder, which
+        // the test names before the terrain loads.
+        if (percent == 10)
+            SetFixedText(areaFile.objTexDir, SharedTextureDir);
+        HuntSession::ShowProgress(percent, text);
+    }
+    void PlaceRival() override { journal->push_back("PlaceRival"); }
+    bool ExitKeysReleased() override
+    {
+        journal->push_back("ExitKeysReleased");
+        return heldPolls-- <= 0;
+    }
+
+public:
+    //! The session's own look at the keyboard.
+    bool KeyboardLetsGo() { return HuntSession::ExitKeysReleased(); }
+    //! Polls that still find ESC or Enter held.
+    int heldPolls = 0;
+
+protected:
+    void AddPerson(SpeciesInfo* kind, qTerrainObject* marker) override
+    {
+        journal->push_back("AddPerson " + std::to_string(kind->index) + " " + std::to_string(marker->hidden));
+    }
+    void SpawnAnimals() override { journal->push_back("SpawnAnimals"); }
+};
+
+const char* const kDefinition = "/ The test area\n"
+                                "areaname Test Area\n"
+                                "tag 3 0 0 2 120 1 200\n"
+                                "TAG,7,1,10,0,0,0,0\n"
+                                "tag 130 1 1 1 1 1 1\n"
+                                "tag 9 1 1\n"
+                                "Weather Early Rain 30 60\n"
+                                "weather Late Snow 0 80\n"
+                                "Weather Winter Rain 5 7\n"
+                                "bugs Y\n"
+                                "bflies yes\n"
+                                "birds n\n"
+                                "dfly N\n"
+                                "hare Y\n";
+
+class AreaLoadTest : public DemoDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+        input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
+        input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
+        input::UseTestInput(&input);
+        std::ofstream(definitionPath) << kDefinition;
+        // The fonts' strips from the test's set, every other picture from the data set.
+        AddGamePictures(host.device);
+        host.device.findPicture = &DemoPictureOnDisk;
+        PackSetExtension(".za");
+        SharedTextureDir = "../SharedTex/";
+        qTerrainObject::InstallTerrainHooks();
+        qTerrain::EditorMode = 0;
+        gGameApp = &app;
+        try
+        {
+            app.Init(true, true);
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        // The session of the test takes the place of the one start-up made.
+        auto* mine = new JournalHunt(&journal);
+        mine->Load();
+        delete gHuntSession;
+        gHuntSession = hunt = mine;
+        hunt->career.area = 0;
+        hunt->career.mode = 0;
+        hunt->career.season = 1;
+        hunt->career.outfit = 6;
+        hunt->career.firstHunt = 1;
+        app.settings.screenWidth = 640;
+        app.settings.screenHeight = 480;
+        app.settings.colorDepth = 16;
+    }
+    void TearDown() override
+    {
+        app.Shutdown();
+        gGameApp = nullptr;
+        input::UseTestInput(nullptr);
+        SharedTextureDir.clear();
+        std::filesystem::remove(definitionPath);
+    }
+    //! Loads the demo area; the object textures come from the shared folder, as the game's
+    //! build finds them only in the area's object texture folder.
+    void LoadDemoArea(bool newHunt)
+    {
+        try
+        {
+            ASSERT_TRUE(hunt->LoadArea(areaPath, newHunt));
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+    }
+    bool Logged(const std::string& line) const
+    {
+        const auto& lines = host.device.debugLines;
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool FindKind(const char* name) const
+    {
+        for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
+            if (std::strcmp(entry->name, name) == 0)
+                return true;
+        return false;
+    }
+    qTerrainObject* FindObject(const char* name) const
+    {
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            const qTerrainDB* record = object->GetEntry();
+            if (record && record->entry && std::strcmp(record->entry->name, name) == 0)
+                return object;
+        }
+        return nullptr;
+    }
+
+    input::TestInput input;
+    static constexpr const char* areaPath = "EdData/area.mpb";
+    static constexpr const char* definitionPath = "EdData/area.txt";
+    TestHost host;
+    GameApp app{host};
+    Journal journal;
+    HuntSession* hunt = nullptr;
+};
+
+TEST_F(AreaLoadTest, LoadsTheAreaInItsStepsAndTakesItDownAgain)
+{
+    hunt->career.rivalLevel = 2;
+    LoadDemoArea(true);
+    ASSERT_GE(journal.size(), 9u);
+    // The hunter's setup draws its items' steps up to 9 itself; the weather follows at 10.
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 7),
+              (Journal{"0 Creating Projectile and Particle Mgrs", "1 Loading Area File", "2 Loading Player and Items",
+                       "10 Loading Weather Settings", "10 Loading Huntable animal settings", "10 Loading Global Sounds",
+                       "90 Loading Animals"}));
+    // Each species advances the bar from 90 towards 100; then the rival and the animals.
+    int last = 90;
+    for (size_t i = 7; i + 2 < journal.size(); ++i)
+    {
+        const int percent = std::stoi(journal[i]);
+        EXPECT_EQ(journal[i], std::to_string(percent) + " Loading Animals");
+        EXPECT_GE(percent, last);
+        EXPECT_LE(percent, 100);
+        last = percent;
+    }
+    EXPECT_EQ(Journal(journal.end() - 2, journal.end()), (Journal{"PlaceRival", "SpawnAnimals"}));
+    EXPECT_EQ(hunt->hour, 7);
+    EXPECT_EQ(hunt->minute, 1);
+    EXPECT_EQ(hunt->career.clock, 25260000);
+    EXPECT_EQ(hunt->timeScale, 1);
+    EXPECT_EQ(hunt->areaLoaded, 1);
+    EXPECT_EQ(hunt->career.loadedSeason, 1);
+    EXPECT_EQ(hunt->ambientSpawnTimer, 30000);
+    // A fresh sky and wind: types 0, the sounds' timers from now, speed 20 falling.
+    EXPECT_EQ(hunt->skyType, 0);
+    EXPECT_EQ(hunt->targetSkyType, 0);
+    EXPECT_EQ(hunt->skyBlend, 0.0f);
+    EXPECT_EQ(hunt->transitionStart, host.device.time);
+    EXPECT_EQ(hunt->windSpeed, 20.0f);
+    EXPECT_EQ(hunt->windTrend, -1.0f);
+    EXPECT_GE(hunt->windDirection, 0.0f);
+    EXPECT_LT(hunt->windDirection, 32000 * 0.00019634956f);
+    EXPECT_STREQ(hunt->hudMessage, "\n\n\nDon't forget to see the Expert Hunter in order to buy your equipment.");
+    EXPECT_EQ(hunt->hudMessageTime, 10000);
+    EXPECT_EQ(gLoadProgress.picture, nullptr);
+    EXPECT_EQ(gLoadProgress.triviaLines, -1);
+
+    // The hunter stands 5 above the ground at the start, a child of the world; Appalachia in
+    // the hunter's first outfit caps its life at 90.
+    ASSERT_NE(hunt->hunter, nullptr);
+    EXPECT_EQ(hunt->hunter->GetParent(), hunt->world);
+    const AreaFile& area = hunt->areaFile;
+    const Vector3 at = hunt->hunter->position;
+    EXPECT_FLOAT_EQ(at.x, area.start[0]);
+    EXPECT_FLOAT_EQ(at.z, area.start[2]);
+    EXPECT_NEAR(at.y, hunt->terrain->GetHeightAt(at) + 5.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(hunt->hunter->life, 90.0f);
+    EXPECT_FLOAT_EQ(hunt->hunter->noise, 10.0f);
+    EXPECT_FLOAT_EQ(hunt->hunter->scent, 10.0f);
+    ASSERT_NE(hunt->projectiles, nullptr);
+    EXPECT_EQ(hunt->projectiles->GetParent(), hunt->world);
+    for (qSprite* sprite : hunt->indicatorSprites)
+        EXPECT_NE(sprite, nullptr);
+    EXPECT_NE(hunt->claimPicture, nullptr);
+    EXPECT_NE(hunt->packOpenSound, nullptr);
+
+    // The game's object kinds, and the truck at the stop nearest the start.
+    const struct
+    {
+        const char* name;
+        const char* model;
+        const char* props[3];
+    } kinds[] = {
+        {"BloodSpoor", "..\\Objects\\Spoor\\blood.TESK", {"SPOOR", "NOCOLLISION", ""}},
+        {"DungSpoor", "..\\Objects\\Spoor\\dung.TESK", {"SPOOR", "NOCOLLISION", ""}},
+        {"TrackSpoor", "..\\Objects\\Spoor\\track.TESK", {"SPOOR", "NOCOLLISION", ""}},
+        {"TwigsSpoor", "..\\Objects\\Spoor\\twigs.TESK", {"SPOOR", "NOCOLLISION", ""}},
+        {"TruckV", "..\\Objects\\Truck\\truck.TESK", {"TRUCK", "COLLISION SPHERE 14", "VEHICLES TRUCK"}},
+        {"Decoy", "..\\GameData\\Items\\Decoy\\decoy.TESK", {"DECOY", "COLLISION SPHERE 10", ""}},
+        {"DecoyTurkey",
+         "..\\GameData\\Items\\DecoyTurkey\\DecoyTurkey.TESK",
+         {"DECOYTURKEY", "COLLISION SPHERE 10", ""}},
+        {"DecoyPronghorn",
+         "..\\GameData\\Items\\DecoyPronghorn\\DecoyPronghorn.TESK",
+         {"DECOYPRONGHORN", "COLLISION SPHERE 10", ""}},
+        {"Feeder", "..\\GameData\\Items\\Feeder\\feeder.TESK", {"FEEDER", "COLLISION SPHERE 6", ""}},
+        {"FeederAll", "..\\GameData\\Items\\FeederAll\\feederAll.TESK", {"FEEDERALL", "COLLISION SPHERE 6", ""}},
+    };
+    const int32_t first = hunt->terrain->libraryCount - static_cast<int32_t>(std::size(kinds));
+    ASSERT_GE(first, 0);
+    for (size_t i = 0; i < std::size(kinds); ++i)
+    {
+        const AreaEntry* entry = hunt->terrain->library[first + static_cast<int32_t>(i)]->entry;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->name, kinds[i].name);
+        EXPECT_STREQ(entry->modelFile, kinds[i].model);
+        for (int line = 0; line < 3; ++line)
+            EXPECT_STREQ(entry->props[line], kinds[i].props[line]) << kinds[i].name;
+    }
+    qTerrainObject* truck = FindObject("TruckV");
+    ASSERT_NE(truck, nullptr);
+    ASSERT_NE(TruckStopProp::registry.head, nullptr);
+    const float* stop = TruckStopProp::registry.head->item->position;
+    EXPECT_FLOAT_EQ(truck->instance->x, stop[0]);
+    EXPECT_FLOAT_EQ(truck->instance->z, stop[2]);
+
+    // The definition file: tags, weather by season and the scenery animals.
+    const CareerRecord& career = hunt->career;
+    const struct
+    {
+        int season, index, offered, price;
+    } tags[] = {{0, 3, 0, 0}, {1, 3, 2, 120}, {2, 3, 1, 200}, {0, 7, 1, 10},  {1, 7, 0, 0},
+                {2, 7, 0, 0}, {0, 9, 0, 50},  {1, 4, 0, 50},  {2, 125, 0, 50}};
+    for (const auto& tag : tags)
+    {
+        SCOPED_TRACE(std::to_string(tag.season) + " " + std::to_string(tag.index));
+        EXPECT_EQ(career.tagsOffered[tag.season][tag.index], tag.offered);
+        EXPECT_EQ(career.tagPrices[tag.season][tag.index], tag.price);
+        EXPECT_EQ(career.tagsOwned[tag.season][tag.index], 0);
+    }
+    const ClimateSetting climates[3] = {{1, 5, 7}, {1, 30, 60}, {2, 0, 80}};
+    for (int season = 0; season < 3; ++season)
+    {
+        EXPECT_EQ(hunt->climate[season].kind, climates[season].kind) << season;
+        EXPECT_EQ(hunt->climate[season].chanceBase, climates[season].chanceBase) << season;
+        EXPECT_EQ(hunt->climate[season].maxStrength, climates[season].maxStrength) << season;
+    }
+    const uint8_t allowed[7] = {0, 0, 0, 1, 1, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(allowed), std::end(allowed), std::begin(hunt->ambientAllowed)));
+    EXPECT_TRUE(Logged("Ambient animal: bugs OK"));
+    EXPECT_TRUE(Logged("Ambient animal: bflies OK"));
+    EXPECT_TRUE(Logged("Ambient animal: birds NOT OK"));
+    EXPECT_FALSE(Logged("Ambient animal: dfly OK"));
+    EXPECT_FALSE(Logged("Ambient animal: dfly NOT OK"));
+
+    hunt->UnloadArea(true);
+    EXPECT_TRUE(Logged("Starting to Unload the area: BEGIN TIMER"));
+    EXPECT_EQ(hunt->hunter, nullptr);
+    EXPECT_EQ(hunt->projectiles, nullptr);
+    EXPECT_EQ(hunt->claimPicture, nullptr);
+    EXPECT_EQ(hunt->packOpenSound, nullptr);
+    EXPECT_EQ(hunt->terrain->areaFile, nullptr);
+    EXPECT_EQ(hunt->terrain->objects, nullptr);
+    EXPECT_EQ(hunt->inputBlocked, 1);
+    EXPECT_EQ(hunt->returnScreen, gHuntHubScreen);
+    EXPECT_EQ(hunt->terrain->progressCallback, &HuntSession::ShowLoadProgress);
+}
+
+TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnloads)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    const char* const trucks[] = {"truck.TESK",   "truck.TESK",   "truck02.TESK", "truck02.TESK",
+                                  "truck03.TESK", "truck03.TESK", "truck04.TESK", "truck04.TESK"};
+    // Early season's weather: woods rain, the desert a chance base of 0, snow up north.
+    const ClimateSetting early[] = {{1, 30, 60}, {1, 0, 30},  {1, 30, 60}, {2, 40, 70},
+                                    {1, 30, 60}, {1, 30, 60}, {2, 40, 70}, {2, 40, 70}};
+    for (int32_t area = 0; area < 8; ++area)
+    {
+        SCOPED_TRACE(stems[area]);
+        journal.clear();
+        hunt->career.area = area;
+        try
+        {
+            ASSERT_TRUE(hunt->LoadArea((std::string("Maps/") + stems[area] + ".mpb").c_str(), true));
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        EXPECT_EQ(hunt->climate[1].kind, early[area].kind);
+        EXPECT_EQ(hunt->climate[1].chanceBase, early[area].chanceBase);
+        EXPECT_EQ(hunt->climate[1].maxStrength, early[area].maxStrength);
+        // The early season's weather is the area's: its rain or snow made, still, and the
+        // day's chance drawn from its base.
+        EXPECT_EQ(hunt->areaFile.weather[0], early[area].kind);
+        EXPECT_EQ(hunt->areaFile.weather[1], early[area].chanceBase);
+        EXPECT_EQ(hunt->areaFile.weather[2], early[area].maxStrength);
+        ASSERT_NE(hunt->precipitation, nullptr);
+        if (early[area].kind == 1)
+            EXPECT_NE(dynamic_cast<RainEffect*>(hunt->precipitation), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<SnowEffect*>(hunt->precipitation), nullptr);
+        EXPECT_EQ(hunt->precipitation->GetParent(), hunt->world);
+        EXPECT_EQ(hunt->precipitation->intensity, 0.0f);
+        EXPECT_GE(hunt->dailyChance, early[area].chanceBase - 100);
+        EXPECT_LT(hunt->dailyChance, early[area].chanceBase);
+        EXPECT_EQ(hunt->weatherRollArmed, 1);
+        // The animals' footstep pair of that weather, the other pair not loaded.
+        const bool snow = early[area].kind == 2;
+        EXPECT_EQ(hunt->snowFootstepsInUse, snow ? 1 : 0);
+        EXPECT_EQ(hunt->plainFootstepsInUse, snow ? 0 : 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(hunt->footstepSounds[i] != nullptr, snow == (i >= 2)) << i;
+        const AreaEntry* truckKind = nullptr;
+        for (const AreaEntry* entry = hunt->areaFile.entries; entry; entry = entry->next)
+            if (std::strcmp(entry->name, "TruckV") == 0)
+                truckKind = entry;
+        ASSERT_NE(truckKind, nullptr);
+        EXPECT_EQ(std::string(truckKind->modelFile), std::string("..\\Objects\\Truck\\") + trucks[area]);
+
+        // Three ATVs stored in object order; the people's markers hidden behind their persons.
+        EXPECT_EQ(hunt->career.atvCount, 3);
+        int32_t atv = 0;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            const char* line = object->FindPropertyLine("VEHICLES");
+            if (!line || std::strcmp(line, "VEHICLES ATV") != 0)
+                continue;
+            ASSERT_LT(atv, 3);
+            EXPECT_FLOAT_EQ(hunt->career.atvPositions[atv][0], object->instance->x);
+            EXPECT_FLOAT_EQ(hunt->career.atvPositions[atv][2], object->instance->z);
+            ++atv;
+        }
+        for (int index = 25; index <= 30; ++index)
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "AddPerson " + std::to_string(index) + " 0"), 1)
+                << index;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+            if (object->FindPropertyLine("WARDEN"))
+                EXPECT_EQ(object->hidden, 1);
+
+        // Stored ATV places come back in object order, never more than the 20 slots hold; the
+        // area's truck goes to the stop nearest the hunter.
+        hunt->career.atvCount = 1000;
+        for (int k = 0; k < CareerRecord::kAtvs; ++k)
+        {
+            hunt->career.atvPositions[k][0] = 100.0f + static_cast<float>(k);
+            hunt->career.atvPositions[k][1] = 50.0f;
+            hunt->career.atvPositions[k][2] = -200.0f;
+        }
+        hunt->PlaceVehicles();
+        atv = 0;
+        qTerrainObject* truck = nullptr;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            if (object->FindPropertyLine("TRUCK"))
+                truck = object;
+            const char* line = object->FindPropertyLine("VEHICLES");
+            if (!line || std::strcmp(line, "VEHICLES ATV") != 0)
+                continue;
+            EXPECT_FLOAT_EQ(object->instance->x, 100.0f + static_cast<float>(atv));
+            EXPECT_FLOAT_EQ(object->instance->z, -200.0f);
+            ++atv;
+        }
+        EXPECT_EQ(atv, 3);
+        ASSERT_NE(truck, nullptr);
+        const Vector3 hunter = hunt->hunter->position;
+        const TruckStopProp* nearest = nullptr;
+        float best = 1e30f;
+        for (auto* node = TruckStopProp::registry.head; node; node = node->next)
+        {
+            const float* p = node->item->position;
+            const float d = (p[0] - hunter.x) * (p[0] - hunter.x) + (p[2] - hunter.z) * (p[2] - hunter.z);
+            if (d < best)
+            {
+                best = d;
+                nearest = node->item;
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_FLOAT_EQ(truck->instance->x, nearest->position[0]);
+        EXPECT_FLOAT_EQ(truck->instance->z, nearest->position[2]);
+        hunt->UnloadArea(false);
+        // Nothing of the area stays behind to grow from one load to the next.
+        EXPECT_EQ(TruckStopProp::registry.head, nullptr);
+        EXPECT_EQ(AreaFile::InstancePoolBlockCount(), 0u);
+        EXPECT_EQ(qTerrainObject::PoolBlockCount(), 0u);
+        EXPECT_EQ(hunt->terrain->libraryCount, 0);
+        EXPECT_EQ(hunt->precipitation, nullptr);
+        for (Sound3D* step : hunt->footstepSounds)
+            EXPECT_EQ(step, nullptr);
+    }
+}
+
+TEST_F(AreaLoadTest, ATestStartMakesANewQuickHuntCareerAndEntersTheAreaWithItsSeed)
+{
+    TestStart start;
+    start.map = "Maps/area4-bc.mpb";
+    start.area = 3;
+    start.difficulty = 2;
+    start.rivalLevel = 4;
+    start.seed = 777;
+    start.packIds = "27, 14";
+    start.ammoIds = "4";
+    start.scopes = "2";
+    ASSERT_TRUE(EnterTestStart(app, start));
+    const CareerRecord& career = hunt->career;
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_STREQ(career.mapPath, "Maps/area4-bc.mpb");
+    EXPECT_EQ(career.area, 3);
+    EXPECT_EQ(career.difficulty, 2);
+    EXPECT_EQ(career.cash, 0);
+    EXPECT_EQ(career.rivalLevel, 4);
+    EXPECT_EQ(career.mode, 0);
+    EXPECT_EQ(career.missionResult, -1);
+    EXPECT_EQ(career.season, 1);
+    EXPECT_EQ(std::vector<int32_t>(career.packItems, career.packItems + 12),
+              (std::vector<int32_t>{27, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(std::vector<int32_t>(career.ammoItems, career.ammoItems + 2), (std::vector<int32_t>{4, -1}));
+    EXPECT_EQ(career.scopes[0], 2);
+    EXPECT_EQ(career.scopes[1], 0);
+    EXPECT_EQ(hunt->returnScreen, gHuntHubScreen);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "PlaceRival"), 1);
+    EXPECT_TRUE(Logged("Trivia Seed: 777"));
+    app.SetScreen(nullptr);
+    hunt->UnloadArea(false);
+
+    start.map = "Maps/none.mpb";
+    EXPECT_FALSE(EnterTestStart(app, start));
+    EXPECT_TRUE(Logged("Can't open Maps/none.mpb"));
+    EXPECT_EQ(app.running, 0);
+}
+
+TEST_F(AreaLoadTest, TheUnloadWaitsForTheExitKeysWhileTheWindowsMessagesGoOnAndAQuitEndsIt)
+{
+    auto* session = static_cast<JournalHunt*>(hunt);
+    LoadDemoArea(true);
+    journal.clear();
+    session->heldPolls = 3;
+    host.Post(WindowMessage::Type::KeyDown, 65);
+    host.Post(WindowMessage::Type::MouseMove, 0, 10, 10);
+    hunt->UnloadArea(false);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "ExitKeysReleased"), 4);
+    EXPECT_TRUE(host.messages.empty());
+
+    // Keys that stay held: closing the window ends the wait, and the quit stays for the frame loop.
+    LoadDemoArea(true);
+    journal.clear();
+    session->heldPolls = 1 << 30;
+    host.Post(WindowMessage::Type::Close);
+    hunt->UnloadArea(false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.front().type, WindowMessage::Type::Quit);
+    EXPECT_LE(std::count(journal.begin(), journal.end(), "ExitKeysReleased"), 2);
+}
+
+TEST_F(AreaLoadTest, TheRangesGetTheirButtonsAndExitNotesAndOnlyHuntingAreasTheGameKinds)
+{
+    const struct
+    {
+        int32_t area;
+        bool buttons[2];
+        bool exitNote;
+        bool gameKinds;
+        float lift;
+    } cases[] = {{-1, {false, false}, false, true, 5.0f},
+                 {-2, {true, true}, true, false, 0.0f},
+                 {-3, {true, false}, true, false, 5.0f},
+                 {-4, {false, false}, false, false, 5.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.area);
+        hunt->career.area = c.area;
+        LoadDemoArea(true);
+        ASSERT_NE(hunt->hunter, nullptr);
+        for (int b = 0; b < 2; ++b)
+            EXPECT_EQ(hunt->rangeButtons[b] != nullptr, c.buttons[b]) << b;
+        if (c.buttons[0])
+        {
+            EXPECT_EQ(hunt->rangeButtons[0]->x, 0);
+            EXPECT_EQ(hunt->rangeButtons[0]->y, 480 - 64);
+        }
+        if (c.buttons[1])
+            EXPECT_EQ(hunt->rangeButtons[1]->y, 480 - 32);
+        EXPECT_EQ(hunt->rangeExitPicture != nullptr, c.exitNote);
+        EXPECT_EQ(FindKind("BloodSpoor"), c.gameKinds);
+        EXPECT_EQ(hunt->hunter->motionState == Hunter::kFixed, c.area == -2);
+        const Vector3 at = hunt->hunter->position;
+        EXPECT_NEAR(at.y, hunt->terrain->GetHeightAt(at) + c.lift, 1e-3f);
+        hunt->UnloadArea(false);
+        EXPECT_EQ(hunt->rangeButtons[0], nullptr);
+        EXPECT_EQ(hunt->rangeExitPicture, nullptr);
+    }
+}
+
+TEST_F(AreaLoadTest, TheExitKeysHoldTheUnloadOnlyWhileTheWindowHasTheKeyboard)
+{
+    auto* session = static_cast<JournalHunt*>(hunt);
+    const struct
+    {
+        bool escape, enter, focused, released;
+    } cases[] = {
+        {false, false, true, true}, {true, false, true, false}, {false, true, true, false}, {true, true, false, true}};
+    for (const auto& c : cases)
+    {
+        input.devices[1].keys[0x01] = c.escape ? 0x80 : 0;
+        input.devices[1].keys[0x1C] = c.enter ? 0x80 : 0;
+        input.focused = c.focused;
+        EXPECT_EQ(session->KeyboardLetsGo(), c.released) << c.escape << c.enter << c.focused;
+    }
+}
+
+TEST_F(AreaLoadTest, ASavedGameKeepsItsTagsAndKillsAndPlacesNoRivalNorAnimals)
+{
+    hunt->career.rivalLevel = 3;
+    hunt->career.tagsOffered[1][3] = 9;
+    hunt->career.kills[1][3] = 4;
+    hunt->career.tagPrices[2][7] = 77;
+    LoadDemoArea(false);
+    EXPECT_EQ(hunt->career.tagsOffered[1][3], 9);
+    EXPECT_EQ(hunt->career.kills[1][3], 4);
+    EXPECT_EQ(hunt->career.tagPrices[2][7], 77);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "PlaceRival"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "SpawnAnimals"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "3 Loading Huntable animal settings"), 0);
+    hunt->UnloadArea(false);
+}
+
+TEST_F(AreaLoadTest, TheFirstFrameAgesTheHuntByThatFrameAloneAlsoAfterARestore)
+{
+    LoadDemoArea(true);
+    app.SetScreen(hunt);
+    host.device.frameTime = 40;
+    hunt->Update();
+    EXPECT_EQ(gClockDifference, 40 * 24);
+    EXPECT_EQ(hunt->career.clock, 25260000 + 40 * 24);
+    app.SetScreen(nullptr);
+    hunt->UnloadArea(false);
+
+    // A restore puts its clock back after the load.
+    LoadDemoArea(false);
+    hunt->career.clock = 50000000;
+    app.SetScreen(hunt);
+    hunt->Update();
+    EXPECT_EQ(gClockDifference, 40 * 24);
+    hunt->Update();
+    EXPECT_EQ(gClockDifference, 40 * 24);
+    EXPECT_EQ(hunt->career.clock, 50000000 + 2 * 40 * 24);
+    app.SetScreen(nullptr);
+    hunt->UnloadArea(false);
+}
+
+TEST_F(AreaLoadTest, AMissingAreaThrowsAndLeavesNothingMadeAndTheDisplayPutBack)
+{
+    app.windowed = 0;
+    app.settings.screenWidth = 800;
+    app.settings.screenHeight = 600;
+    app.settings.colorDepth = 32;
+    try
+    {
+        hunt->LoadArea("Maps/none.mpb", true);
+        FAIL() << "no error";
+    }
+    catch (const TeskError& error)
+    {
+        EXPECT_STREQ(error.what(), "Can't open Maps/none.mpb");
+    }
+    EXPECT_EQ(host.device.log.Texts("SetDisplayMode"),
+              (std::vector<std::string>{"SetDisplayMode(800, 600, 32, -1)", "SetDisplayMode(640, 480, 16, -1)"}));
+    EXPECT_EQ(hunt->displaySwitched, 0);
+    EXPECT_EQ(hunt->hunter, nullptr);
+    EXPECT_EQ(hunt->projectiles, nullptr);
+    EXPECT_EQ(hunt->claimPicture, nullptr);
+    EXPECT_EQ(gLoadProgress.picture, nullptr);
+    EXPECT_NE(hunt->packPicture, nullptr);
+    EXPECT_EQ(hunt->areaLoaded, 0);
+}
+
+TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesAWindow)
+{
+    const struct
+    {
+        uint8_t windowed;
+        int32_t width, height, depth;
+        int switches;
+    } cases[] = {{0, 640, 480, 16, 0}, {1, 800, 600, 32, 0}, {0, 640, 480, 32, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width * 100 + c.depth);
+        host.device.log.Clear();
+        app.windowed = c.windowed;
+        app.settings.screenWidth = c.width;
+        app.settings.screenHeight = c.height;
+        app.settings.colorDepth = c.depth;
+        LoadDemoArea(true);
+        hunt->UnloadArea(false);
+        EXPECT_EQ(host.device.log.Count("SetDisplayMode"), c.switches);
+    }
+}
+} // namespace
