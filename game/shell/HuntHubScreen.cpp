@@ -284,9 +284,7 @@ void HuntHubScreen::ClearEquipment()
 
 void LoadSessionArea(const char* mapPath)
 {
-    // JOIN: the hunt session's area load arrives on another branch; this becomes
-    // gHuntSession->LoadArea(mapPath, true).
-    throw TeskError("Can't open %s", mapPath);
+    gHuntSession->LoadArea(mapPath, true);
 }
 
 bool EnterHuntArea(Screen* returnScreen)
@@ -316,8 +314,6 @@ bool EnterHuntArea(Screen* returnScreen)
     app.StopMusic();
     gHuntSession->returnScreen = returnScreen;
     app.SetScreen(gHuntSession);
-    // JOIN: the session's first-frame flag (gHuntSession->clockRestarted = 1) is set here
-    // once the area load is joined.
     return true;
 }
 

@@ -52,6 +52,19 @@ protected:
         }
     }
 
+    //! Whether the game logged the end of an area load ("Map Load Time: ") within two minutes.
+    bool WaitForAreaLoad()
+    {
+        return WaitUntil(
+            [&]()
+            {
+                std::ifstream in(data.path / "renderer.log");
+                const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                return log.find("Map Load Time: ") != std::string::npos;
+            },
+            120);
+    }
+
     //! A profile of the name and hunter kind, as the game writes one.
     void Profile(const std::string& name, int32_t kind)
     {
@@ -456,15 +469,8 @@ TEST_F(GameFront, QuickOpensTheHubCtrlF1SwitchesTheTagViewAndHuntPlaysTheAreaMov
     ASSERT_TRUE(WaitUntil([&]() { return fs::exists(movieShot); }, 30)) << game->Output();
     usleep(300000);
     EXPECT_EQ(PicturePixel(movieShot, 320, 240) & 0xFFFFFF, colour);
-    // The area load joins here; until then the area does not open and the program ends
-    // through the error box.
-    unsigned long box = 0;
-    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game->Output();
-    usleep(200000);
-    display.Key(box, XK_Return);
-    EXPECT_EQ(game->Wait(60), 0) << game->Output();
-    EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
-    window = 0;
+    // Then the area loads and the hunt begins.
+    EXPECT_TRUE(WaitForAreaLoad()) << game->Output();
 }
 
 TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
@@ -479,14 +485,7 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     ClickAt(49, 223);
     ASSERT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
     ClickAt(550, 436);
-    // The area load joins here; until then the area does not open and the program ends
-    // through the error box.
-    unsigned long box = 0;
-    ASSERT_TRUE(WaitUntil([&]() { return (box = display.FindWindow("Error")) != 0; }, 60)) << game->Output();
-    usleep(200000);
-    display.Key(box, XK_Return);
-    EXPECT_EQ(game->Wait(60), 0) << game->Output();
-    window = 0;
+    ASSERT_TRUE(WaitForAreaLoad()) << game->Output();
     std::ifstream in(data.path / "renderer.log");
     std::vector<std::string> warnings;
     for (std::string line; std::getline(in, line);)
@@ -497,5 +496,4 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
     EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
     EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
-    EXPECT_NE(game->Output().find("Can't open Maps/area1-app.mpb"), std::string::npos) << game->Output();
 }
