@@ -3,10 +3,13 @@
 
 #include "core/TeskError.h"
 #include "game/platform/AVIPlayer.h"
+#include "game/hunt/SpeciesTable.h"
 #include "game/platform/BitmapFont.h"
+#include "game/shell/AreaTables.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/ItemList.h"
 #include "platform/audio/WavReader.h"
+#include "platform/os/FolderGuard.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "support/RecordingDevice.h"
 #include "tools/demo/DemoMovies.h"
@@ -388,4 +391,25 @@ TEST_F(GameData, EveryPathTheHuntHubTheGuideAndTheCustomMapsNameExists)
         paths.push_back(std::string("Movies/Transitions/") + movie + ".avi");
     for (const std::string& path : paths)
         EXPECT_TRUE(fs::exists(root / path)) << path;
+}
+
+TEST_F(GameData, TheAreasTagLinesNameSpeciesOfTheSpeciesFile)
+{
+    FolderGuard folder;
+    fs::current_path(root);
+    qList<SpeciesInfo> species;
+    ReadSpeciesFile(species, kSpeciesFile, nullptr);
+    ASSERT_GT(species.count, 0);
+    ReadHubAreaDefinitions(nullptr);
+    int offers = 0;
+    for (int area = 0; area < kHuntingAreas; ++area)
+        for (const AreaTagOffer& offer : AreaTagOffers[area])
+            if (offer.species >= 0)
+            {
+                ++offers;
+                EXPECT_NE(FindSpecies(species, offer.species), nullptr) << AreaNames[area] << ": " << offer.species;
+            }
+    EXPECT_GT(offers, 0);
+    ClearAreaTagOffers();
+    DeleteSpecies(species);
 }
