@@ -396,18 +396,8 @@ void ChallengeHubScreen::StartMission(int32_t action)
     if (launching)
         return;
     GameApp& app = *gGameApp;
-    if (action == kMainMenu)
-    {
-        app.SetScreen(gMainMenuScreen);
+    if (LeaveHub(action, returnScreen))
         return;
-    }
-    if (action == kBack)
-    {
-        Screen* back = returnScreen != nullptr ? returnScreen : gMainMenuScreen;
-        returnScreen = nullptr;
-        app.SetScreen(back);
-        return;
-    }
     // Nothing is unlocked while no mission file is there.
     if (selectableCount <= 0)
         return;

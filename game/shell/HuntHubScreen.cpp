@@ -204,23 +204,30 @@ int32_t HuntHubScreen::Leave()
     return 0;
 }
 
-void HuntHubScreen::StartHunt(int32_t action)
+bool LeaveHub(int32_t action, Screen*& returnScreen)
 {
-    if (launching)
-        return;
     GameApp& app = *gGameApp;
-    if (action == kMainMenu)
+    if (action == HuntHubScreen::kMainMenu)
     {
         app.SetScreen(gMainMenuScreen);
-        return;
+        return true;
     }
-    if (action == kBack)
+    if (action == HuntHubScreen::kBack)
     {
         Screen* back = returnScreen != nullptr ? returnScreen : gMainMenuScreen;
         returnScreen = nullptr;
         app.SetScreen(back);
-        return;
+        return true;
     }
+    return false;
+}
+
+void HuntHubScreen::StartHunt(int32_t action)
+{
+    if (launching)
+        return;
+    if (LeaveHub(action, returnScreen))
+        return;
     if (action != kStart)
         return;
     CareerRecord& career = Career();

@@ -95,6 +95,10 @@ private:
 //! The one HuntHubScreen, made by GameApp::Init.
 extern HuntHubScreen* gHuntHubScreen;
 
+//! A hub's Main menu (1) or Back (2): switches to the main menu, or to the return screen (the
+//! main menu without one) which it then forgets; false for any other action.
+bool LeaveHub(int32_t action, Screen*& returnScreen);
+
 //! Loads the career's area into the hunt session and enters it, coming back to returnScreen
 //! at its end; a load that fails shows its text in the "Error" box and ends the program
 //! (false).

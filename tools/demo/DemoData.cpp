@@ -120,14 +120,14 @@ private:
     void HuntAreas()
     {
         const fs::path folder = Folder(DemoHuntLayout::kMapsFolder);
-        for (const DemoHuntArea& spec : DemoHuntAreas())
+        for (const DemoHuntArea& plan : DemoHuntAreas())
         {
             AreaFile area;
-            BuildHuntArea(spec, area);
-            const fs::path stem = folder / spec.stem;
+            BuildHuntArea(plan, area);
+            const fs::path stem = folder / plan.stem;
             if (!area.Save((stem.string() + ".mpb").c_str()))
                 throw WriteFailure(area.LastError().what());
-            Text(stem.string() + ".txt", HuntAreaDefinition(spec));
+            Text(stem.string() + ".txt", HuntAreaDefinition(plan));
         }
         for (const char* kind : DemoHuntLayout::kVehicleKinds)
             Text(folder / kind, std::string(kind) + " vehicle\n");

@@ -100,8 +100,8 @@ struct EntrySpec
 class HuntAreaBuilder
 {
 public:
-    HuntAreaBuilder(const DemoHuntArea& spec_, AreaFile& area_, uint32_t seed)
-        : spec(spec_), area(area_), terrain(spec_.land, seed), random(seed + 7)
+    HuntAreaBuilder(const DemoHuntArea& plan_, AreaFile& area_, uint32_t seed)
+        : plan(plan_), area(area_), terrain(plan_.land, seed), random(seed + 7)
     {
     }
 
@@ -129,8 +129,8 @@ private:
         SetFixedText(area.cloudsName, demo.cloudsName);
         SetFixedText(area.waterName, demo.waterName);
 
-        SetFixedText(area.name, spec.name);
-        SetFixedText(area.tilesDir, HuntTileFolder(spec.land));
+        SetFixedText(area.name, plan.name);
+        SetFixedText(area.tilesDir, HuntTileFolder(plan.land));
         SetFixedText(area.objTexDir, "../SharedTex/");
         area.detailTile = 4.0f;
         area.heightScale = kHeightScale;
@@ -144,7 +144,7 @@ private:
             const char* file;
             int32_t min, max;
         };
-        const bool wet = spec.land != HuntLand::Desert;
+        const bool wet = plan.land != HuntLand::Desert;
         const Slot day[kAreaSoundCount] = {{wet ? "../Sound/stream.wav" : "../Sound/wind.wav", 0, 0},
                                            {"../Sound/birds.wav", 4, 15},
                                            {"../Sound/splash.wav", 30, 90},
@@ -197,7 +197,7 @@ private:
     {
         const float u = column / (kSize - 1.0f), v = row / (kSize - 1.0f);
         if (std::fabs(u - RoadU(v)) < kRoadHalfWidth)
-            return spec.land == HuntLand::Desert ? DemoTiles::kRock : DemoTiles::kMud;
+            return plan.land == HuntLand::Desert ? DemoTiles::kRock : DemoTiles::kMud;
         if (LakeDistance(u, v) < 1.25f)
             return DemoTiles::kSand;
         if (terrain.Slope(column, row) > 0.6f)
@@ -210,7 +210,7 @@ private:
 
     void Library()
     {
-        const bool desert = spec.land == HuntLand::Desert;
+        const bool desert = plan.land == HuntLand::Desert;
         std::vector<EntrySpec> specs = {
             {"Tree",
              desert ? "../Objects/Trees/DeadTree.tesk" : "../Objects/Trees/PineTall.tesk",
@@ -230,7 +230,7 @@ private:
                              "../Objects/Props/Marker.tesk",
                              "People",
                              {"LANDOWNER" + std::to_string(n), "NOCOLLISION"}});
-        for (int id : spec.species)
+        for (int id : plan.species)
             specs.push_back({"Waypoint" + std::to_string(id),
                              "../Objects/Props/Marker.tesk",
                              "Waypoints",
@@ -285,7 +285,7 @@ private:
         for (int n = 0; n < kAtvsPerArea; ++n)
             Place("Atv", startU + 0.015f + 0.006f * n, startV + 0.004f * n, kPi * 0.5f);
         Place("Boat", kLakeU, kLakeV, 0.0f, 2.0f);
-        if (spec.land != HuntLand::Desert)
+        if (plan.land != HuntLand::Desert)
             Place("Snomo", startU - 0.02f, startV + 0.01f, 0.0f);
         Place("Warden", startU + 0.03f, startV - 0.02f, kPi);
         Place("ExpertHunter", startU - 0.015f, startV - 0.01f, 0.0f);
@@ -295,14 +295,14 @@ private:
             DrySpot(&u, &v);
             Place("Landowner" + std::to_string(n), u, v, 0.0f);
         }
-        for (int id : spec.species)
+        for (int id : plan.species)
             for (int n = 0; n < 6; ++n)
             {
                 float u, v;
                 DrySpot(&u, &v);
                 Place("Waypoint" + std::to_string(id), u, v, 0.0f);
             }
-        const int trees = spec.land == HuntLand::Desert ? 120 : 600;
+        const int trees = plan.land == HuntLand::Desert ? 120 : 600;
         for (int n = 0; n < trees; ++n)
         {
             float u, v;
@@ -311,7 +311,7 @@ private:
         }
     }
 
-    const DemoHuntArea& spec;
+    const DemoHuntArea& plan;
     AreaFile& area;
     HuntTerrain terrain;
     DemoRandom random;
@@ -334,27 +334,27 @@ const std::vector<DemoHuntArea>& DemoHuntAreas()
     return areas;
 }
 
-void BuildHuntArea(const DemoHuntArea& spec, AreaFile& area)
+void BuildHuntArea(const DemoHuntArea& plan, AreaFile& area)
 {
-    const auto index = static_cast<uint32_t>(&spec - DemoHuntAreas().data());
-    HuntAreaBuilder(spec, area, 9100u + index * 31u).Build();
+    const auto index = static_cast<uint32_t>(&plan - DemoHuntAreas().data());
+    HuntAreaBuilder(plan, area, 9100u + index * 31u).Build();
 }
 
-std::string HuntAreaDefinition(const DemoHuntArea& spec)
+std::string HuntAreaDefinition(const DemoHuntArea& plan)
 {
     // Tabs between fields: the hub splits on them (area names hold blanks), the hunt too.
-    std::string text = "/ " + std::string(spec.name) + ": name, movie, tags, weather and scenery animals\n";
-    text += "areaname\t" + std::string(spec.name) + "\n";
-    text += "movie\t" + std::string(spec.movie) + "\n";
-    for (size_t n = 0; n < spec.species.size(); ++n)
+    std::string text = "/ " + std::string(plan.name) + ": name, movie, tags, weather and scenery animals\n";
+    text += "areaname\t" + std::string(plan.name) + "\n";
+    text += "movie\t" + std::string(plan.movie) + "\n";
+    for (size_t n = 0; n < plan.species.size(); ++n)
     {
-        const int id = spec.species[n];
+        const int id = plan.species[n];
         const int early = id == kCoyote ? 0 : 1 + static_cast<int>(n % 2);
         const int price = 40 + 15 * id % 90;
         text += "tag\t" + std::to_string(id) + "\t0\t0\t" + std::to_string(early) + "\t" + std::to_string(price) +
                 "\t1\t" + std::to_string(price + 25) + "\n";
     }
-    switch (spec.land)
+    switch (plan.land)
     {
     case HuntLand::Woods:
         text += "Weather\tScouting\tRain\t0\t40\nWeather\tEarly\tRain\t30\t60\nWeather\tLate\tRain\t45\t80\n";
@@ -367,7 +367,7 @@ std::string HuntAreaDefinition(const DemoHuntArea& spec)
         break;
     }
     text += "bugs\tY\nbflies\ty\n";
-    text += spec.land == HuntLand::Desert ? "birds\tn\n" : "birds\tY\n";
+    text += plan.land == HuntLand::Desert ? "birds\tn\n" : "birds\tY\n";
     text += "dfly\tN\nhare\tY\n";
     return text;
 }

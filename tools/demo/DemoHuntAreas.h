@@ -53,10 +53,10 @@ struct DemoHuntArea
 const std::vector<DemoHuntArea>& DemoHuntAreas();
 
 //! Fills a reset document with the area.
-void BuildHuntArea(const DemoHuntArea& spec, AreaFile& area);
+void BuildHuntArea(const DemoHuntArea& plan, AreaFile& area);
 
 //! The text of the area's definition file.
-std::string HuntAreaDefinition(const DemoHuntArea& spec);
+std::string HuntAreaDefinition(const DemoHuntArea& plan);
 
 //! The tile folder of the land, relative to the maps folder, with its closing '/'.
 std::string HuntTileFolder(HuntLand land);
