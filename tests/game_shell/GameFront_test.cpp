@@ -31,6 +31,13 @@ int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at)
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
 }
 
+const std::string kLodge = "GameData/Menus/Lodge/lodge.tga";
+const std::string kNewHunter = "GameData/Menus/NewHunter/newhunter.tga";
+const std::string kMain = "GameData/Menus/Main/main.tga";
+const std::string kNewGame = "GameData/Menus/NewGame/NewGame.tga";
+const std::string kStats = "GameData/Menus/Stats/PlayerStatsBG.tga";
+const std::string kHighScores = "GameData/Menus/HiScore/HighScoreBG.tga";
+
 class GameFront : public ::testing::Test
 {
 protected:
@@ -63,6 +70,16 @@ protected:
                 return log.find("Map Load Time: ") != std::string::npos;
             },
             120);
+    }
+
+    //! The game started with Bob's profile and taken from the lodge to the main menu.
+    void StartAtTheMainMenu()
+    {
+        Profile("Bob", 0);
+        ASSERT_TRUE(Start()) << game->Output();
+        ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
+        Type({XK_Return});
+        ASSERT_TRUE(WaitFor(kMain)) << game->Output();
     }
 
     //! A profile of the name and hunter kind, as the game writes one.
@@ -148,12 +165,6 @@ protected:
     unsigned long window = 0;
 };
 
-const std::string kLodge = "GameData/Menus/Lodge/lodge.tga";
-const std::string kNewHunter = "GameData/Menus/NewHunter/newhunter.tga";
-const std::string kMain = "GameData/Menus/Main/main.tga";
-const std::string kNewGame = "GameData/Menus/NewGame/NewGame.tga";
-const std::string kStats = "GameData/Menus/Stats/PlayerStatsBG.tga";
-const std::string kHighScores = "GameData/Menus/HiScore/HighScoreBG.tga";
 
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
@@ -272,11 +283,7 @@ TEST_F(GameFront, DeletingTheOnlyProfileLeavesContinueAndStatsInertAndOnlyEnterO
 
 TEST_F(GameFront, TheMainMenuAsksBeforeQuittingAndNewGameDescribesQuickOnHover)
 {
-    Profile("Bob", 0);
-    ASSERT_TRUE(Start()) << game->Output();
-    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
-    Type({XK_Return});
-    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
     Type({XK_Escape});
     ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 30));
     Type({XK_n});
@@ -432,11 +439,7 @@ TEST_F(GameFront, QuickOpensTheHubCtrlF1SwitchesTheTagViewAndHuntPlaysTheAreaMov
     fs::create_directories(movies);
     fs::copy_file(GameDataRoot(error) / "Movies/Transitions/appalachia.avi", movies / "appalachia.avi");
     fs::create_directory(data.path / "Pictures");
-    Profile("Bob", 0);
-    ASSERT_TRUE(Start()) << game->Output();
-    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
-    Type({XK_Return});
-    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
     Type({XK_Return});
     ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
     ClickAt(49, 223);
@@ -475,11 +478,7 @@ TEST_F(GameFront, QuickOpensTheHubCtrlF1SwitchesTheTagViewAndHuntPlaysTheAreaMov
 
 TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
 {
-    Profile("Bob", 0);
-    ASSERT_TRUE(Start()) << game->Output();
-    ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
-    Type({XK_Return});
-    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
     Type({XK_Return});
     ASSERT_TRUE(WaitFor(kNewGame)) << game->Output();
     ClickAt(49, 223);
