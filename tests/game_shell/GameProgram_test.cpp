@@ -271,9 +271,37 @@ TEST_F(GameProgram, FullScreenStartTakesAClickAndAKey)
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(60), 0) << game.Output();
 }
+// At 800 and 1024 wide the loading screen's bar moves with the centred layout to (302 + dx,
+// 374 + dy): each width's pictures are that size and frame the bar there.
+TEST_F(GameProgram, TheLoadingPicturesOfEachWidthFrameTheBarWhereItIsDrawn)
+{
+    const struct
+    {
+        const char* loading;
+        const char* unloading;
+        int width, height, dx, dy;
+    } sizes[] = {{"loading640", "LoadMenu", 640, 480, 0, 0},
+                 {"loading800", "LoadMenu800", 800, 600, 80, 60},
+                 {"loading1024", "LoadMenu1024", 1024, 768, 192, 144}};
+    for (const auto& size : sizes)
+        for (const char* stem : {size.loading, size.unloading})
+        {
+            SCOPED_TRACE(stem);
+            const fs::path file = data.path / "GameData/Menus/Loading" / (std::string(stem) + ".tga");
+            int width = 0, height = 0;
+            PictureSize(file, &width, &height);
+            EXPECT_EQ(width, size.width);
+            EXPECT_EQ(height, size.height);
+            // The bar's first and last pixels fall inside the frame's dark well, its rim just outside.
+            EXPECT_EQ(PicturePixel(file, 302 + size.dx, 374 + size.dy) & 0xFFFFFF, 0x000000u);
+            EXPECT_EQ(PicturePixel(file, 302 + 205 + size.dx, 374 + 5 + size.dy) & 0xFFFFFF, 0x000000u);
+            EXPECT_EQ(PicturePixel(file, 300 + size.dx, 374 + size.dy) & 0xFFFFFF, 0xC0B080u);
+        }
+}
+
 // A start from the environment goes straight into a hunting area: the loading picture with
 // its red bar growing from (302, 374) and the trivia drawn from the fixed seed, then the area
-// from its start, where W walks the hunter on; closing the window ends the game cleanly.
+// from its start, where W walks the hunter on and the mouse turns the view; closing the window ends the game cleanly.
 TEST_F(GameProgram, ATestStartEntersEveryHuntingAreaThroughTheLoadingScreen)
 {
     const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
@@ -319,6 +347,13 @@ TEST_F(GameProgram, ATestStartEntersEveryHuntingAreaThroughTheLoadingScreen)
             for (int x = 20; x < 620; x += 20)
                 after.push_back(display.Pixel(window, x, 300));
             EXPECT_NE(before, after);
+            // The pointer moved off the window's centre turns the view (the game warps it back).
+            display.MovePointer(40, 300);
+            usleep(500000);
+            std::vector<uint32_t> turned;
+            for (int x = 20; x < 620; x += 20)
+                turned.push_back(display.Pixel(window, x, 300));
+            EXPECT_NE(after, turned);
         }
         EXPECT_EQ(game.Wait(0), -1) << game.Output();
         display.Close(window);

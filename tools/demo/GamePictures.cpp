@@ -83,11 +83,12 @@ Picture Knob(int width, int height, uint32_t edge, uint32_t fill)
     return knob;
 }
 
-Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font)
+Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font, int width,
+                 int height)
 {
-    Picture picture(640, 480);
+    Picture picture(width, height);
     picture.Fill([&](float, float v) { return MixColour(top, bottom, v); });
-    font.Draw(picture, (640 - font.TextWidth(title)) / 2, 80, title, 0xFFF0E0B0);
+    font.Draw(picture, (width - font.TextWidth(title)) / 2, 80, title, 0xFFF0E0B0);
     return picture;
 }
 
@@ -174,18 +175,33 @@ std::vector<NamedPicture> GamePictures()
         pictures.push_back({std::string("GameData/Menus/ok") + face.suffix + ".tga", false,
                             Button(100, 24, ShadeColour(0xFF2E4A7A, face.shade), "OK", caption)});
 
-    // The loading screens: a frame round the place of the progress bar.
-    auto withBarFrame = [](Picture picture)
+    // The loading screens at each screen width: a frame round the place of the progress bar,
+    // which moves with the centred 640 x 480 layout.
+    const struct
     {
-        for (int y = 371; y < 383; ++y)
-            for (int x = 299; x < 511; ++x)
-                picture.Set(x, y, (y < 373 || y > 380 || x < 301 || x > 508) ? 0xFFC0B080 : 0xFF000000);
-        return picture;
-    };
-    pictures.push_back({"GameData/Menus/Loading/LoadMenu.tga", false,
-                        withBarFrame(Backdrop(0xFF203040, 0xFF101820, "Loading", title))});
-    const Picture areaLoading = withBarFrame(Backdrop(0xFF304020, 0xFF101808, "Entering the area", title));
-    pictures.push_back({"GameData/Menus/Loading/loading640.tga", false, areaLoading});
+        const char* suffix;
+        int width, height;
+    } loadingSizes[] = {{"", 640, 480}, {"800", 800, 600}, {"1024", 1024, 768}};
+    for (const auto& size : loadingSizes)
+    {
+        const int dx = (size.width - 640) / 2, dy = (size.height - 480) / 2;
+        auto withBarFrame = [&](Picture picture)
+        {
+            for (int y = 371 + dy; y < 383 + dy; ++y)
+                for (int x = 299 + dx; x < 511 + dx; ++x)
+                {
+                    const bool edge = y < 373 + dy || y > 380 + dy || x < 301 + dx || x > 508 + dx;
+                    picture.Set(x, y, edge ? 0xFFC0B080 : 0xFF000000);
+                }
+            return picture;
+        };
+        pictures.push_back({std::string("GameData/Menus/Loading/LoadMenu") + size.suffix + ".tga", false,
+                            withBarFrame(Backdrop(0xFF203040, 0xFF101820, "Loading", title, size.width, size.height))});
+        pictures.push_back({std::string("GameData/Menus/Loading/loading") + (*size.suffix ? size.suffix : "640") + ".tga",
+                            false,
+                            withBarFrame(Backdrop(0xFF304020, 0xFF101808, "Entering the area", title, size.width,
+                                                  size.height))});
+    }
     // The ranges' target buttons (normal, pressed, hover) and their exit notes.
     const struct
     {

@@ -27,7 +27,8 @@ void AddButtonFaces(std::vector<NamedPicture>& pictures, const std::string& stem
 //! A slider knob: the fill with a lighter top and left edge, clear around.
 Picture Knob(int width, int height, uint32_t edge, uint32_t fill);
 //! A 640 by 480 picture shading from top to bottom, with a title centred near the top.
-Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font);
+Picture Backdrop(uint32_t top, uint32_t bottom, const std::string& title, const TrueTypeFont& font, int width = 640,
+                 int height = 480);
 
 //! The game's start-up and menu pictures under GameData: the four font strips, the cursors,
 //! the slider, the message box and its buttons, the loading picture, the start-up picture and
