@@ -8,6 +8,7 @@
 #include "game/shell/BuyTagsPanel.h"
 #include "game/shell/ConversationPanel.h"
 #include "game/shell/EscMenuPanel.h"
+#include "game/shell/Lodge.h"
 #include "game/shell/TrophyDisplay.h"
 
 #include <array>
@@ -47,6 +48,7 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::BuyTagsPanel)] = &Make<BuyTagsPanel>;
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
+    makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;

@@ -9,6 +9,7 @@
 #include "game/shell/ConversationPanel.h"
 #include "game/shell/ConversationScript.h"
 #include "game/shell/EscMenuPanel.h"
+#include "game/shell/Lodge.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/TextLabel.h"
@@ -449,5 +450,38 @@ TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
     EXPECT_EQ(hunt->activeTool, nullptr);
     EXPECT_EQ(card->head, nullptr);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+}
+TEST(LodgeTablesTest, RivalsAreSeatedByCompletedMissionsAndHintByParity)
+{
+    // With 10 completed missions only Cole Varnum (2) and Hale Brisco (3) sit in the lodge.
+    std::vector<int32_t> seated;
+    for (int32_t number = 0; number <= 6; ++number)
+        if (Lodge::Seated(number, 10))
+            seated.push_back(number);
+    EXPECT_EQ(seated, (std::vector<int32_t>{2, 3}));
+    struct
+    {
+        int32_t number;
+        const char* name;
+        int32_t fewest, most;
+        int32_t even, odd, reached, threshold;
+    } rows[] = {
+        {0, "Orrin Dalby", 0, 4, 23, 25, 24, 4},   {1, "Wade Pellam", 0, 8, 28, 26, 27, 8},
+        {2, "Cole Varnum", 4, 12, 32, 34, 33, 12}, {3, "Hale Brisco", 8, 16, 31, 29, 30, 16},
+        {4, "Ned Colvane", 12, 20, 35, 37, 36, 20}, {5, "Roy Tessing", 16, 26, 40, 38, 39, 24},
+        {9, "Orrin Dalby", 0, 4, 23, 25, 24, 4},
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_STREQ(Lodge::KindOf(row.number).name, row.name) << row.number;
+        EXPECT_EQ(Lodge::Seated(row.number, row.fewest - 1), false) << row.number;
+        EXPECT_TRUE(Lodge::Seated(row.number, row.fewest)) << row.number;
+        EXPECT_TRUE(Lodge::Seated(row.number, row.most)) << row.number;
+        EXPECT_FALSE(Lodge::Seated(row.number, row.most + 1) && row.most < 26) << row.number;
+        EXPECT_EQ(Lodge::HintOf(row.number, row.threshold - 2), row.even) << row.number;
+        EXPECT_EQ(Lodge::HintOf(row.number, row.threshold - 1), row.odd) << row.number;
+        EXPECT_EQ(Lodge::HintOf(row.number, row.threshold), row.reached) << row.number;
+        EXPECT_EQ(Lodge::HintOf(row.number, row.threshold + 1), row.reached) << row.number;
+    }
 }
 } // namespace
