@@ -6,6 +6,7 @@
 #include "DemoHunt.h"
 #include "DemoHuntAreas.h"
 #include "DemoHunter.h"
+#include "DemoConversations.h"
 #include "DemoHelp.h"
 #include "DemoItems.h"
 #include "DemoLightmap.h"
@@ -402,6 +403,7 @@ private:
         SavePictures(DemoItemPictures());
         WriteFiles(DemoItemFiles());
         WriteFiles(DemoHelpFiles());
+        WriteFiles(DemoConversationFiles());
         SavePictures(DemoHelpPictures());
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
