@@ -114,6 +114,9 @@ void DestroyTool(Tool* tool)
         return;
     if (gHuntSession)
         gHuntSession->ForgetTool(tool);
+    // A vehicle made anew (a changed outfit rebuilds them) must not stay the menu's way back.
+    if (auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel)); menu && menu->returnTool == tool)
+        menu->returnTool = nullptr;
     delete tool;
 }
 

@@ -281,6 +281,16 @@ TEST_F(InHuntPanelTest, FromAVehicleTheMenuOffersOnlyResumeAndEndAndResumeGoesBa
     EXPECT_EQ(vehicle.activations, 1);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
 
+    // A vehicle destroyed while the menu is open (a changed outfit remakes them) is no
+    // longer the way back.
+    auto* remade = new StandInTool;
+    hunt->SetActiveTool(menu);
+    menu->returnTool = remade;
+    DestroyTool(remade);
+    EXPECT_EQ(menu->returnTool, nullptr);
+    menu->KeyDown(kKeyReturn);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+
     // On foot every button but End Season, which needs a campaign with every tag filled.
     struct
     {
@@ -435,6 +445,34 @@ TEST(TrophyCardTest, TheCardShowsYardsAndPointsOnlyWhenThereAreAny)
                                                "Score, $450 award");
     trophy.points = 0;
     EXPECT_NE(TrophyDisplay::CardText(trophy).find("250 lbs (0 point)"), std::string::npos);
+}
+
+//! The menu pictures of the fixture, and those less one trophy head.
+bool (*menuPictures)(const std::string& path, PictureFile* out) = nullptr;
+bool WithoutHead61(const std::string& path, PictureFile* out)
+{
+    return path != "GameData/Menus/Trophy/Heads/61.tga" && menuPictures(path, out);
+}
+
+TEST_F(InHuntPanelTest, AMissingHeadEndsTheRunWithItsTextNotACrash)
+{
+    menuPictures = host.device.findPicture;
+    host.device.findPicture = WithoutHead61;
+    hunt->career.trophies[0].species = 61;
+    try
+    {
+        ShowTrophyCard(0);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const TeskError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("GameData/Menus/Trophy/Heads/61.tga"), std::string::npos)
+            << error.what();
+    }
+    // What the error leaves behind is taken down as the run ends.
+    hunt->SetActiveTool(nullptr);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+    EXPECT_EQ(hunt->panelOpen, 0);
 }
 
 TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
