@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -107,24 +108,26 @@ bool Lodge::Activate()
         if (!Seated(number, completed))
             continue;
         const RivalKind& kind = KindOf(number);
+        // Built whole before it joins the scene: a model that does not load leaves nothing.
+        auto model = std::make_unique<GrannyModel>();
+        model->LoadModel(device, kind.model, nullptr);
+        const int32_t animation = model->OpenAnimation(kind.animation);
+        model->scale = Vector3{0.1f, 0.1f, 0.1f};
+        model->position = Vector3{object->instance->x, object->instance->y, object->instance->z};
+        object->GetRotation(&model->orientation);
+        model->SetAnimationLoops(-1, animation);
+        model->PlayAnimation(0, animation);
+        BoundingBox box;
+        if (const GrannyModel::ModelEntry* entry = model->GetModelEntry(); entry && entry->mesh)
+            box = entry->mesh->bounds;
         SeatedRival rival;
         rival.number = number;
-        rival.model = new GrannyModel;
-        rival.model->LoadModel(device, kind.model, nullptr);
-        rival.model->scale = Vector3{0.1f, 0.1f, 0.1f};
-        rival.model->position = Vector3{object->instance->x, object->instance->y, object->instance->z};
-        object->GetRotation(&rival.model->orientation);
-        rival.model->SetParent(gHuntSession->world);
-        const int32_t animation = rival.model->OpenAnimation(kind.animation);
-        rival.model->SetAnimationLoops(-1, animation);
-        rival.model->PlayAnimation(0, animation);
-        BoundingBox box;
-        if (const GrannyModel::ModelEntry* entry = rival.model->GetModelEntry(); entry && entry->mesh)
-            box = entry->mesh->bounds;
         rival.shadow = new BlobShadow(device);
-        rival.shadow->SetParent(rival.model);
+        rival.shadow->SetParent(model.get());
         rival.shadow->position = Vector3{0.0f, 0.06f, 0.0f};
         rival.shadow->scale = Vector3{(box.max.x - box.min.x) * 2.0f, 1.0f, (box.max.z - box.min.z) * 2.0f};
+        model->SetParent(gHuntSession->world);
+        rival.model = model.release();
         rivals.push_back(rival);
     }
     if (hunter && !rivals.empty())
@@ -138,6 +141,9 @@ bool Lodge::Activate()
 
 bool Lodge::Deactivate()
 {
+    if (gHuntSession->rangeExitPicture)
+        gHuntSession->rangeExitPicture->Release();
+    gHuntSession->rangeExitPicture = nullptr;
     DeleteRivals();
     return false;
 }
@@ -167,6 +173,14 @@ int32_t Lodge::RivalAt(int32_t x, int32_t y) const
 
 bool Lodge::Render(qDevice* device)
 {
+    if (Hunter* hunter = gHuntSession->hunter)
+    {
+        // The hunter stays where the area starts him, seated at the table.
+        const float* start = gHuntSession->areaFile.start;
+        hunter->position = Vector3{start[0], start[1] - 6.0f, start[2]};
+        hunter->controlMode = Hunter::kPointer;
+        hunter->forward = hunter->backward = hunter->running = 0;
+    }
     for (SeatedRival& rival : rivals)
     {
         if (rival.shadow)

@@ -157,3 +157,20 @@ TEST_F(DemoConversationTest, EveryAreaHasBothTalksWithTheirVoices)
                                 "GameData/Menus/Converse/ConverseBG.tga", "GameData/Menus/Converse/ByeO.tga"})
         EXPECT_TRUE(std::filesystem::exists(root / picture)) << picture;
 }
+
+// The lodge's unarmed rivals with their two animations, and a trophy head for every species
+// the hunt scores.
+TEST_F(DemoConversationTest, TheLodgeRivalsAndTheTrophyHeadsAreThere)
+{
+    const std::filesystem::path root = Root();
+    for (const char* model : {"Orrin Dalby/OrrinDalby", "Wade Pellam/WadePellam", "Cole Varnum/ColeVarnum",
+                              "Hale Brisco/HaleBrisco", "Ned Colvane/NedColvane", "Roy Tessing/RoyTessing"})
+        EXPECT_TRUE(std::filesystem::exists(root / (std::string("GameData/Animals/Rival/") + model + "_noweapon.glb")))
+            << model;
+    for (const char* clip : {"Casual", "Casual_Sit"})
+        EXPECT_TRUE(std::filesystem::exists(root / (std::string("GameData/Animals/Rival/RivalAnims/") + clip + ".glb")))
+            << clip;
+    for (int id : {1, 3, 14, 15, 16, 42})
+        EXPECT_TRUE(std::filesystem::exists(root / ("GameData/Menus/Trophy/Heads/" + std::to_string(id) + ".tga")))
+            << id;
+}

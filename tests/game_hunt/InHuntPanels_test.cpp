@@ -4,6 +4,7 @@
 #include "../sound/AudioTestOutput.h"
 
 #include "game/equipment/ItemTable.h"
+#include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyModel.h"
 #include "game/shell/BuyTagsPanel.h"
 #include "game/shell/ConversationPanel.h"
@@ -16,6 +17,8 @@
 #include "game/shell/TrophyDisplay.h"
 #include "game/shell/WindowMessage.h"
 #include "sound/SoundSystem.h"
+#include "tools/anim/CharacterFamilies.h"
+#include "tools/anim/CharacterWriter.h"
 #include "platform/audio/Output.h"
 
 #include <algorithm>
@@ -489,6 +492,72 @@ TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
     EXPECT_EQ(card->head, nullptr);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
 }
+//! Writes the bytes to the path, making its folders.
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(InHuntPanelTest, TheLodgeSeatsAtMostTheFirstSixRivalObjectsAsTheMissionsCallForThem)
+{
+    const Character rival = RivalCharacter();
+    const std::vector<uint8_t> model = WriteCharacter(rival);
+    for (const char* name : {"Orrin Dalby", "Wade Pellam", "Cole Varnum", "Hale Brisco", "Ned Colvane", "Roy Tessing"})
+    {
+        std::string packed;
+        for (const char* c = name; *c; ++c)
+            if (*c != ' ')
+                packed += *c;
+        WriteBytes(std::string("GameData/Animals/Rival/") + name + "/" + packed + "_noweapon.glb", model);
+    }
+    CharacterClip sit = CasualClip();
+    sit.name = "Casual_Sit";
+    WriteBytes("GameData/Animals/Rival/RivalAnims/Casual.glb", WriteCharacter(AnimationOnly(rival, CasualClip())));
+    WriteBytes("GameData/Animals/Rival/RivalAnims/Casual_Sit.glb", WriteCharacter(AnimationOnly(rival, sit)));
+
+    // In the terrain's order: Cole, Wade, Hale, Orrin, Roy, Ned; then a seventh and an eighth
+    // (Cole and Hale again) that the lodge has no room for. The terrain lists the last placed
+    // first.
+    const char* lines[] = {"RIVAL 2", "RIVAL 1", "RIVAL 3", "RIVAL", "RIVAL 5", "RIVAL 4", "RIVAL 2", "RIVAL 3"};
+    for (int k = 7; k >= 0; --k)
+    {
+        const int16_t entry = terrain->AddModel(2.0f, 1.0f, {lines[k]});
+        ASSERT_NE(terrain->Place(terrain->AddInstance(entry, -600.0f + 40.0f * static_cast<float>(k), 4.0f, 300.0f)),
+                  nullptr);
+    }
+    std::fill(std::begin(hunt->career.missionBest), std::end(hunt->career.missionBest), 0);
+    for (int k = 0; k < 10; ++k)
+        hunt->career.missionBest[2 * k] = 50 + k;
+    EXPECT_EQ(Lodge::CompletedMissions(), 10);
+
+    ASSERT_NE(MakeSetupTool(&host.device, SetupTool::Lodge), nullptr);
+    auto* lodge = dynamic_cast<Lodge*>(GetSetupTool(SetupTool::Lodge));
+    hunter->position = Vector3(-600.0f, 3.0f, 100.0f);
+    hunt->SetActiveTool(lodge);
+    std::vector<int32_t> numbers;
+    std::vector<float> xs;
+    for (const Lodge::SeatedRival& seated : lodge->rivals)
+    {
+        numbers.push_back(seated.number);
+        xs.push_back(seated.model->position.x);
+        EXPECT_EQ(seated.model->scale.x, 0.1f);
+        EXPECT_EQ(seated.model->parent, hunt->world);
+        ASSERT_NE(seated.shadow, nullptr);
+        EXPECT_EQ(seated.shadow->parent, seated.model);
+    }
+    EXPECT_EQ(numbers, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(xs, (std::vector<float>{-600.0f, -520.0f}));
+    // Facing the first, straight along +z: the heading turned half round from it.
+    EXPECT_FLOAT_EQ(hunter->heading, static_cast<float>(M_PI));
+    EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+    EXPECT_TRUE(lodge->KeyDown(kKeyEscape)) << "Esc goes on to the hunt";
+    EXPECT_FALSE(lodge->KeyDown(kKeyReturn));
+    hunt->SetActiveTool(nullptr);
+    EXPECT_TRUE(lodge->rivals.empty());
+}
+
 TEST(LodgeTablesTest, RivalsAreSeatedByCompletedMissionsAndHintByParity)
 {
     // With 10 completed missions only Cole Varnum (2) and Hale Brisco (3) sit in the lodge.

@@ -398,6 +398,7 @@ private:
         SavePictures(FrontMenuPictures());
         SavePictures(ScorePictures());
         WriteFiles(DemoAnimalFiles());
+        SavePictures(DemoTrophyHeads());
         SavePictures(DemoHuntPictures());
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
