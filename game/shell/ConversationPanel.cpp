@@ -323,13 +323,16 @@ void StartConversation(const char* topic)
     }
 }
 
+void StartAreaConversation(const char* person)
+{
+    const std::string topic = "Map" + std::to_string(gHuntSession->career.area + 1) + "/" + person;
+    StartConversation(topic.c_str());
+}
+
 void ResumeExpertHunterTalk()
 {
+    StartAreaConversation("ExpertHunter");
     ConversationPanel* panel = Panel();
-    if (!panel)
-        return;
-    const std::string topic = "Map" + std::to_string(gHuntSession->career.area + 1) + "/ExpertHunter";
-    StartConversation(topic.c_str());
-    if (gHuntSession->activeTool == panel)
+    if (panel && gHuntSession->activeTool == panel)
         panel->GoTo(2);
 }

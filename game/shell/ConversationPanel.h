@@ -83,6 +83,8 @@ private:
 //! Opens the expert hunter's talk of the current area at entry 2, where the outfitter and the
 //! tag shop hand back; nothing while the panel is not made.
 void ResumeExpertHunterTalk();
-//! Opens the talk of the topic, as a click on a person does; nothing while the panel is not
-//! made.
+//! Opens the talk of the topic; nothing while the panel is not made.
 void StartConversation(const char* topic);
+//! Opens the person's talk of the current area ("Map<area + 1>/<person>"), as a click on the
+//! warden ("Warden") or the expert hunter ("ExpertHunter") does.
+void StartAreaConversation(const char* person);

@@ -125,6 +125,8 @@ void EscMenuPanel::Answer(MessageDialog*& question, bool yes)
         gHuntSession->endConfirmed = 1;
         return;
     }
+    // The unload destroys the hunter's tools, this menu among them: nothing of it is
+    // touched from here on.
     gHuntSession->UnloadArea(true);
     gGameApp->SetScreen(gSummaryScreen);
 }

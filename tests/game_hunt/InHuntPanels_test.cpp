@@ -13,6 +13,7 @@
 #include "game/shell/Lodge.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
 #include "game/shell/TrophyDisplay.h"
 #include "game/shell/WindowMessage.h"
@@ -143,9 +144,11 @@ const char* const kExpertScript = ":1 menu -1\n-2 What can I do for you?\n10002 
 
 TEST_F(InHuntPanelTest, AConversationOpensAtEntryOneTakesThePointerAndGivesItBack)
 {
-    WriteScript("Map1/ExpertHunter", kExpertScript);
-    StartConversation("Map1/ExpertHunter");
+    WriteScript("Map3/ExpertHunter", kExpertScript);
+    hunt->career.area = 2;
+    StartAreaConversation("ExpertHunter");
     ASSERT_EQ(hunt->activeTool, conversation);
+    EXPECT_EQ(conversation->topic, "Map3/ExpertHunter");
     EXPECT_EQ(conversation->currentId, 1);
     EXPECT_EQ(conversation->entryType, ConversationEntry::kMenu);
     EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
@@ -317,6 +320,23 @@ TEST_F(InHuntPanelTest, FromAVehicleTheMenuOffersOnlyResumeAndEndAndResumeGoesBa
         menu->KeyDown(kKeyEscape);
         EXPECT_EQ(hunt->activeTool, nullptr) << "no return tool: Esc closes";
     }
+}
+
+TEST_F(InHuntPanelTest, LeavingTheRegionUnloadsAndShowsTheSummary)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    app.SetScreen(hunt);
+    hunt->SetActiveTool(menu);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kEndGame]);
+    ASSERT_NE(menu->leaveQuestion, nullptr);
+    EXPECT_STREQ(menu->leaveQuestion->text, "Are you sure you want\nto leave the region?");
+    menu->KeyDown(kKeyReturn);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(app.currentScreen, gSummaryScreen);
+    EXPECT_EQ(hunt->inputBlocked, 1) << "the area is unloaded";
+    EXPECT_EQ(hunt->hunter, nullptr);
+    EXPECT_EQ(GetSetupTool(SetupTool::EscMenuPanel), nullptr) << "the panels go with the hunter";
+    hunter = nullptr;
 }
 
 TEST_F(InHuntPanelTest, TheEndMapQuestionConfirmsOnlyWithYes)
