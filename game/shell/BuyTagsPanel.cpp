@@ -189,9 +189,7 @@ bool BuyTagsPanel::Deactivate()
 {
     if (background)
         gGameApp->FreeImage(&background);
-    if (continueButton && gGameApp->widgets.Find(continueButton))
-        gGameApp->RemoveWidget(continueButton);
-    continueButton = nullptr;
+    RemovePanelWidget(continueButton);
     hold.Give();
     return false;
 }

@@ -1,6 +1,5 @@
 #include "game/shell/ConversationPanel.h"
 
-#include "core/TeskError.h"
 #include "game/equipment/ItemTable.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
@@ -33,14 +32,6 @@ bool ReadScript(const std::string& path, std::string* text)
     text->assign(bytes.begin(), bytes.end());
     return true;
 }
-
-void RemoveListed(Widget* widget)
-{
-    // At shut-down the application empties its widget list before the hunt lets go of its
-    // tools: a widget no longer listed is gone already.
-    if (widget && gGameApp->widgets.Find(widget))
-        gGameApp->RemoveWidget(widget);
-}
 } // namespace
 
 ConversationPanel::ConversationPanel() = default;
@@ -48,24 +39,18 @@ ConversationPanel::ConversationPanel() = default;
 ConversationPanel::~ConversationPanel()
 {
     StopVoice();
-    if (background)
-        background->Release();
+    ReleasePanelPicture(background);
 }
 
 void ConversationPanel::Load(qDevice*)
 {
     StopVoice();
-    std::string error;
-    background = gGameApp->LoadPicture("GameData/Menus/Converse/ConverseBG.tga", &error);
-    if (!background)
-        throw TeskError("%s", error.c_str());
+    background = LoadPanelPicture("GameData/Menus/Converse/ConverseBG.tga");
 }
 
 void ConversationPanel::Release()
 {
-    if (background)
-        background->Release();
-    background = nullptr;
+    ReleasePanelPicture(background);
     StopVoice();
     Tool::Release();
 }
@@ -89,7 +74,7 @@ void ConversationPanel::StopVoice()
 void ConversationPanel::RemoveOptions()
 {
     for (TextLabel* option : options)
-        RemoveListed(option);
+        RemoveListedWidget(option);
     options.clear();
     optionTargets.clear();
 }
@@ -264,10 +249,7 @@ bool ConversationPanel::Deactivate()
     voicePending = false;
     hold.Give();
     for (ImageButton** button : {&previousButton, &repeatButton, &byeButton})
-    {
-        RemoveListed(*button);
-        *button = nullptr;
-    }
+        RemovePanelWidget(*button);
     RemoveOptions();
     topic.clear();
     entryType = ConversationEntry::kNone;

@@ -1,6 +1,5 @@
 #include "game/shell/EscMenuPanel.h"
 
-#include "core/TeskError.h"
 #include "game/equipment/ItemTable.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/GameApp.h"
@@ -15,35 +14,23 @@
 namespace
 {
 constexpr int32_t kCampaign = 1;
-
-void RemoveListed(Widget* widget)
-{
-    if (widget && gGameApp->widgets.Find(widget))
-        gGameApp->RemoveWidget(widget);
-}
 } // namespace
 
 EscMenuPanel::EscMenuPanel() = default;
 
 EscMenuPanel::~EscMenuPanel()
 {
-    if (background)
-        background->Release();
+    ReleasePanelPicture(background);
 }
 
 void EscMenuPanel::Load(qDevice*)
 {
-    std::string error;
-    background = gGameApp->LoadPicture("GameData/Menus/ESCMenu/Background.tga", &error);
-    if (!background)
-        throw TeskError("%s", error.c_str());
+    background = LoadPanelPicture("GameData/Menus/ESCMenu/Background.tga");
 }
 
 void EscMenuPanel::Release()
 {
-    if (background)
-        background->Release();
-    background = nullptr;
+    ReleasePanelPicture(background);
     Tool::Release();
 }
 
@@ -94,20 +81,14 @@ bool EscMenuPanel::Activate()
 void EscMenuPanel::RemoveQuestions()
 {
     for (MessageDialog** question : {&endMapQuestion, &leaveQuestion})
-    {
-        RemoveListed(*question);
-        *question = nullptr;
-    }
+        RemovePanelWidget(*question);
 }
 
 bool EscMenuPanel::Deactivate()
 {
     RemoveQuestions();
     for (ImageButton*& button : buttons)
-    {
-        RemoveListed(button);
-        button = nullptr;
-    }
+        RemovePanelWidget(button);
     hold.Give();
     return false;
 }
@@ -115,8 +96,7 @@ bool EscMenuPanel::Deactivate()
 void EscMenuPanel::Answer(MessageDialog*& question, bool yes)
 {
     const bool leaving = question == leaveQuestion;
-    RemoveListed(question);
-    question = nullptr;
+    RemovePanelWidget(question);
     if (!yes)
         return;
     gHuntSession->SetActiveTool(nullptr);

@@ -8,6 +8,7 @@
 #include "game/platform/GrannyKit.h"
 #include "game/platform/GrannyModel.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/PanelHold.h"
 #include "game/shell/WindowMessage.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
@@ -141,9 +142,7 @@ bool Lodge::Activate()
 
 bool Lodge::Deactivate()
 {
-    if (gHuntSession->rangeExitPicture)
-        gHuntSession->rangeExitPicture->Release();
-    gHuntSession->rangeExitPicture = nullptr;
+    ReleasePanelPicture(gHuntSession->rangeExitPicture);
     DeleteRivals();
     return false;
 }

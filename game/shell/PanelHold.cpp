@@ -2,7 +2,10 @@
 
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
+#include "core/TeskError.h"
 #include "game/shell/GameApp.h"
+
+#include <string>
 
 void PanelHold::Take()
 {
@@ -30,4 +33,26 @@ void PanelHold::Give()
             gGameApp->SetMousePos(gGameApp->device->GetScreenWidth() / 2, gGameApp->device->GetScreenHeight() / 2);
     }
     gHuntSession->panelOpen = 0;
+}
+
+qBitmap* LoadPanelPicture(const char* path)
+{
+    std::string error;
+    qBitmap* picture = gGameApp->LoadPicture(path, &error);
+    if (!picture)
+        throw TeskError("%s", error.c_str());
+    return picture;
+}
+
+void ReleasePanelPicture(qBitmap*& slot)
+{
+    if (slot)
+        slot->Release();
+    slot = nullptr;
+}
+
+void RemoveListedWidget(Widget* widget)
+{
+    if (widget && gGameApp->widgets.Find(widget))
+        gGameApp->RemoveWidget(widget);
 }

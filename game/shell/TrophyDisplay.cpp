@@ -1,6 +1,5 @@
 #include "game/shell/TrophyDisplay.h"
 
-#include "core/TeskError.h"
 #include "game/equipment/ItemTable.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
@@ -15,36 +14,24 @@ namespace
 constexpr int32_t kLodgeArea = -4;
 //! Units of distance in a yard.
 constexpr int32_t kUnitsPerYard = 3;
-
-void RemoveListed(Widget* widget)
-{
-    if (widget && gGameApp->widgets.Find(widget))
-        gGameApp->RemoveWidget(widget);
-}
 } // namespace
 
 TrophyDisplay::TrophyDisplay() = default;
 
 TrophyDisplay::~TrophyDisplay()
 {
-    if (background)
-        background->Release();
+    ReleasePanelPicture(background);
 }
 
 void TrophyDisplay::Load(qDevice*)
 {
-    std::string error;
-    background = gGameApp->LoadPicture("GameData/Menus/Trophy/trophy.tga", &error);
-    if (!background)
-        throw TeskError("%s", error.c_str());
+    background = LoadPanelPicture("GameData/Menus/Trophy/trophy.tga");
     inHunt = 1;
 }
 
 void TrophyDisplay::Release()
 {
-    if (background)
-        background->Release();
-    background = nullptr;
+    ReleasePanelPicture(background);
     Tool::Release();
 }
 
@@ -100,8 +87,7 @@ bool TrophyDisplay::Activate()
 
 bool TrophyDisplay::Deactivate()
 {
-    RemoveListed(okButton);
-    okButton = nullptr;
+    RemovePanelWidget(okButton);
     if (head)
         gGameApp->FreeImage(&head);
     if (inHunt)
