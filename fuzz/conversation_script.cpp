@@ -15,17 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ConversationEntry entry;
         const std::string prefix = "Warning: conversation id " + std::to_string(id) + ", unknown type: [";
         bool badWarning = false;
-        const bool found = FindConversationEntry(script, id, &entry,
-                                                 [&](const std::string& warning)
-                                                 { badWarning |= warning.rfind(prefix, 0) != 0; });
+        const bool found = FindConversationEntry(
+            script, id, &entry, [&](const std::string& warning) { badWarning |= warning.rfind(prefix, 0) != 0; });
         if (badWarning || entry.lines.size() > ConversationEntry::kMaxLines)
             __builtin_trap();
         if (found != (entry.type != ConversationEntry::kNone))
             __builtin_trap();
-        if (entry.type == ConversationEntry::kMenu ? entry.targets.size() != entry.lines.size() : !entry.targets.empty())
+        if (entry.type == ConversationEntry::kMenu ? entry.targets.size() != entry.lines.size()
+                                                   : !entry.targets.empty())
             __builtin_trap();
         for (const std::string& line : entry.lines)
-            if (line.size() > static_cast<size_t>(ConversationEntry::kLineLength) || line.find('\n') != std::string::npos)
+            if (line.size() > static_cast<size_t>(ConversationEntry::kLineLength) ||
+                line.find('\n') != std::string::npos)
                 __builtin_trap();
     }
     return 0;

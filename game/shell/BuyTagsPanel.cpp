@@ -2,11 +2,11 @@
 
 #include "game/hunt/HuntSession.h"
 #include "game/platform/BitmapFont.h"
+#include "game/platform/GrannyModel.h"
 #include "game/shell/ConversationPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/WindowMessage.h"
-#include "game/platform/GrannyModel.h"
 
 #include <cstdio>
 

@@ -101,9 +101,8 @@ bool FindConversationEntry(const std::string& script, int32_t id, ConversationEn
                 warn("Warning: conversation id " + std::to_string(id) + ", unknown type: [" + type + "]");
             continue;
         }
-        for (size_t body = header + 1; body < lines.size() && static_cast<int>(entry.lines.size()) <
-                                                                   ConversationEntry::kMaxLines;
-             ++body)
+        for (size_t body = header + 1;
+             body < lines.size() && static_cast<int>(entry.lines.size()) < ConversationEntry::kMaxLines; ++body)
         {
             const std::string& line = lines[body];
             if (!line.empty() && line[0] == ':')

@@ -71,7 +71,8 @@ bool EscMenuPanel::Activate()
     const bool endSeason = career.mode == kCampaign && gHuntSession->AllTagsFilled();
     for (int b = 0; b < kButtons; ++b)
         if (b != kEndSeason || endSeason)
-            buttons[b] = AddStemButton(left + 37, top + kButtonRows[b], std::string("GameData/Menus/ESCMenu/") + kStems[b]);
+            buttons[b] =
+                AddStemButton(left + 37, top + kButtonRows[b], std::string("GameData/Menus/ESCMenu/") + kStems[b]);
     returnTool = nullptr;
     endMapQuestion = leaveQuestion = nullptr;
     ApplyVisibility();

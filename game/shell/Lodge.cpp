@@ -34,8 +34,7 @@ const Lodge::RivalKind kKinds[Lodge::kRivalKinds] = {
     {"Cole Varnum", "GameData/Animals/Rival/Cole Varnum/ColeVarnum_noweapon.grn", kCasual, 4, 12, 32, 34, 33, 12},
     {"Hale Brisco", "GameData/Animals/Rival/Hale Brisco/HaleBrisco_noweapon.grn", kCasualSit, 8, 16, 31, 29, 30, 16},
     {"Ned Colvane", "GameData/Animals/Rival/Ned Colvane/NedColvane_noweapon.grn", kCasualSit, 12, 20, 35, 37, 36, 20},
-    {"Roy Tessing", "GameData/Animals/Rival/Roy Tessing/RoyTessing_noweapon.grn", kCasual, 16, kAlways, 40, 38, 39,
-     24},
+    {"Roy Tessing", "GameData/Animals/Rival/Roy Tessing/RoyTessing_noweapon.grn", kCasual, 16, kAlways, 40, 38, 39, 24},
 };
 } // namespace
 

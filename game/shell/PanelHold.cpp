@@ -1,8 +1,8 @@
 #include "game/shell/PanelHold.h"
 
+#include "core/TeskError.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
-#include "core/TeskError.h"
 #include "game/shell/GameApp.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The panels a hunt shows over its view: the conversation scripts and their panel, the pause
 // menu, the tag shop and the trophy card.
-#include "HunterFixture.h"
 #include "../sound/AudioTestOutput.h"
+#include "HunterFixture.h"
 
 #include "game/equipment/ItemTable.h"
 #include "game/platform/BlobShadow.h"
@@ -10,17 +10,17 @@
 #include "game/shell/ConversationPanel.h"
 #include "game/shell/ConversationScript.h"
 #include "game/shell/EscMenuPanel.h"
-#include "game/shell/Lodge.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/Lodge.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
 #include "game/shell/TrophyDisplay.h"
 #include "game/shell/WindowMessage.h"
+#include "platform/audio/Output.h"
 #include "sound/SoundSystem.h"
 #include "tools/anim/CharacterFamilies.h"
 #include "tools/anim/CharacterWriter.h"
-#include "platform/audio/Output.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,18 +47,48 @@ TEST(ConversationScriptTest, EntriesAreFoundAndReadAsTheScriptSays)
     const std::string tenLines = ":1 text 5 2\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n";
     const std::string longLine = ":1 text 5 2\n" + std::string(600, 'a') + ":2 menu -1\n:2 text 1 1\nshort\n";
     const ScriptCase cases[] = {
-        {"the first of two equal headers wins", ":3 text 2 4\nfirst\n:3 text 2 4\nsecond\n", 3, true,
-         ConversationEntry::kText, {"first"}, {}, {}},
-        {"a tenth body line is not read", tenLines.c_str(), 1, true, ConversationEntry::kText,
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}, {}},
-        {"menu options: target, label, heading, missing label, comment", ":1,menu,-1\r\n-2 Choose\r\n/ note\r\n"
-         "5\tGo on\r\n7\r\n:5 text 1 -1\r\nx\r\n", 1, true, ConversationEntry::kMenu, {"Choose", "Go on", " "},
-         {-2, 5, 7}, {}},
-        {"an unknown type is reported and the search goes on", ":4 talk 1\nno\n:4 menu 2\n-1 Bye\n", 4, true,
-         ConversationEntry::kMenu, {"Bye"}, {-1}, {"Warning: conversation id 4, unknown type: [talk]"}},
+        {"the first of two equal headers wins",
+         ":3 text 2 4\nfirst\n:3 text 2 4\nsecond\n",
+         3,
+         true,
+         ConversationEntry::kText,
+         {"first"},
+         {},
+         {}},
+        {"a tenth body line is not read",
+         tenLines.c_str(),
+         1,
+         true,
+         ConversationEntry::kText,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         {},
+         {}},
+        {"menu options: target, label, heading, missing label, comment",
+         ":1,menu,-1\r\n-2 Choose\r\n/ note\r\n"
+         "5\tGo on\r\n7\r\n:5 text 1 -1\r\nx\r\n",
+         1,
+         true,
+         ConversationEntry::kMenu,
+         {"Choose", "Go on", " "},
+         {-2, 5, 7},
+         {}},
+        {"an unknown type is reported and the search goes on",
+         ":4 talk 1\nno\n:4 menu 2\n-1 Bye\n",
+         4,
+         true,
+         ConversationEntry::kMenu,
+         {"Bye"},
+         {-1},
+         {"Warning: conversation id 4, unknown type: [talk]"}},
         {"a missing id", ":1 text 1 2\nx\n", 2, false, ConversationEntry::kNone, {}, {}, {}},
-        {"the tail of an overlong line is no header of its own", longLine.c_str(), 2, true,
-         ConversationEntry::kText, {"short"}, {}, {}},
+        {"the tail of an overlong line is no header of its own",
+         longLine.c_str(),
+         2,
+         true,
+         ConversationEntry::kText,
+         {"short"},
+         {},
+         {}},
     };
     for (const ScriptCase& c : cases)
     {
@@ -105,8 +135,8 @@ protected:
         hunt->career.cash = 0;
         hunter->controlMode = Hunter::kMouseLook;
         qDevice* device = &host.device;
-        for (SetupTool tool : {SetupTool::EscMenuPanel, SetupTool::BuyTagsPanel, SetupTool::ConversationPanel,
-                               SetupTool::TrophyDisplay})
+        for (SetupTool tool :
+             {SetupTool::EscMenuPanel, SetupTool::BuyTagsPanel, SetupTool::ConversationPanel, SetupTool::TrophyDisplay})
             ASSERT_NE(MakeSetupTool(device, tool), nullptr);
         conversation = dynamic_cast<ConversationPanel*>(GetSetupTool(SetupTool::ConversationPanel));
         ASSERT_NE(conversation, nullptr);
@@ -129,10 +159,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     //! The centre of a widget's rectangle is a click on it.
-    static void ClickCentre(Tool* tool, const ImageButton* button)
-    {
-        tool->MouseUp(0, button->x + 8, button->y + 8);
-    }
+    static void ClickCentre(Tool* tool, const ImageButton* button) { tool->MouseUp(0, button->x + 8, button->y + 8); }
 
     ConversationPanel* conversation = nullptr;
 };
@@ -516,8 +543,8 @@ TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(InHuntPanelTest, TheLodgeSeatsAtMostTheFirstSixRivalObjectsAsTheMissionsCallForThem)
@@ -593,8 +620,8 @@ TEST(LodgeTablesTest, RivalsAreSeatedByCompletedMissionsAndHintByParity)
         int32_t fewest, most;
         int32_t even, odd, reached, threshold;
     } rows[] = {
-        {0, "Orrin Dalby", 0, 4, 23, 25, 24, 4},   {1, "Wade Pellam", 0, 8, 28, 26, 27, 8},
-        {2, "Cole Varnum", 4, 12, 32, 34, 33, 12}, {3, "Hale Brisco", 8, 16, 31, 29, 30, 16},
+        {0, "Orrin Dalby", 0, 4, 23, 25, 24, 4},    {1, "Wade Pellam", 0, 8, 28, 26, 27, 8},
+        {2, "Cole Varnum", 4, 12, 32, 34, 33, 12},  {3, "Hale Brisco", 8, 16, 31, 29, 30, 16},
         {4, "Ned Colvane", 12, 20, 35, 37, 36, 20}, {5, "Roy Tessing", 16, 26, 40, 38, 39, 24},
         {9, "Orrin Dalby", 0, 4, 23, 25, 24, 4},
     };

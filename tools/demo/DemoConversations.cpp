@@ -21,7 +21,8 @@ std::vector<int16_t> Voice(double pitch, double seconds)
     {
         const double t = static_cast<double>(i) / kDemoSoundRate;
         const double swell = std::sin(M_PI * i / count) * (0.6 + 0.4 * std::sin(2.0 * M_PI * 3.0 * t));
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(6000.0 * swell * std::sin(2.0 * M_PI * (pitch + 20.0 * t) * t));
+        out[static_cast<size_t>(i)] =
+            static_cast<int16_t>(6000.0 * swell * std::sin(2.0 * M_PI * (pitch + 20.0 * t) * t));
     }
     return out;
 }
@@ -39,7 +40,9 @@ std::string Expert(int map)
            ":2 text 3 1\n"
            "Welcome back. Anything else?\n"
            ":5 text 6 6 ExpertAdvice.wav\n"
-           "Map " + std::to_string(map) + ": the animals water at dawn and dusk.\n"
+           "Map " +
+           std::to_string(map) +
+           ": the animals water at dawn and dusk.\n"
            "Keep the wind in your face and move slowly.\n"
            ":6 menu 1\n"
            "5 Tell me that again.\n"
