@@ -13,6 +13,7 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/Lodge.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/StatsScreen.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
 #include "game/shell/TrophyDisplay.h"
@@ -349,6 +350,18 @@ TEST_F(InHuntPanelTest, FromAVehicleTheMenuOffersOnlyResumeAndEndAndResumeGoesBa
     }
 }
 
+TEST_F(InHuntPanelTest, PlayerStatsClosesTheMenuAndComesBackToTheHunt)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    app.SetScreen(hunt);
+    hunt->SetActiveTool(menu);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kPlayerStats]);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(menu->buttons[EscMenuPanel::kPlayerStats], nullptr) << "the buttons went with the menu";
+    EXPECT_EQ(app.currentScreen, gStatsScreen);
+    EXPECT_EQ(gStatsScreen->returnScreen, hunt);
+}
+
 TEST_F(InHuntPanelTest, LeavingTheRegionUnloadsAndShowsTheSummary)
 {
     auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
@@ -538,6 +551,13 @@ TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
     EXPECT_EQ(hunt->activeTool, nullptr);
     EXPECT_EQ(card->head, nullptr);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+
+    // In the lodge area OK goes back to the lodge.
+    hunt->career.area = -4;
+    ASSERT_NE(MakeSetupTool(&host.device, SetupTool::Lodge), nullptr);
+    ShowTrophyCard(2);
+    ClickCentre(card, card->okButton);
+    EXPECT_EQ(hunt->activeTool, GetSetupTool(SetupTool::Lodge));
 }
 //! Writes the bytes to the path, making its folders.
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
