@@ -5,6 +5,11 @@
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
 #include "game/hunt/HuntSession.h"
+#include "game/shell/BuyTagsPanel.h"
+#include "game/shell/ConversationPanel.h"
+#include "game/shell/EscMenuPanel.h"
+#include "game/shell/Lodge.h"
+#include "game/shell/TrophyDisplay.h"
 
 #include <array>
 #include <memory>
@@ -39,6 +44,11 @@ constexpr size_t kSetupToolCount = static_cast<size_t>(SetupTool::Count);
 std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
 {
     std::array<ItemMaker, kSetupToolCount> makers{};
+    makers[static_cast<size_t>(SetupTool::EscMenuPanel)] = &Make<EscMenuPanel>;
+    makers[static_cast<size_t>(SetupTool::BuyTagsPanel)] = &Make<BuyTagsPanel>;
+    makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
+    makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
+    makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;
@@ -104,6 +114,9 @@ void DestroyTool(Tool* tool)
         return;
     if (gHuntSession)
         gHuntSession->ForgetTool(tool);
+    // A vehicle made anew (a changed outfit rebuilds them) must not stay the menu's way back.
+    if (auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel)); menu && menu->returnTool == tool)
+        menu->returnTool = nullptr;
     delete tool;
 }
 

@@ -277,6 +277,8 @@ public:
     //! The end-of-hunt question (not owned).
     MessageDialog* endDialog = nullptr;
     uint8_t inputBlocked = 0;
+    //! An in-hunt panel (menu, shop, card, conversation, saved games) is open.
+    uint8_t panelOpen = 0;
     uint8_t campaignQuestion = 0;
     uint8_t endConfirmed = 0;
     int32_t previousClock = 0;

@@ -1,6 +1,7 @@
 // The demo data set's species loaded as an area loads them, on the GL driver: every model,
 // animation, speeds file and call sound the species table names is there.
 #include "DemoDataFixture.h"
+#include "game/shell/ConversationScript.h"
 #include "DriverHarness.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesTable.h"
@@ -107,4 +108,69 @@ TEST_F(DemoSpeciesTest, TheDeerFamilySharesItsFolderAndUnloadingLeavesNothing)
         EXPECT_TRUE(node->item->animationSpeeds.empty());
         EXPECT_FALSE(node->item->callSoundObject);
     }
+}
+
+// The demo's talks: every area's warden and expert hunter open on a menu, reach the four
+// action targets between them, and every voice a page names is there.
+using DemoConversationTest = DemoDataTest;
+
+TEST_F(DemoConversationTest, EveryAreaHasBothTalksWithTheirVoices)
+{
+    const std::filesystem::path root = Root();
+    for (int map = 1; map <= 8; ++map)
+        for (const char* person : {"Warden", "ExpertHunter"})
+        {
+            const std::filesystem::path path =
+                root / ("GameData/Converse/Map" + std::to_string(map) + "/" + person + ".cnv");
+            const std::vector<uint8_t> bytes = ReadBytes(path);
+            ASSERT_FALSE(bytes.empty()) << path;
+            const std::string script(bytes.begin(), bytes.end());
+            ConversationEntry first;
+            ASSERT_TRUE(FindConversationEntry(script, 1, &first, nullptr)) << path;
+            EXPECT_EQ(first.type, ConversationEntry::kMenu) << path;
+            EXPECT_EQ(first.targets.front(), ConversationEntry::kHeading) << path;
+            for (int32_t id = 1; id <= 21; ++id)
+            {
+                ConversationEntry entry;
+                if (FindConversationEntry(script, id, &entry, [&](const std::string& w) { ADD_FAILURE() << w; }) &&
+                    !entry.voice.empty())
+                    EXPECT_TRUE(std::filesystem::exists(root / "Sound/Converse" / entry.voice)) << entry.voice;
+            }
+        }
+    const std::vector<uint8_t> expert = ReadBytes(root / "GameData/Converse/Map1/ExpertHunter.cnv");
+    const std::string script(expert.begin(), expert.end());
+    std::vector<int32_t> actions;
+    for (int32_t id : {1, 21})
+    {
+        ConversationEntry entry;
+        ASSERT_TRUE(FindConversationEntry(script, id, &entry, nullptr));
+        for (int32_t target : entry.targets)
+            if (target >= 10000)
+                actions.push_back(target);
+    }
+    EXPECT_EQ(actions, (std::vector<int32_t>{10000, 10001, 10002, 10003}));
+    ConversationEntry welcome;
+    ASSERT_TRUE(FindConversationEntry(script, 2, &welcome, nullptr)) << "the entry the outfitter and shop hand back to";
+    for (const char* picture : {"GameData/Menus/ESCMenu/Background.tga", "GameData/Menus/ESCMenu/EndGameB.tga",
+                                "GameData/Menus/BuyTags/BuyTagsBG.tga", "GameData/Menus/BuyTags/ContinueB.tga",
+                                "GameData/Menus/Trophy/trophy.tga", "GameData/Menus/Trophy/okB.tga",
+                                "GameData/Menus/Converse/ConverseBG.tga", "GameData/Menus/Converse/ByeO.tga"})
+        EXPECT_TRUE(std::filesystem::exists(root / picture)) << picture;
+}
+
+// The lodge's unarmed rivals with their two animations, and a trophy head for every species
+// the hunt scores.
+TEST_F(DemoConversationTest, TheLodgeRivalsAndTheTrophyHeadsAreThere)
+{
+    const std::filesystem::path root = Root();
+    for (const char* model : {"Orrin Dalby/OrrinDalby", "Wade Pellam/WadePellam", "Cole Varnum/ColeVarnum",
+                              "Hale Brisco/HaleBrisco", "Ned Colvane/NedColvane", "Roy Tessing/RoyTessing"})
+        EXPECT_TRUE(std::filesystem::exists(root / (std::string("GameData/Animals/Rival/") + model + "_noweapon.glb")))
+            << model;
+    for (const char* clip : {"Casual", "Casual_Sit"})
+        EXPECT_TRUE(std::filesystem::exists(root / (std::string("GameData/Animals/Rival/RivalAnims/") + clip + ".glb")))
+            << clip;
+    for (int id : {1, 3, 14, 15, 16, 42})
+        EXPECT_TRUE(std::filesystem::exists(root / ("GameData/Menus/Trophy/Heads/" + std::to_string(id) + ".tga")))
+            << id;
 }

@@ -1,6 +1,8 @@
 #include "DemoAnimals.h"
 
 #include "DemoSounds.h"
+#include "GamePictures.h"
+#include "TrueTypeFont.h"
 #include "tools/anim/CharacterFamilies.h"
 
 #include <cmath>
@@ -143,6 +145,16 @@ std::vector<DemoAnimalFile> DemoAnimalFiles()
     for (const char* weapon : {"Bow_", "Gun_"})
         for (const char* clip : {"Walk", "Run", "Shoot", "Idle01", "Idle02"})
             files.push_back({root + "Rival/RivalAnims/" + weapon + clip + ".glb", rivalClip});
+    // The lodge seats the first six rivals unarmed, standing at ease or sitting.
+    for (size_t k = 0; k < 6; ++k)
+    {
+        const std::string folder = root + "Rival/" + kRivals[k] + "/";
+        files.push_back({folder + NameOf(folder) + "_noweapon.glb", rivalModel});
+    }
+    CharacterClip sit = CasualClip();
+    sit.name = "Casual_Sit";
+    files.push_back({root + "Rival/RivalAnims/Casual.glb", rivalClip});
+    files.push_back({root + "Rival/RivalAnims/Casual_Sit.glb", WriteCharacter(AnimationOnly(rival, sit))});
     float pitch = 300.0f;
     for (const DemoSpecies& s : kSpecies)
         if (s.call[0])
@@ -151,4 +163,21 @@ std::vector<DemoAnimalFile> DemoAnimalFiles()
             pitch += 120.0f;
         }
     return files;
+}
+
+std::vector<NamedPicture> DemoTrophyHeads()
+{
+    const TrueTypeFont font(DejaVu::kSansBold, 13);
+    std::vector<NamedPicture> heads;
+    for (const DemoSpecies& s : kSpecies)
+    {
+        // The status is the third field of the rest.
+        const std::string rest = s.rest;
+        const size_t status = rest.find(',', rest.find(',') + 1) + 1;
+        if (rest.compare(status, 2, "0,") != 0)
+            continue;
+        heads.push_back({"GameData/Menus/Trophy/Heads/" + std::to_string(s.id) + ".tga", false,
+                         Button(128, 100, 0xFF5A4A32, s.name, font)});
+    }
+    return heads;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectPictures.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,3 +20,6 @@ struct DemoAnimalFile
 //! animated-model layer, skeletons carrying every bone the hit zones name) and the call
 //! sounds. The species' waypoint id is 1 for the deer, as the demo area's trail gives it.
 std::vector<DemoAnimalFile> DemoAnimalFiles();
+
+//! The trophy card's head of every game species (status 0): "GameData/Menus/Trophy/Heads/<id>.tga".
+std::vector<NamedPicture> DemoTrophyHeads();

@@ -6,6 +6,7 @@
 #include "DemoHunt.h"
 #include "DemoHuntAreas.h"
 #include "DemoHunter.h"
+#include "DemoConversations.h"
 #include "DemoHelp.h"
 #include "DemoItems.h"
 #include "DemoLightmap.h"
@@ -397,11 +398,13 @@ private:
         SavePictures(FrontMenuPictures());
         SavePictures(ScorePictures());
         WriteFiles(DemoAnimalFiles());
+        SavePictures(DemoTrophyHeads());
         SavePictures(DemoHuntPictures());
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
         WriteFiles(DemoItemFiles());
         WriteFiles(DemoHelpFiles());
+        WriteFiles(DemoConversationFiles());
         SavePictures(DemoHelpPictures());
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());

@@ -215,5 +215,28 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"Game", "Game", 120, 28},
                    {"Gear", "Gear", 120, 28}},
                   0xFF6A6A3A);
+
+    // The panels a hunt shows over its view.
+    const std::string esc = "GameData/Menus/ESCMenu/";
+    menus.Add(esc + "Background.tga", false, Panel(220, 300, 0xFF283020, 3));
+    menus.Buttons(esc,
+                  {{"ResumeGame", "Resume Game", 146, 28},
+                   {"SaveGame", "Save Game", 146, 28},
+                   {"LoadGame", "Load Game", 146, 28},
+                   {"Options", "Options", 146, 28},
+                   {"PlayerStats", "Player Stats", 146, 28},
+                   {"EndSeason", "End Season", 146, 28},
+                   {"EndGame", "End Game", 146, 28}},
+                  0xFF4A5A3A);
+    const std::string buyTags = "GameData/Menus/BuyTags/";
+    menus.Add(buyTags + "BuyTagsBG.tga", false, Panel(360, 270, 0xFF302818, 3));
+    menus.Buttons(buyTags, {{"Continue", "Continue", 80, 28}}, 0xFF5A4A2A);
+    const std::string trophy = "GameData/Menus/Trophy/";
+    menus.Add(trophy + "trophy.tga", false, Panel(300, 200, 0xFF30281C, 3));
+    menus.Buttons(trophy, {{"ok", "OK", 60, 28}}, 0xFF5A4A2A);
+    const std::string converse = "GameData/Menus/Converse/";
+    menus.Add(converse + "ConverseBG.tga", false, Panel(480, 340, 0xFF20282C, 3));
+    menus.Buttons(converse, {{"Previous", "Previous", 80, 28}, {"Repeat", "Repeat", 80, 28}, {"Bye", "Bye", 80, 28}},
+                  0xFF3A4A5A);
     return std::move(menus.pictures);
 }

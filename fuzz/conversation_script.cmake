@@ -1,0 +1,1 @@
+tesk_fuzz(NAME conversation_script VARIANT game LIBS huntplay_hub_data)
