@@ -72,6 +72,8 @@ public:
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
     bool SetActiveTool(Tool* tool);
+    //! Buys the season's offered tags the hunter can afford (the outfitter's auto-equip too).
+    virtual void BuyTags(int32_t season);
     //! Takes the tool out of every place of the hunt that points at it, before it is
     //! destroyed: the active tool (deactivated), the dragged tool, the placed attractors and
     //! the hunter's slots, vehicle, shelter and weapon.
@@ -277,6 +279,8 @@ public:
     //! The end-of-hunt question (not owned).
     MessageDialog* endDialog = nullptr;
     uint8_t inputBlocked = 0;
+    //! The outfitter is open over the hunt.
+    uint8_t shopOpen = 0;
     uint8_t campaignQuestion = 0;
     uint8_t endConfirmed = 0;
     int32_t previousClock = 0;
@@ -359,8 +363,6 @@ protected:
     virtual bool HunterNearProximitySound() const;
     //! Claims the trophy of a dead creature.
     virtual void ClaimTrophy(Creature* creature);
-    //! Buys the season's offered tags the hunter can afford.
-    virtual void BuyTags(int32_t season);
     //! Makes the footstep pair of the area's weather (the snow pair in snow).
     virtual void CreateFootstepSounds();
 
