@@ -602,16 +602,17 @@ void OutfitterScreen::StorePack()
     if (!InHunt())
         return;
     Hunter& hunter = *gHuntSession->hunter;
+    // The quick slots keep their tools while the shop is open: RestorePack remembers them
+    // there and takes them back out of the pack.
     for (int32_t quick = 0; quick < kShopQuickSlots; ++quick)
     {
-        Tool*& tool = hunter.quickSlots[quick];
-        if (tool == nullptr)
+        Tool* tool = hunter.quickSlots[quick];
+        if (tool == nullptr || std::find(std::begin(hunter.pack), std::end(hunter.pack), tool) != std::end(hunter.pack))
             continue;
         for (Tool*& packed : hunter.pack)
             if (packed == nullptr)
             {
                 packed = tool;
-                tool = nullptr;
                 break;
             }
     }

@@ -46,7 +46,7 @@ public:
     //! With the settings line on: weapons, optics and the map, radio and GPS from the pack
     //! into their quick slots.
     virtual void AutoFillQuickSlots();
-    //! The hunter's quick-slot tools into the pack, then the record's pack from it.
+    //! The hunter's quick-slot tools into the pack too, then the record's pack from it.
     virtual void StorePack();
     //! The hunter's pack rebuilt from the record; remembered quick items back in place.
     virtual void RestorePack();
