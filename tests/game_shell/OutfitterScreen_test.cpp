@@ -18,6 +18,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -422,4 +423,64 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->quickSlots[2], binoculars);
     EXPECT_EQ(HunterPackIds(), Pack({21, -1, 4}));
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
+}
+
+// Random clicks on the tabs, the arrows, the rows and the pack slots, with double-clicks and
+// answers to whatever opens, over a record with ids outside the list: the tab, the scroll,
+// the selection and the visible rows stay inside their tables, and the pack holds only what
+// it held or ids of the list.
+TEST_F(Outfitter, RandomClicksKeepEveryIndexInsideItsTable)
+{
+    std::mt19937 random(5722);
+    const Ids hostile = Pack({500, -7, 27, 12, 77, -1, 1000000, 3});
+    std::copy(hostile.begin(), hostile.end(), Career().packItems);
+    Career().ammoItems[0] = 99;
+    Career().ammoItems[1] = 30;
+    Career().outfit = 4000;
+    Open();
+    for (int step = 0; step < 400; ++step)
+    {
+        SCOPED_TRACE(step);
+        switch (random() % 6)
+        {
+        case 0:
+            Click(shop->tabButtons[random() % OutfitterShop::kTabs]);
+            break;
+        case 1:
+            Click(random() % 2 ? shop->upButton : shop->downButton);
+            break;
+        case 2:
+            BuyRow(static_cast<int32_t>(random() % 4));
+            break;
+        case 3:
+            PackSlot(static_cast<int32_t>(random() % 12), static_cast<int32_t>(random() % 2));
+            break;
+        case 4:
+            ClickAt(shop->x0 + 180, shop->y0 + 210 + 30 * static_cast<int32_t>(random() % 3) + 5);
+            break;
+        default:
+            for (MessageDialog* dialog : {shop->message, shop->removalQuestion, shop->autoEquipQuestion})
+                if (dialog != nullptr)
+                {
+                    Answer(dialog, random() % 2 == 0);
+                    break;
+                }
+        }
+        ASSERT_GE(shop->tab, 0);
+        ASSERT_LT(shop->tab, OutfitterShop::kTabs);
+        ASSERT_GE(shop->scroll, shop->shop.ScrollFloor(shop->tab));
+        ASSERT_LE(shop->scroll, shop->shop.ScrollCeiling(shop->tab));
+        ASSERT_GE(shop->selectedRow, -1);
+        ASSERT_LT(shop->selectedRow, OutfitterScreen::kRows);
+        int32_t rows[OutfitterScreen::kRows];
+        shop->VisibleRows(rows);
+        for (int32_t id : rows)
+            ASSERT_TRUE(id == -1 || shop->GetItemInfo(id) != nullptr) << id;
+        for (int slot = 0; slot < 12; ++slot)
+        {
+            const int32_t id = Career().packItems[slot];
+            ASSERT_TRUE(id == -1 || id == hostile[slot] || (id >= 0 && id < kShopItemCount)) << slot << ": " << id;
+        }
+        app.Render();
+    }
 }
