@@ -510,8 +510,8 @@ std::vector<ScreenText> OutfitterScreen::ShopTexts() const
         const auto lines = WrapWords(info->description, kDescriptionWidth,
                                      [](const std::string& text) { return HalfWidth(GameApp::kRegularFont, text); });
         for (size_t line = 0; line < lines.size(); ++line)
-            texts.push_back(MakeText(GameApp::kRegularFont, x0 + 101, y0 + 136 + 78 * row + 10 * static_cast<int32_t>(line),
-                                     0.5f, lines[line]));
+            texts.push_back(MakeText(GameApp::kRegularFont, x0 + 101,
+                                     y0 + 136 + 78 * row + 10 * static_cast<int32_t>(line), 0.5f, lines[line]));
     }
     if (shop.paying)
     {
@@ -536,7 +536,8 @@ std::vector<ScreenText> OutfitterScreen::ShopTexts() const
     {
         texts.push_back(MakeText(GameApp::kRegularFont, x0 + 176, y0 + 174, 1.0f, "Choose Scope:"));
         for (int32_t choice = 0; choice < 3; ++choice)
-            texts.push_back(MakeText(GameApp::kRegularFont, x0 + 176, y0 + 210 + 30 * choice, 1.0f, kScopeChoices[choice]));
+            texts.push_back(
+                MakeText(GameApp::kRegularFont, x0 + 176, y0 + 210 + 30 * choice, 1.0f, kScopeChoices[choice]));
     }
     return texts;
 }
@@ -627,7 +628,10 @@ void OutfitterScreen::RestorePack()
     Hunter& hunter = *gHuntSession->hunter;
     const CareerRecord& career = Career();
     auto inRecord = [&](int32_t id)
-    { return id >= 0 && std::find(std::begin(career.packItems), std::end(career.packItems), id) != std::end(career.packItems); };
+    {
+        return id >= 0 &&
+               std::find(std::begin(career.packItems), std::end(career.packItems), id) != std::end(career.packItems);
+    };
     int32_t remembered[kShopQuickSlots];
     for (int32_t quick = 0; quick < kShopQuickSlots; ++quick)
     {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <iterator>
 
 namespace
 {
@@ -213,8 +212,8 @@ OutfitterShop::Result OutfitterShop::Buy(int32_t id, int32_t tab)
         return BuyAmmo(id);
     if (info->category == kWeapons)
     {
-        const auto weapons =
-            std::count_if(std::begin(career.packItems), std::end(career.packItems), [&](int32_t held) { return IsWeapon(held); });
+        const auto weapons = std::count_if(std::begin(career.packItems), std::end(career.packItems),
+                                           [&](int32_t held) { return IsWeapon(held); });
         if (weapons >= 2)
             return {Outcome::Refused, kTwoGuns};
         if (ScopeEntry(id) >= 0)

@@ -508,10 +508,12 @@ class GameOutfitter : public GameFront
 protected:
     bool StartInShop(const char* pack)
     {
-        const std::pair<const char*, const char*> variables[] = {
-            {"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"}, {"HUNTPLAY_START_AREA", "0"},
-            {"HUNTPLAY_START_SEED", "11"},                {"HUNTPLAY_START_PACK", pack},
-            {"HUNTPLAY_START_CASH", "5000"},              {"HUNTPLAY_START_OUTFITTER", "1"}};
+        const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                                 {"HUNTPLAY_START_AREA", "0"},
+                                                                 {"HUNTPLAY_START_SEED", "11"},
+                                                                 {"HUNTPLAY_START_PACK", pack},
+                                                                 {"HUNTPLAY_START_CASH", "5000"},
+                                                                 {"HUNTPLAY_START_OUTFITTER", "1"}};
         for (const auto& [name, value] : variables)
             setenv(name, value, 1);
         game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);

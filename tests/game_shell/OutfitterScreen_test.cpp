@@ -161,9 +161,9 @@ protected:
 TEST_F(Outfitter, TheBackgroundFollowsTheScreenWidthAndEverythingIsReleasedOnLeaving)
 {
     const std::map<int32_t, std::string> backgrounds = {{640, "GameData/Menus/Equip/Equip.tga"},
-                                                         {800, "GameData/Menus/Equip/Equip800.tga"},
-                                                         {1024, "GameData/Menus/Equip/Equip1024.tga"},
-                                                         {1280, "GameData/Menus/Equip/Equip.tga"}};
+                                                        {800, "GameData/Menus/Equip/Equip800.tga"},
+                                                        {1024, "GameData/Menus/Equip/Equip1024.tga"},
+                                                        {1280, "GameData/Menus/Equip/Equip.tga"}};
     for (const auto& [width, path] : backgrounds)
     {
         SCOPED_TRACE(width);
@@ -363,12 +363,21 @@ TEST_F(OutfitterInHunt, AutoFillPutsWeaponsOpticsAndTheFixedItemsIntoTheirQuickS
         std::array<int32_t, 8> quickAfter;
         Ids packAfter;
     } cases[] = {
-        {"weapons to 0 then 1, a third stays", {12, 27, 3, 17}, -1, {12, 3, -1, -1, -1, 27, -1, -1},
+        {"weapons to 0 then 1, a third stays",
+         {12, 27, 3, 17},
+         -1,
+         {12, 3, -1, -1, -1, 27, -1, -1},
          Pack({-1, -1, -1, 17})},
-        {"16 outranks 0, which goes back to 16's pack slot", {0, 16, 1, 15}, -1, {-1, -1, 16, -1, -1, -1, -1, -1},
+        {"16 outranks 0, which goes back to 16's pack slot",
+         {0, 16, 1, 15},
+         -1,
+         {-1, -1, 16, -1, -1, -1, -1, -1},
          Pack({-1, 0, 1, 15})},
         {"1 replaces 0, 15 replaces 1", {1, 0, 15}, -1, {-1, -1, 15, -1, -1, -1, -1, -1}, Pack({-1, 0, 1})},
-        {"the map, radio and GPS only into empty slots", {2, 4, 27, 21}, 46, {-1, -1, -1, 46, 4, 27, -1, -1},
+        {"the map, radio and GPS only into empty slots",
+         {2, 4, 27, 21},
+         46,
+         {-1, -1, -1, 46, 4, 27, -1, -1},
          Pack({2, -1, -1, 21})},
     };
     for (const auto& entry : cases)

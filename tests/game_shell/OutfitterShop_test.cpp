@@ -99,6 +99,8 @@ OutfitterShop::Result Sell(OutfitterShop& shop, int32_t slot)
 TEST_F(OutfitterShopTest, RulesOverTheRecord)
 {
     const int32_t half12 = ShopPrice(12) / 2, half30 = ShopPrice(30) / 2;
+    // One row a rule, read across: before, the step, the message, the cash and the record after.
+    // clang-format off
     const RuleCase cases[] = {
         {"selling a rifle with its ammunition refunds both by half and empties the slot", PackOf({12, 27}), {30, 28}, 6,
          false, false, [](OutfitterShop& s) { return Sell(s, 0); }, nullptr, half12 + half30, PackOf({-1, 27}),
@@ -146,6 +148,7 @@ TEST_F(OutfitterShopTest, RulesOverTheRecord)
          },
          nullptr, 0, PackOf({-1, -7, 27}), {99, -3}, 1234},
     };
+    // clang-format on
     for (const RuleCase& rule : cases)
     {
         SCOPED_TRACE(rule.name);
@@ -192,7 +195,8 @@ TEST_F(OutfitterShopTest, ARifleWaitsForTheChooserAndTheScopeIsFree)
     EXPECT_FALSE(shop.ChooseScope(1)) << "no rifle waits any more";
 
     // The scope entries of the table, and none for other weapons.
-    const std::pair<int32_t, int32_t> entries[] = {{12, 1}, {13, 2}, {17, 3}, {18, 4}, {59, 13}, {62, 14}, {3, -1}, {19, -1}};
+    const std::pair<int32_t, int32_t> entries[] = {{12, 1},  {13, 2},  {17, 3}, {18, 4},
+                                                   {59, 13}, {62, 14}, {3, -1}, {19, -1}};
     for (const auto& [rifle, entry] : entries)
         EXPECT_EQ(OutfitterShop::ScopeEntry(rifle), entry) << rifle;
 }
@@ -253,10 +257,22 @@ TEST_F(OutfitterShopTest, TheWeaponTableGivesAmmunitionPartnersAndLabels)
         int32_t weapon, ammo0, ammo1;
         const char* label;
     } rows[] = {
-        {3, 28, 29, "12-ga"},     {48, 28, 29, "12g-d"},      {49, 28, 29, "12g-t"},          {12, 30, 31, ".243"},
-        {13, 32, 33, ".270"},     {17, 36, 37, ".338"},       {18, 34, 35, ".30-06"},         {19, 38, 39, "Recurve"},
-        {20, 38, 39, "Compound"}, {65, 38, 39, "Single-Cam"}, {40, 41, 42, ".50 Calloway"},   {50, 53, 54, "20-ga"},
-        {51, 55, 56, ".22"},      {52, 57, 58, ".44"},        {59, 60, 61, "7mm"},            {62, 63, 64, ".300"},
+        {3, 28, 29, "12-ga"},
+        {48, 28, 29, "12g-d"},
+        {49, 28, 29, "12g-t"},
+        {12, 30, 31, ".243"},
+        {13, 32, 33, ".270"},
+        {17, 36, 37, ".338"},
+        {18, 34, 35, ".30-06"},
+        {19, 38, 39, "Recurve"},
+        {20, 38, 39, "Compound"},
+        {65, 38, 39, "Single-Cam"},
+        {40, 41, 42, ".50 Calloway"},
+        {50, 53, 54, "20-ga"},
+        {51, 55, 56, ".22"},
+        {52, 57, 58, ".44"},
+        {59, 60, 61, "7mm"},
+        {62, 63, 64, ".300"},
         {66, 67, -1, ".72 Brakewater"},
     };
     for (const auto& row : rows)

@@ -22,8 +22,8 @@ inline int32_t ShopCategory(int32_t id)
 {
     static constexpr int32_t optics[] = {0, 1, 15, 16};
     static constexpr int32_t weapons[] = {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
-    static constexpr int32_t ammo[] = {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42,
-                                       53, 54, 55, 56, 57, 58, 60, 61, 63, 64, 67};
+    static constexpr int32_t ammo[] = {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41,
+                                       42, 53, 54, 55, 56, 57, 58, 60, 61, 63, 64, 67};
     auto in = [id](const auto& list) { return std::find(std::begin(list), std::end(list), id) != std::end(list); };
     if (in(optics))
         return 2;
@@ -58,5 +58,6 @@ inline void WriteShopItems()
 {
     std::ofstream items("GameData/Items/iteminfo.txt");
     for (int32_t id = 0; id < kShopItemCount; ++id)
-        items << "Item" << id << "," << ShopPrice(id) << ",F" << id << "," << ShopCategory(id) << ",Gear " << id << "\n";
+        items << "Item" << id << "," << ShopPrice(id) << ",F" << id << "," << ShopCategory(id) << ",Gear " << id
+              << "\n";
 }

@@ -83,8 +83,9 @@ public:
         {
             for (int y = top; y < top + h; ++y)
                 for (int x = left; x < left + w; ++x)
-                    picture.Set(x, y, y - top < 2 || top + h - y <= 2 || x - left < 2 || left + w - x <= 2 ? 0xFFB09060
-                                                                                                    : 0xFF2A2214);
+                    picture.Set(x, y,
+                                y - top < 2 || top + h - y <= 2 || x - left < 2 || left + w - x <= 2 ? 0xFFB09060
+                                                                                                     : 0xFF2A2214);
         };
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
