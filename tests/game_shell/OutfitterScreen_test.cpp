@@ -6,6 +6,7 @@
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
+#include "game/platform/BitmapFont.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
@@ -492,4 +493,50 @@ TEST_F(Outfitter, RandomClicksKeepEveryIndexInsideItsTable)
         }
         app.Render();
     }
+}
+
+// A row shows the name, the price right-aligned on x0+351 and the description wrapped into
+// lines of at most 252 pixels of half-size text, 10 pixels apart; the cash sits under the
+// list, centred on x0+338.
+TEST_F(Outfitter, RowsShowNamePriceAndTheWrappedDescription)
+{
+    host.device.screenWidth = 800;
+    host.device.screenHeight = 600;
+    const std::string description =
+        "A long description of a pup tent that sleeps one hunter and pitches fast "
+        "in any weather the area brings through the season, from the first frost of the early "
+        "weeks to the deep snow of the late ones, and packs small";
+    std::snprintf(shop->items.items[5].description, sizeof shop->items.items[5].description, "%s", description.c_str());
+    Open();
+    BitmapFont* regular = app.fonts[GameApp::kRegularFont];
+    BitmapFont* small = app.fonts[GameApp::kSmallFont];
+    ASSERT_NE(regular, nullptr);
+    const int32_t x0 = 80, y0 = 60;
+    std::vector<ScreenText> lines;
+    bool name = false, price = false, cash = false;
+    for (const ScreenText& text : shop->ShopTexts())
+    {
+        // Row 2 of the camping list is the pup tent (id 5).
+        if (text.y == y0 + 124 + 156 && text.text == "Item5")
+            name = text.x == x0 + 101 && text.font == GameApp::kSmallFont;
+        if (text.y == y0 + 124 + 156 && text.text == "Price: $51")
+            price = text.x + static_cast<int32_t>(small->GetTextWidth("Price: $51") * 0.5f) == x0 + 351;
+        if (text.y >= y0 + 136 + 156 && text.y < y0 + 124 + 78 * 3 && text.x == x0 + 101)
+            lines.push_back(text);
+        if (text.text == "$5000")
+            cash = text.y == y0 + 454 &&
+                   std::abs(text.x + static_cast<int32_t>(small->GetTextWidth("$5000") * 0.25f) - (x0 + 338)) <= 1;
+    }
+    EXPECT_TRUE(name);
+    EXPECT_TRUE(price);
+    EXPECT_TRUE(cash);
+    ASSERT_GE(lines.size(), 2u);
+    std::string joined;
+    for (size_t line = 0; line < lines.size(); ++line)
+    {
+        EXPECT_EQ(lines[line].y, y0 + 136 + 156 + 10 * static_cast<int32_t>(line));
+        EXPECT_LE(regular->GetTextWidth(lines[line].text.c_str()) * 0.5f, 252.0f) << lines[line].text;
+        joined += (line == 0 ? "" : " ") + lines[line].text;
+    }
+    EXPECT_EQ(joined, description);
 }
