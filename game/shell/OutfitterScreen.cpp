@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -347,8 +346,8 @@ void OutfitterScreen::ScopeChooserClick(int32_t x, int32_t y)
         if (y >= top - 4 && y < top + 20)
         {
             scopeChooserOpen = 0;
-            if (!shop.ChooseScope(choice))
-                Tell("Your pack is full.");
+            if (const char* refusal = shop.ChooseScope(choice).message)
+                Tell(refusal);
             return;
         }
     }

@@ -231,19 +231,21 @@ OutfitterShop::Result OutfitterShop::Buy(int32_t id, int32_t tab)
     return {Outcome::Bought, nullptr};
 }
 
-bool OutfitterShop::ChooseScope(int32_t choice)
+OutfitterShop::Result OutfitterShop::ChooseScope(int32_t choice)
 {
     const int32_t rifle = pendingScopeRifle;
     pendingScopeRifle = -1;
     const int32_t entry = ScopeEntry(rifle);
+    if (entry < 0)
+        return {};
     const int32_t slot = FirstEmptyPackSlot();
-    if (entry < 0 || slot < 0)
-        return false;
+    if (slot < 0)
+        return {Outcome::Refused, kPackFull};
     career.scopes[entry] = std::clamp(choice, 0, 2);
     career.packItems[slot] = rifle;
     Pay(rifle);
     packBought[slot] = 1;
-    return true;
+    return {Outcome::Bought, nullptr};
 }
 
 bool OutfitterShop::Sell(int32_t slot)

@@ -45,9 +45,9 @@ public:
     //! Buys the item from the tab's list.
     Result Buy(int32_t id, int32_t tab);
     //! The chooser's answer for the pending rifle: 0 no scope, 1 the 4X, 2 the 6X scope. The
-    //! rifle goes into the first empty pack slot and is paid; the scope is free. False when no
-    //! rifle waits or the pack is full by then.
-    bool ChooseScope(int32_t choice);
+    //! rifle goes into the first empty pack slot and is paid; the scope is free. Refused
+    //! without a message when no rifle waits.
+    Result ChooseScope(int32_t choice);
     //! Sells pack slot n: its refund, and for a weapon its ammunition out of both slots with
     //! theirs. False for an empty slot or n outside the pack.
     bool Sell(int32_t slot);

@@ -184,7 +184,7 @@ TEST_F(OutfitterShopTest, ARifleWaitsForTheChooserAndTheScopeIsFree)
     EXPECT_EQ(career.cash, kStartCash);
     EXPECT_EQ(Held(career).pack, PackOf({27}));
 
-    EXPECT_TRUE(shop.ChooseScope(2));
+    EXPECT_EQ(shop.ChooseScope(2).outcome, OutfitterShop::Outcome::Bought);
     EXPECT_EQ(Held(career).pack, PackOf({27, 59}));
     EXPECT_EQ(career.scopes[13], 2);
     EXPECT_EQ(career.cash, kStartCash - ShopPrice(59));
@@ -192,7 +192,20 @@ TEST_F(OutfitterShopTest, ARifleWaitsForTheChooserAndTheScopeIsFree)
     // Bought in this visit: sold back at full price, with nothing else touched.
     EXPECT_TRUE(shop.Sell(1));
     EXPECT_EQ(career.cash, kStartCash);
-    EXPECT_FALSE(shop.ChooseScope(1)) << "no rifle waits any more";
+    EXPECT_EQ(shop.ChooseScope(1).outcome, OutfitterShop::Outcome::Refused) << "no rifle waits any more";
+    EXPECT_EQ(Held(career).pack, PackOf({27}));
+
+    // The chooser opens whatever the pack holds; a full pack refuses the rifle there, free.
+    const Pack full = PackOf({2, 4, 5, 10, 11, 14, 21, 22, 23, 24, 25, 26});
+    Give(career, full, {-1, -1}, 6);
+    const int32_t cash = career.cash;
+    ASSERT_EQ(shop.Buy(12, OutfitterShop::kWeapons).outcome, OutfitterShop::Outcome::ChooseScope);
+    const OutfitterShop::Result refused = shop.ChooseScope(1);
+    EXPECT_EQ(refused.outcome, OutfitterShop::Outcome::Refused);
+    EXPECT_STREQ(refused.message, "Your pack is full.");
+    EXPECT_EQ(Held(career).pack, full);
+    EXPECT_EQ(career.scopes[1], 0);
+    EXPECT_EQ(career.cash, cash);
 
     // The scope entries of the table, and none for other weapons.
     const std::pair<int32_t, int32_t> entries[] = {{12, 1},  {13, 2},  {17, 3}, {18, 4},
@@ -284,7 +297,9 @@ TEST_F(OutfitterShopTest, TheWeaponTableGivesAmmunitionPartnersAndLabels)
         EXPECT_STREQ(OutfitterShop::WeaponLabel(row.weapon), row.label);
         EXPECT_EQ(OutfitterShop::PartnerOf(row.ammo0), row.ammo1);
         if (row.ammo1 >= 0)
+        {
             EXPECT_EQ(OutfitterShop::PartnerOf(row.ammo1), row.ammo0);
+        }
     }
     EXPECT_EQ(OutfitterShop::WeaponLabel(27), nullptr);
     EXPECT_EQ(OutfitterShop::PartnerOf(67), -1);
