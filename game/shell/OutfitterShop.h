@@ -60,7 +60,8 @@ public:
 
     //! The items of a tab, in id order; the custom map's camping list has no area map.
     std::vector<int32_t> TabItems(int32_t tab) const;
-    //! The first scroll position of a tab.
+    //! The first scroll position of a tab: 0 for all, the custom map's area map being left out
+    //! of its list rather than scrolled past.
     int32_t ScrollFloor(int32_t tab) const;
     //! The largest scroll position of a tab (never below its floor).
     int32_t ScrollCeiling(int32_t tab) const;
