@@ -72,6 +72,8 @@ public:
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
     bool SetActiveTool(Tool* tool);
+    //! Buys the season's offered tags the hunter can afford (the outfitter's auto-equip too).
+    virtual void BuyTags(int32_t season);
     //! Takes the tool out of every place of the hunt that points at it, before it is
     //! destroyed: the active tool (deactivated), the dragged tool, the placed attractors and
     //! the hunter's slots, vehicle, shelter and weapon.
@@ -279,6 +281,8 @@ public:
     uint8_t inputBlocked = 0;
     //! An in-hunt panel (menu, shop, card, conversation, saved games) is open.
     uint8_t panelOpen = 0;
+    //! The outfitter is open over the hunt.
+    uint8_t shopOpen = 0;
     uint8_t campaignQuestion = 0;
     uint8_t endConfirmed = 0;
     int32_t previousClock = 0;
@@ -361,8 +365,6 @@ protected:
     virtual bool HunterNearProximitySound() const;
     //! Claims the trophy of a dead creature.
     virtual void ClaimTrophy(Creature* creature);
-    //! Buys the season's offered tags the hunter can afford.
-    virtual void BuyTags(int32_t season);
     //! Makes the footstep pair of the area's weather (the snow pair in snow).
     virtual void CreateFootstepSounds();
 

@@ -28,6 +28,8 @@ constexpr int32_t kLodgeArea = -4;
 constexpr int32_t kTrackFinderSlot = 7;
 } // namespace
 
+void Hunter::ApplyOutfit() {}
+
 void Hunter::SetSlotItem(int32_t n, int32_t id)
 {
     if (id < 0 || n < 0 || n >= kPackSlots)

@@ -393,6 +393,21 @@ TEST_F(GameData, EveryPathTheHuntHubTheGuideAndTheCustomMapsNameExists)
         EXPECT_TRUE(fs::exists(root / path)) << path;
 }
 
+TEST_F(GameData, EveryPathTheOutfitterNamesExists)
+{
+    const std::string equip = "GameData/Menus/Equip/";
+    std::vector<std::string> paths = {"GameData/Menus/dialog.tga"};
+    for (const char* picture :
+         {"Equip.tga", "Equip800.tga", "Equip1024.tga", "CashBar.tga", "ScrollBar.tga", "slider.tga", "SelBox.tga"})
+        paths.push_back(equip + picture);
+    for (const char* stem :
+         {"Continue", "eq", "UpArrow", "DownArrow", "Camping", "Clothing", "Optics", "Hunting", "Weapons", "Ammo"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(equip + stem + face + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::exists(root / path)) << path;
+}
+
 TEST_F(GameData, TheAreasTagLinesNameSpeciesOfTheSpeciesFile)
 {
     FolderGuard folder;

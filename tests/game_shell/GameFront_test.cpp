@@ -496,3 +496,92 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
     EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
 }
+
+namespace
+{
+const std::string kEquip = "GameData/Menus/Equip/Equip.tga";
+
+//! The game started into the first hunting area with the pack and the cash, the outfitter
+//! opened over the hunt as the expert hunter opens it.
+class GameOutfitter : public GameFront
+{
+protected:
+    bool StartInShop(const char* pack)
+    {
+        const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                                 {"HUNTPLAY_START_AREA", "0"},
+                                                                 {"HUNTPLAY_START_SEED", "11"},
+                                                                 {"HUNTPLAY_START_PACK", pack},
+                                                                 {"HUNTPLAY_START_CASH", "5000"},
+                                                                 {"HUNTPLAY_START_OUTFITTER", "1"}};
+        for (const auto& [name, value] : variables)
+            setenv(name, value, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const auto& variable : variables)
+            unsetenv(variable.first);
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad() && WaitFor(kEquip);
+    }
+
+    //! The centre of an item's icon.
+    uint32_t IconCentre(const char* folder) const
+    {
+        return Picture(std::string("GameData/Items/") + folder + "/icon.tga", 32, 32);
+    }
+    //! The centre of the outfitter's pack slot.
+    uint32_t PackSlotCentre(int slot) const
+    {
+        return display.Pixel(window, 411 + 73 * (slot % 3) + 32, 63 + 72 * (slot / 3) + 32);
+    }
+    //! The centre of the hunt's quick slot (F1 is 0).
+    uint32_t QuickSlotCentre(int slot) const { return display.Pixel(window, 64 * (slot + 1) + 32, 480 - 64 + 32); }
+
+    void Answer(bool yes) { ClickAt(160 + (yes ? 157 : 210), 140 + 163); }
+};
+} // namespace
+
+// The hunter's pack folds into the shop; a sale and a purchase change it, and Esc goes back
+// into the hunt, where the settings' quick-slot fill puts the GPS on F6.
+TEST_F(GameOutfitter, OverTheHuntSellingAndBuyingThenEscRebuildsTheHuntersSlots)
+{
+    ASSERT_TRUE(StartInShop("27,14,46")) << game->Output();
+    // A new career's first hunt asks first; No leaves the pack as it is.
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(false);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    EXPECT_EQ(PackSlotCentre(0), IconCentre("GPS"));
+    EXPECT_EQ(PackSlotCentre(1), IconCentre("Canteen"));
+    EXPECT_EQ(PackSlotCentre(2), IconCentre("Camera"));
+
+    // Sell the camera.
+    ClickAt(411 + 146, 63);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(true);
+    ASSERT_TRUE(WaitUntil([&]() { return PackSlotCentre(2) == Picture(kEquip, 411 + 146 + 32, 63 + 32); }, 10));
+    // Buy the pup tent, the first camping row, with a double-click: it takes the free slot.
+    display.MovePointer(60, 150);
+    usleep(100000);
+    display.Click();
+    display.Click();
+    EXPECT_TRUE(WaitUntil([&]() { return PackSlotCentre(2) == IconCentre("Tent1"); }, 10));
+
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(kEquip); }, 10)) << "back in the hunt";
+    EXPECT_TRUE(WaitUntil([&]() { return QuickSlotCentre(5) == IconCentre("GPS"); }, 10));
+    EXPECT_NE(QuickSlotCentre(0), IconCentre("Canteen"));
+}
+
+// Yes to the first hunt's question equips the hunter for the area: the shop shows the kit,
+// and back in the hunt the GPS of the kit is on F6.
+TEST_F(GameOutfitter, TheFirstHuntsAutoEquipFillsThePackForTheArea)
+{
+    ASSERT_TRUE(StartInShop("46")) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(true);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    EXPECT_TRUE(WaitUntil([&]() { return PackSlotCentre(4) == IconCentre("GPS"); }, 10));
+    EXPECT_EQ(PackSlotCentre(8), IconCentre("Canteen"));
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(kEquip); }, 10)) << "back in the hunt";
+    EXPECT_TRUE(WaitUntil([&]() { return QuickSlotCentre(5) == IconCentre("GPS"); }, 10));
+}
