@@ -63,10 +63,6 @@ protected:
     {
         ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        for (const char* name : kPictures)
-            host.device.files[std::string("GameData/People/") + name] = PictureFile{
-                std::string(name) == "window.tga" ? 320 : 64, std::string(name) == "window.tga" ? 200 : 32,
-                kFormatARGB32, true};
         WriteHints("0\nFine\nYou shot a doe.\n-\n3\nRival\nMy buck!\n-\n9\nOdd\nNobody speaks.\n-\n");
     }
 
