@@ -93,13 +93,16 @@ void RivalHunter::ForgetTarget(const Creature* creature)
 
 bool RivalHunter::Load(SpeciesInfo* info)
 {
+    // After the body: the creature's Load releases what it held, the shared sounds with it.
+    if (!Creature::Load(info))
+        return false;
     if (!walkSound)
         walkSound = MakeSound("Sound/RivalWalk.wav");
     if (!rifleSound)
         rifleSound = MakeSound("Sound/RivalFire.wav");
     if (!bowSound)
         bowSound = MakeSound("Sound/Rec_bow/fire.wav");
-    return Creature::Load(info);
+    return true;
 }
 
 void RivalHunter::Release()

@@ -40,7 +40,7 @@ public:
     ~RivalHunter() override;
 
     const Matrix4* Update(float seconds) override;
-    //! The shared sounds when they do not exist yet, then the creature's body.
+    //! The creature's body, then the shared sounds when they do not exist yet.
     bool Load(SpeciesInfo* info) override;
     //! The creature's release, then the shared sounds are deleted.
     void Release() override;

@@ -707,6 +707,8 @@ TEST_F(AreaLoadTest, TheRivalOfEachLevelAndThePeopleHuntEveryAreaForAFewHundredF
         EXPECT_EQ(rival->state, Creature::kTravelling);
         const Vector3 offset = rival->position - hunt->hunter->position;
         EXPECT_NEAR(std::sqrt(offset.x * offset.x + offset.z * offset.z), 10.0f, 1e-3f);
+        for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
+            EXPECT_NE(shared, nullptr);
         const float ranges[] = {100, 150, 250, 200, 300, 400, 500};
         EXPECT_FLOAT_EQ(rival->range, ranges[level - 1]);
 
@@ -751,6 +753,7 @@ TEST_F(AreaLoadTest, TheRivalOfEachLevelAndThePeopleHuntEveryAreaForAFewHundredF
         EXPECT_EQ(leftovers, 0);
         app.SetScreen(nullptr);
         hunt->UnloadArea(false);
+        EXPECT_EQ(RivalHunter::walkSound, nullptr);
     }
     EXPECT_GT(rivalKills, 0);
 }

@@ -8,11 +8,14 @@
 #include "game/hunt/RivalHunter.h"
 #include "game/platform/GrannyModel.h"
 #include "qFrame/qCamera.h"
+#include "sound/Sound3D.h"
+#include "support/HuntDataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -312,6 +315,20 @@ TEST_F(PeopleTest, NoReachableWaypointRestsTheRivalForThreeGameHours)
     for (int attempt = 0; attempt < 20 && rival->waypoint != dry; ++attempt)
         rival->PickDestination();
     EXPECT_EQ(rival->waypoint, dry);
+}
+
+TEST_F(PeopleTest, TheRivalsSharedSoundsLiveFromItsLoadToItsRelease)
+{
+    std::filesystem::create_directories("Sound/Rec_bow");
+    for (const char* path : {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav"})
+        WriteSilentWav(path);
+    RivalHunter* rival = Rival(-100.0f, 300.0f, 5);
+    for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
+        EXPECT_NE(shared, nullptr);
+    counting.creatures.Remove(rival);
+    delete rival;
+    for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
+        EXPECT_EQ(shared, nullptr);
 }
 
 TEST_F(PeopleTest, TheRivalsSequenceStopsBeyondTheNearClipAndItCannotBeHit)
