@@ -32,6 +32,7 @@
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainDB.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -359,7 +360,9 @@ void HuntSession::RemoveCreature(Creature* creature)
 {
     if (updatingWorld)
     {
-        leaving.push_back(creature);
+        // Asked twice in one walk (a rival's kill that is also claimed) it still goes once.
+        if (std::find(leaving.begin(), leaving.end(), creature) == leaving.end())
+            leaving.push_back(creature);
         return;
     }
     creatures.Remove(creature);

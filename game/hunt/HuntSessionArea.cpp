@@ -205,9 +205,7 @@ void HuntSession::ShowProgress(int percent, const char* text)
     ShowLoadProgress(percent, text);
 }
 
-void HuntSession::PlaceRival() {}
 void HuntSession::SpawnAnimals() {}
-void HuntSession::AddPerson(SpeciesInfo*, qTerrainObject*) {}
 void HuntSession::LoadAmbientModels() {}
 void HuntSession::DeleteAmbientModels() {}
 void HuntSession::ReadTerrainInfo() {}

@@ -3,6 +3,7 @@
 #include "DemoDataFixture.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/HintRecords.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
@@ -260,5 +261,28 @@ TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
     }
     for (auto* node = ammo.head; node; node = node->next)
         EXPECT_GT(node->item->referenceRange, 0) << node->item->name;
+}
+TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
+{
+    for (const char* name : {"warden", "OrrinDalby", "WadePellam", "ColeVarnum", "HaleBrisco", "NedColvane",
+                             "RoyTessing", "AmosTobrecht", "window", "okb", "okd", "oko"})
+    {
+        const std::string path = std::string("GameData/People/") + name + ".tga";
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    }
+    for (const char* path : {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav",
+                             "Sound/Warden/v1.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    // Records 0 to 22, each with a portrait the box has and a body.
+    std::vector<HintRecord> records;
+    ASSERT_TRUE(ReadHintFile("GameData/People/helper.txt", &records));
+    ASSERT_EQ(records.size(), 23u);
+    for (const HintRecord& record : records)
+    {
+        EXPECT_GE(record.portrait, 0) << record.title;
+        EXPECT_LT(record.portrait, 8) << record.title;
+        EXPECT_FALSE(record.body.empty()) << record.title;
+        EXPECT_EQ(record.body.back() == '\n', false) << record.title;
+    }
 }
 } // namespace

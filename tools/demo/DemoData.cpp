@@ -13,6 +13,7 @@
 #include "DemoModels.h"
 #include "DemoMissions.h"
 #include "DemoMovies.h"
+#include "DemoPeople.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "DemoWeather.h"
@@ -413,6 +414,8 @@ private:
         WriteFiles(DemoWeatherFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
+        SavePictures(DemoPeoplePictures());
+        WriteFiles(DemoPeopleFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
