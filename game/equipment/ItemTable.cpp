@@ -5,6 +5,8 @@
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
 #include "game/hunt/HuntSession.h"
+#include "game/shell/LoadGamePanel.h"
+#include "game/shell/SaveGamePanel.h"
 
 #include <array>
 #include <memory>
@@ -39,6 +41,8 @@ constexpr size_t kSetupToolCount = static_cast<size_t>(SetupTool::Count);
 std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
 {
     std::array<ItemMaker, kSetupToolCount> makers{};
+    makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;
+    makers[static_cast<size_t>(SetupTool::LoadGamePanel)] = &Make<LoadGamePanel>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;

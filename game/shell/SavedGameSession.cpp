@@ -41,14 +41,14 @@ std::vector<qTerrainObject*> VehiclesOfKind(const HuntSession& session, const ch
             found.push_back(object);
     return found;
 }
+} // namespace
 
-void Warn(const std::string& text)
+void LogSavedGameWarning(const std::string& text)
 {
     std::fprintf(stderr, "Warning: %s\n", text.c_str());
     if (gGameApp && gGameApp->device)
         gGameApp->device->DebugLog("Warning: %s", text.c_str());
 }
-} // namespace
 
 std::string SavedGamePath(const std::string& name)
 {
@@ -257,7 +257,7 @@ bool LoadSavedGame(const std::string& path, bool fromPanel)
     std::string error;
     if (!ReadSavedGameFile(path, game, error))
     {
-        Warn(error);
+        LogSavedGameWarning(error);
         return false;
     }
     GameApp& app = *gGameApp;

@@ -21,6 +21,9 @@ std::string SavedGamePath(const std::string& name);
 //! The first 64 "Saves/*.sav" names, sorted, without folder and extension.
 std::vector<std::string> ListSavedGames();
 
+//! A "Warning:" line with the text, on the error output and in the renderer's log.
+void LogSavedGameWarning(const std::string& text);
+
 //! The sky type of a clock value: hours 5-6 and 18-19 give 2, 7-17 give 0, the night 1.
 int32_t SkyTypeOfClock(int32_t clock);
 
