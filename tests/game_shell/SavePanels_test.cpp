@@ -274,4 +274,18 @@ TEST_F(SavePanels, LoadScreenTakesACareerToTheHuntHub)
     app.OnKeyDown(kKeyEscape);
     EXPECT_EQ(app.currentScreen, gMainMenuScreen);
 }
+TEST_F(SavePanels, AnAreaThatFailsToLoadEndsTheRunWithItsTextShown)
+{
+    SavedGame game;
+    std::strcpy(game.career.mapPath, "Maps/none.mpb");
+    game.speciesValues.resize(species);
+    Put("Saves/gone.sav", WriteSavedGame(game));
+    app.SetScreen(gLoadGameScreen);
+    app.OnKeyDown(kKeyReturn);
+    EXPECT_EQ(app.running, 0);
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_NE(host.errorBoxes[0].find("Maps/none.mpb"), std::string::npos) << host.errorBoxes[0];
+    ASSERT_FALSE(host.device.debugLines.empty());
+    EXPECT_EQ(host.device.debugLines.back(), host.errorBoxes[0]);
+}
 } // namespace
