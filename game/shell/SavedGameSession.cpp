@@ -276,7 +276,8 @@ bool LoadSavedGame(const std::string& path, bool fromPanel)
     }
     session.SetActiveTool(nullptr);
     app.device->SetBackgroundColor(0xFF000000);
-    if (session.areaLoaded)
+    // The hunter lives exactly as long as a loaded area.
+    if (session.hunter)
         session.UnloadArea(false);
     app.SetScreen(nullptr);
     session.career = game.career;

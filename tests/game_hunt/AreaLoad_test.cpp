@@ -17,8 +17,10 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/LoadGamePanel.h"
 #include "game/shell/SavedGameSession.h"
 #include "game/shell/TestStart.h"
+#include "game/shell/WindowMessage.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
 #include "platform/input/TestDevices.h"
@@ -635,7 +637,6 @@ TEST_F(AreaLoadTest, AMissingAreaThrowsAndLeavesNothingMadeAndTheDisplayPutBack)
     EXPECT_EQ(hunt->claimPicture, nullptr);
     EXPECT_EQ(gLoadProgress.picture, nullptr);
     EXPECT_NE(hunt->packPicture, nullptr);
-    EXPECT_EQ(hunt->areaLoaded, 0);
 }
 
 TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesAWindow)
@@ -730,7 +731,13 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     app.SetScreen(hunt);
     hunt->career.clock = 12 * 3600000;
     hunt->claimableCount = 0;
-    ASSERT_TRUE(LoadSavedGame(SavedGamePath("HUNT"), true));
+    // The hunt's load panel takes the area down, itself with it, and loads the save.
+    auto* panel = dynamic_cast<LoadGamePanel*>(GetSetupTool(SetupTool::LoadGamePanel));
+    ASSERT_NE(panel, nullptr);
+    hunt->SetActiveTool(panel);
+    ASSERT_EQ(panel->files, (std::vector<std::string>{"HUNT", "NOGPS"}));
+    panel->name = "HUNT";
+    EXPECT_FALSE(panel->KeyDown(kKeyReturn));
 
     EXPECT_EQ(app.currentScreen, hunt);
     EXPECT_EQ(hunt->activeTool, nullptr);
@@ -780,7 +787,21 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     EXPECT_EQ(hunt->claimableCount, 3);
     EXPECT_EQ(hunt->lastShot.distance, 250);
     EXPECT_FLOAT_EQ(hunt->hunter->heading, 2.0f);
+
+    // A career-only save from the panel ends the hunt and goes to the hunt hub.
+    SavedGame careerOnly;
+    careerOnly.inHunt = 0;
+    careerOnly.career = saved.career;
+    careerOnly.career.cash = 777;
+    ASSERT_TRUE(WriteSavedGameFile(SavedGamePath("CAREER"), careerOnly, error)) << error;
+    panel = dynamic_cast<LoadGamePanel*>(GetSetupTool(SetupTool::LoadGamePanel));
+    ASSERT_NE(panel, nullptr);
+    hunt->SetActiveTool(panel);
+    panel->name = "CAREER";
+    EXPECT_FALSE(panel->KeyDown(kKeyReturn));
+    EXPECT_EQ(app.currentScreen, gHuntHubScreen);
+    EXPECT_EQ(hunt->hunter, nullptr);
+    EXPECT_EQ(hunt->career.cash, 777);
     app.SetScreen(nullptr);
-    hunt->UnloadArea(false);
     std::filesystem::remove_all(kSavesFolder);
 }
