@@ -173,6 +173,35 @@ TEST_F(SavePanels, AsksBeforeOverwriting)
     ASSERT_NE(panel->dialog, nullptr);
     EXPECT_STREQ(panel->dialog->text, "Game Saved");
     EXPECT_EQ(Bytes("Saves/OLD.sav").size(), SavedGameSize(0, species, 0, false));
+    Type(panel, {kKeyReturn});
+    EXPECT_EQ(gHuntSession->activeTool, nullptr);
+}
+
+TEST_F(SavePanels, TheOverwriteQuestionAndTheBoxAnswerClicks)
+{
+    Put("Saves/OLD.sav", CareerFile(1));
+    const std::vector<uint8_t> old = Bytes("Saves/OLD.sav");
+    SaveGamePanel* panel = OpenSavePanel();
+    Type(panel, {'O', 'L', 'D', kKeyReturn});
+    ASSERT_NE(panel->dialog, nullptr);
+    auto click = [&](int32_t dx, int32_t dy) { panel->MouseUp(0, panel->dialog->x + dx, panel->dialog->y + dy); };
+    // A click beside the buttons does nothing; No keeps the old file and the panel.
+    click(5, 5);
+    ASSERT_NE(panel->dialog, nullptr);
+    click(212, 165);
+    EXPECT_EQ(panel->dialog, nullptr);
+    EXPECT_EQ(panel->overwritePending, 0);
+    EXPECT_EQ(gHuntSession->activeTool, panel);
+    EXPECT_EQ(Bytes("Saves/OLD.sav"), old);
+    // Yes writes it; OK on "Game Saved" closes the panel.
+    Type(panel, {kKeyReturn});
+    ASSERT_NE(panel->dialog, nullptr);
+    click(159, 165);
+    ASSERT_NE(panel->dialog, nullptr);
+    EXPECT_STREQ(panel->dialog->text, "Game Saved");
+    EXPECT_EQ(Bytes("Saves/OLD.sav").size(), SavedGameSize(0, species, 0, false));
+    click(112, 165);
+    EXPECT_EQ(gHuntSession->activeTool, nullptr);
 }
 
 TEST_F(SavePanels, AFailedWriteShowsAnErrorAndKeepsTheOldFile)
