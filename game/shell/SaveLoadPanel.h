@@ -40,6 +40,8 @@ public:
     ImageButton* cancelButton = nullptr;
     ImageButton* scrollUpButton = nullptr;
     ImageButton* scrollDownButton = nullptr;
+    //! Made while the panel is open.
+    qSprite* slider = nullptr;
 
 protected:
     //! Whether Activate and Deactivate take and give back the hunter's control mode.
@@ -60,6 +62,5 @@ private:
     const char* cancelStem;
     qBitmap* background = nullptr;
     qBitmap* scrollBackground = nullptr;
-    qSprite* slider = nullptr;
     int32_t heldControlMode = 0;
 };

@@ -13,7 +13,9 @@
 #include "game/shell/SaveGamePanel.h"
 #include "game/shell/SavedGameSession.h"
 #include "game/shell/WindowMessage.h"
+#include "render/qSprite.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -263,6 +265,54 @@ TEST_F(SavePanels, ListsTheFirst64AndScrollsFourRows)
     EXPECT_EQ(app.currentScreen, before);
     ASSERT_EQ(host.device.debugLines.size(), lines + 1);
     EXPECT_EQ(host.device.debugLines.back().rfind("Warning: Saves/g60.sav: ", 0), 0u) << host.device.debugLines.back();
+}
+
+TEST_F(SavePanels, TheScrollBarsFollowTheTopRow)
+{
+    fs::create_directories(kSavesFolder);
+    for (int k = 0; k < 10; ++k)
+        std::ofstream("Saves/f" + std::to_string(k) + ".sav") << "x";
+    app.SetScreen(gLoadGameScreen);
+    LoadGameScreen& screen = *gLoadGameScreen;
+    ASSERT_EQ(screen.scrollUpButton->visible, 1);
+    // Ten files: the top row runs 0..3; the slider from 156 by 73 / 3 a row.
+    const int32_t sliderY[] = {156, 180, 204, 229, 229};
+    for (int32_t step = 0; step < 5; ++step)
+    {
+        host.device.log.Clear();
+        app.Render();
+        EXPECT_EQ(screen.top, std::min(step, 3));
+        EXPECT_EQ(screen.slider->y, sliderY[step]) << step;
+        EXPECT_EQ(screen.slider->x, 521);
+        const std::vector<std::string> blits = host.device.log.Texts("Blit");
+        EXPECT_EQ(
+            std::count(blits.begin(), blits.end(), "GameData/Menus/LoadGame/ScrollBG.tga.Blit(524, 121, backbuffer)"),
+            1);
+        app.OnMouseUp(0, screen.scrollDownButton->x + 2, screen.scrollDownButton->y + 2);
+    }
+    // The selection stays within the list.
+    for (int k = 0; k < 12; ++k)
+        app.OnKeyDown(kKeyDown);
+    app.Render();
+    EXPECT_EQ(screen.selected, 9);
+    app.OnKeyDown(kKeyUp);
+    EXPECT_EQ(screen.selected, 8);
+    app.SetScreen(nullptr);
+
+    // Six files in the panel: the top row runs 0..2; the slider from y0 + 60 by 39 / 2 a row.
+    for (int k = 6; k < 10; ++k)
+        fs::remove("Saves/f" + std::to_string(k) + ".sav");
+    LoadGamePanel* panel = OpenLoadPanel();
+    const int32_t panelY[] = {60, 79, 99, 99};
+    for (int32_t step = 0; step < 4; ++step)
+    {
+        host.device.log.Clear();
+        panel->Render(app.device);
+        EXPECT_EQ(panel->top, std::min(step, 2));
+        EXPECT_EQ(panel->slider->y, panel->y0 + panelY[step]) << step;
+        EXPECT_EQ(panel->slider->x, panel->x0 + 231);
+        panel->MouseUp(0, panel->scrollDownButton->x + 2, panel->scrollDownButton->y + 2);
+    }
 }
 
 TEST_F(SavePanels, FewFilesHideTheScrollButtons)
