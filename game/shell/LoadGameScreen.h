@@ -30,6 +30,8 @@ public:
     //! 0: back to the main menu; 1: load the selected file, which does nothing without a
     //! selection or when the file does not load.
     virtual void LoadSelected(int32_t action);
+    //! The hint for the button under the mouse, drawn below the list.
+    const char* Hint() const;
 
     //! The listed names, without folder and extension.
     std::vector<std::string> files;
@@ -46,7 +48,6 @@ public:
 
 private:
     int32_t Count() const { return static_cast<int32_t>(files.size()); }
-    const char* Hint() const;
 };
 
 //! The one LoadGameScreen, made by GameApp::Init.

@@ -350,6 +350,19 @@ TEST_F(SavePanels, LoadScreenTakesACareerToTheHuntHub)
     EXPECT_EQ(gHuntSession->career.cash, 987);
 
     app.SetScreen(gLoadGameScreen);
+    const std::pair<const Widget*, const char*> hints[] = {
+        {gLoadGameScreen->loadButton, "Loads the currently selected game."},
+        {gLoadGameScreen->backButton, "Go back to the main menu."},
+        {gLoadGameScreen->scrollUpButton, "Scoll list up one."},
+        {gLoadGameScreen->scrollDownButton, "Scoll list down one."},
+        {nullptr, "Choose a save game to load by selecting it then \nclicking on \"Load Game\""}};
+    for (const auto& [widget, hint] : hints)
+    {
+        gLoadGameScreen->scrollUpButton->visible = gLoadGameScreen->scrollDownButton->visible = 1;
+        host.mouseX = widget ? widget->x + 2 : 300;
+        host.mouseY = widget ? widget->y + 2 : 20;
+        EXPECT_STREQ(gLoadGameScreen->Hint(), hint);
+    }
     app.OnKeyDown(kKeyEscape);
     EXPECT_EQ(app.currentScreen, gMainMenuScreen);
 }
