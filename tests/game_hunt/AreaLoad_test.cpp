@@ -669,6 +669,18 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     hunt->career.packItems[0] = 27;
     ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
     app.SetScreen(hunt);
+    // The panels hold the hunter's control mode while open and give it back.
+    for (SetupTool which : {SetupTool::SaveGamePanel, SetupTool::LoadGamePanel})
+    {
+        Tool* panel = GetSetupTool(which);
+        ASSERT_NE(panel, nullptr);
+        hunt->hunter->controlMode = Hunter::kPointer;
+        hunt->SetActiveTool(panel);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
+        hunt->SetActiveTool(nullptr);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kPointer);
+    }
+    hunt->hunter->controlMode = Hunter::kMouseLook;
     hunt->career.clock = 22 * 3600000 + 1234;
     hunt->hunter->SetAngles(0.25f, 2.0f, 0.0f);
     hunt->hunter->position = Vector3(hunt->hunter->position.x + 12.0f, 40.0f, hunt->hunter->position.z - 7.0f);
