@@ -10,6 +10,8 @@
 #include "game/shell/EscMenuPanel.h"
 #include "game/shell/Lodge.h"
 #include "game/shell/TrophyDisplay.h"
+#include "game/shell/LoadGamePanel.h"
+#include "game/shell/SaveGamePanel.h"
 
 #include <array>
 #include <memory>
@@ -49,6 +51,8 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
+    makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;
+    makers[static_cast<size_t>(SetupTool::LoadGamePanel)] = &Make<LoadGamePanel>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;

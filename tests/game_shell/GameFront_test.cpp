@@ -2,12 +2,15 @@
 // through XTest; what the game shows is read from its window, what it keeps from its files.
 #include "GameDisplay.h"
 
+#include "game/hunt/SpeciesTable.h"
+#include "game/shell/SavedGame.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "tools/demo/DemoMovies.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -164,7 +167,6 @@ protected:
     std::unique_ptr<ChildProgram> game;
     unsigned long window = 0;
 };
-
 
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
@@ -494,7 +496,75 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
     EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
-    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
+    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia"))
+        << warnings[2];
+}
+
+TEST_F(GameFront, TheMainMenuLoadsACareerIntoTheHubAndAHuntIntoItsAreaButNotABrokenFile)
+{
+    const std::string kLoadGame = "GameData/Menus/LoadGame/LoadGameBG.tga";
+    // The run's species table, in the order the hunt keeps it, as the hunt's files hold it.
+    std::vector<int32_t> speciesIds;
+    {
+        qList<SpeciesInfo> species;
+        ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
+        for (auto* node = species.head; node; node = node->next)
+            speciesIds.push_back(node->item->id);
+        DeleteSpecies(species);
+    }
+    ASSERT_FALSE(speciesIds.empty());
+    SavedGame career;
+    career.inHunt = 0;
+    std::strcpy(career.career.hunterName, "Bob");
+    career.career.cash = 2600;
+    SavedGame hunt;
+    hunt.career = career.career;
+    std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+    hunt.career.clock = 6 * 3600000;
+    std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+    hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
+    hunt.speciesValues.resize(speciesIds.size());
+    hunt.hasGps = 1;
+    hunt.gpsMarker = Vector3(10.0f, 0.0f, 20.0f);
+    hunt.unclaimedKills = 1;
+    fs::create_directories(data.path / "Saves");
+    auto put = [&](const char* name, std::vector<uint8_t> bytes)
+    {
+        std::ofstream(data.path / "Saves" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<uint8_t> broken = WriteSavedGame(hunt);
+    broken.pop_back();
+    put("broken.sav", broken);
+    put("career.sav", WriteSavedGame(career));
+    put("hunt.sav", WriteSavedGame(hunt));
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor(kLoadGame)) << game->Output();
+    // The first row is selected: the broken file loads nothing and says why.
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            std::ifstream in(data.path / "renderer.log");
+            const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return log.find("Warning: Saves/broken.sav: ") != std::string::npos;
+        },
+        30))
+        << game->Output();
+    EXPECT_TRUE(Shows(kLoadGame));
+    // The career goes to the hunt hub.
+    Type({XK_Down, XK_Return});
+    ASSERT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
+    // Back at the main menu, the hunt loads into its area.
+    ClickAt(357, 436);
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor(kLoadGame)) << game->Output();
+    ClickAt(120, 131 + 2 * 20 - 4);
+    Type({XK_Return});
+    EXPECT_TRUE(WaitForAreaLoad()) << game->Output();
 }
 
 namespace
