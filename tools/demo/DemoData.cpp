@@ -14,6 +14,7 @@
 #include "DemoMovies.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
@@ -408,6 +409,8 @@ private:
         WriteFiles(DemoHunterSounds());
         SavePictures(DemoWeatherPictures());
         WriteFiles(DemoWeatherFiles());
+        SavePictures(DemoWeaponPictures());
+        WriteFiles(DemoWeaponFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
         if (!WriteDemoWindFlag(root))
