@@ -503,6 +503,8 @@ void Weapon::DrawModel(qDevice* device)
     camera->SetFieldOfView(fieldOfView * 1.3f);
     device->SetDepthRange(0.0f, 0.1f);
     camera->SetNearClip(0.1f);
+    // The camera hands a changed projection to the device only when it updates.
+    camera->Update(0.0f);
     LightMapTint tint;
     tint.Apply(device, qTerrainPatch::terrain, (hunter ? hunter->position : Vector3()) + Vector3(0.0f, 2.0f, 0.0f));
     model->Render(device);
@@ -510,6 +512,7 @@ void Weapon::DrawModel(qDevice* device)
     device->SetDepthRange(0.1f, 1.0f);
     camera->SetNearClip(nearClip);
     camera->SetFieldOfView(fieldOfView);
+    camera->Update(0.0f);
     if (hunter)
         hunter->hudVisible = 1;
 }

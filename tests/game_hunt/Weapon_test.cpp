@@ -19,6 +19,8 @@
 #include "sound/SoundSystem.h"
 
 #include <cmath>
+#include <cstring>
+#include <sstream>
 #include <string>
 
 namespace
@@ -492,6 +494,30 @@ TEST_F(WeaponTest, UnscopedTheGunDrawsInTheNearDepthSliceAndPutsTheViewBack)
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_NE(ranges[0].find("(0, 0.1)"), std::string::npos) << ranges[0];
     EXPECT_NE(ranges[1].find("(0.1, 1)"), std::string::npos) << ranges[1];
+    // The projection the gun is drawn with: the view widened by 1.3 and the near clip at 0.1;
+    // the one after it puts the camera's own back.
+    std::vector<std::vector<float>> projections;
+    bool inSlice = false;
+    for (const std::string& call : host.device.log.Texts())
+    {
+        if (call.find("SetDepthRange") != std::string::npos)
+            inSlice = call.find("(0, 0.1)") != std::string::npos;
+        if (call.rfind("SetProjectionMatrix(", 0) != 0)
+            continue;
+        std::vector<float> values;
+        std::istringstream in(call.substr(std::strlen("SetProjectionMatrix(")));
+        for (float value = 0; in >> value;)
+            values.push_back(value);
+        ASSERT_EQ(values.size(), 16u) << call;
+        if (inSlice || !projections.empty())
+            projections.push_back(values);
+    }
+    ASSERT_EQ(projections.size(), 2u);
+    const float q = 1000.0f / (1000.0f - 0.1f);
+    EXPECT_NEAR(projections[0][5], 1.0f / std::tan(1.0472f * 1.3f / 2.0f), 1e-4f);
+    EXPECT_NEAR(projections[0][14], -q * 0.1f, 1e-5f);
+    EXPECT_NEAR(projections[1][5], 1.0f / std::tan(1.0472f / 2.0f), 1e-4f);
+    EXPECT_NEAR(projections[1][14], -1000.0f / 999.0f, 1e-4f);
     EXPECT_FLOAT_EQ(hunter->camera->GetFieldOfView(), 1.0472f);
     EXPECT_FLOAT_EQ(hunter->camera->GetNearClip(), nearClip);
     EXPECT_EQ(hunter->hudVisible, 1);
