@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "core/RayHit.h"
 #include "core/TeskError.h"
+#include "driver/qBitmap.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
 #include "game/equipment/ItemTable.h"
@@ -98,6 +99,21 @@ void CheckShootingHours()
 {
     if (gHuntSession)
         gHuntSession->CheckShootingHours();
+}
+
+//! A sprite's size in pixels: its own, or its picture's.
+int32_t SpriteWidth(qSprite& sprite)
+{
+    if (sprite.width >= 0)
+        return sprite.width;
+    return sprite.material.texture ? sprite.material.texture->GetWidth() : 0;
+}
+
+int32_t SpriteHeight(qSprite& sprite)
+{
+    if (sprite.height >= 0)
+        return sprite.height;
+    return sprite.material.texture ? sprite.material.texture->GetHeight() : 0;
 }
 
 int32_t IdleDraw()
@@ -459,10 +475,12 @@ void Weapon::PlaceFlash(qDevice* device, float played)
     const Vector3 point = FlashPoint();
     const float in[3] = {point.x, point.y, point.z};
     float out[4] = {};
+    // The point is in world space already.
+    device->SetWorldMatrix(IdentityMatrix4.m);
     device->ProjectPoint(out, in);
     flash->scale = flashSize;
-    const float width = static_cast<float>(flash->width > 0 ? flash->width : 0) * flashSize;
-    const float height = static_cast<float>(flash->height > 0 ? flash->height : 0) * flashSize;
+    const float width = static_cast<float>(SpriteWidth(*flash)) * flashSize;
+    const float height = static_cast<float>(SpriteHeight(*flash)) * flashSize;
     flash->x = static_cast<int32_t>(out[0] - width / 2.0f);
     flash->y = static_cast<int32_t>(out[1] - height / 2.0f);
     flash->alpha = played < 0.2f ? played * 5.0f : 1.0f;
@@ -575,8 +593,8 @@ bool Weapon::Render(qDevice* device)
     }
     if (reloading)
     {
-        reloading->x = width / 2 - (reloading->width > 0 ? reloading->width : 0) / 2;
-        reloading->y = height / 2 - (reloading->height > 0 ? reloading->height : 0) / 2;
+        reloading->x = width / 2 - SpriteWidth(*reloading) / 2;
+        reloading->y = height / 2 - SpriteHeight(*reloading) / 2;
     }
     if (model && ((animation <= kFireShot && !scoped) || bow))
     {

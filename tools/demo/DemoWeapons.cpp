@@ -5,6 +5,7 @@
 #include "ParticleFileWriter.h"
 #include "tools/anim/CharacterFamilies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -64,9 +65,10 @@ std::vector<DemoAnimalFile> DemoWeaponFiles()
     std::vector<std::vector<uint8_t>> clips;
     for (size_t i = 0; i < std::size(kDemoWeaponClips); ++i)
         clips.push_back(WriteCharacter(AnimationOnly(hands, HandsClip(kDemoWeaponClips[i], kDemoWeaponClipSeconds[i]))));
-    // The muzzle flash sits at the barrel's tip, 12 units ahead of the hands.
+    // The model sits a little below and right of the eye (3.4 above the hunter's centre); the
+    // muzzle flash at the barrel's tip, 12 model units ahead of the hands.
     const std::string speeds = "/ animation speeds and where the model and the flash sit\r\n"
-                               "Idle1 1.0\r\nFireShot1 1.0\r\nX 1\r\nY -2\r\nZ 5\r\n"
+                               "Idle1 1.0\r\nFireShot1 1.0\r\nX 0.3\r\nY 3\r\nZ 1.5\r\n"
                                "FlashX 0.8\r\nFlashY -1.3\r\nFlashZ 12\r\n";
     uint32_t seed = 500;
     for (const std::string& gun : DemoGunFolders())
@@ -121,7 +123,15 @@ std::vector<NamedPicture> DemoWeaponPictures()
             crosshair.Set(16, i, 0xFFFF2020);
         }
     pictures.push_back({"GameData/crosshair.tga", true, crosshair});
-    pictures.push_back({"GameData/gunflash.tga", true, SoftSpot(0xFFFFD060, 1.0f, 32)});
+    // The flash adds its colour to the scene, so its glow fades to black at the edge.
+    Picture flash(32, 32);
+    flash.Fill(
+        [](float u, float v)
+        {
+            const float fall = std::max(0.0f, 1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f);
+            return ShadeColour(0xFFFFD060, fall);
+        });
+    pictures.push_back({"GameData/gunflash.tga", true, flash});
     Picture reloading(64, 16, 0x00000000);
     for (int x = 4; x < 60; ++x)
         for (int y = 6; y < 10; ++y)
