@@ -696,14 +696,11 @@ void Weapon::Shoot()
 
 bool Weapon::MouseUp(int32_t button, int32_t, int32_t)
 {
-    if (button == kRightButton)
-    {
-        PutAway();
-        return false;
-    }
     if (!model || !gun)
         return false;
-    if ((aiming || scoped) && recoilTimer == -1)
+    if (button == kRightButton)
+        PutAway();
+    else if ((aiming || scoped) && recoilTimer == -1)
     {
         if (gun->actionType == GunInfo::kBow && !model->IsAnimationRunning(kAimShot))
             aiming = 0;
