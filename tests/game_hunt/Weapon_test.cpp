@@ -561,6 +561,21 @@ TEST_F(WeaponTest, TheTuningWordTogglesWithCtrlButNotWithShift)
     EXPECT_EQ(held->tuningMode, 0);
 }
 
+TEST_F(WeaponTest, AScopeWithoutTheDialogPictureFailsTheLoad)
+{
+    host.device.files.erase("GameData/Menus/dialog.tga");
+    try
+    {
+        MakeSetupTool(&host.device, SetupTool::Scope6X);
+        ADD_FAILURE() << "the scope loaded";
+    }
+    catch (const TeskError& error)
+    {
+        EXPECT_STREQ(error.what(), "Can't load dialog.tga");
+    }
+    EXPECT_EQ(GetSetupTool(SetupTool::Scope6X), nullptr);
+}
+
 TEST(ScopeReticle, SitsInTheMiddleAtTheScreensScale)
 {
     const struct
