@@ -191,6 +191,21 @@ TEST_F(WeaponTest, EquipPlaysBeforeTheIdleAndAnAimHeldTooLongFallsBack)
     EXPECT_TRUE(projectiles.bullets.empty());
 }
 
+TEST_F(WeaponTest, WalkingBlendsToTheWalkAndStandingBackToAnIdle)
+{
+    Weapon* held = Equip(TestGun());
+    StepToRest();
+    hunter->motionState = 1;
+    held->Update(0.0f);
+    EXPECT_EQ(held->animation, Weapon::kWalk);
+    EXPECT_TRUE(held->model->IsAnimationRunning(Weapon::kWalk));
+    hunter->motionState = 0;
+    held->Update(0.0f);
+    EXPECT_TRUE(held->animation == Weapon::kIdle1 || held->animation == Weapon::kIdle2) << held->animation;
+    EXPECT_EQ(held->idleTimer, 168000);
+    EXPECT_TRUE(held->AtRest());
+}
+
 TEST_F(WeaponTest, AShotCocksWhileRoundsAreLeftAndReloadsWhenEmpty)
 {
     Weapon* held = Equip(TestGun());
