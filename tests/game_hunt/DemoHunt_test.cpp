@@ -4,6 +4,9 @@
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
 #include "game/hunt/HintRecords.h"
+#include "game/equipment/Weapon.h"
+#include "game/equipment/WeaponMaker.h"
+#include "game/equipment/WeaponSpeeds.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/qMorph.h"
@@ -284,5 +287,58 @@ TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
         EXPECT_FALSE(record.body.empty()) << record.title;
         EXPECT_EQ(record.body.back() == '\n', false) << record.title;
     }
+}
+
+TEST_F(DemoHuntTest, RiflesWithAScopeEntryCarryItAsTheirGunNumber)
+{
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    // The outfitter stores a rifle's scope at its entry; the weapon reads it at its gun number.
+    const struct
+    {
+        int32_t itemId, scopeEntry;
+    } rifles[] = {{12, 1}, {13, 2}, {17, 3}, {18, 4}, {59, 13}, {62, 14}};
+    for (const auto& rifle : rifles)
+    {
+        const int32_t position = WeaponListPosition(rifle.itemId);
+        ASSERT_GE(position, 0);
+        const qListNode<GunInfo>* node = guns.head;
+        for (int32_t i = 0; node && i < position; ++i)
+            node = node->next;
+        ASSERT_NE(node, nullptr) << rifle.itemId;
+        EXPECT_EQ(node->item->gunNumber, rifle.scopeEntry) << rifle.itemId;
+        EXPECT_EQ(node->item->actionType, GunInfo::kRifle) << rifle.itemId;
+    }
+}
+
+TEST_F(DemoHuntTest, EveryPathTheWeaponsNameExists)
+{
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    ASSERT_EQ(guns.count, 17);
+    const char* clips[] = {"Idle_01",      "Idle_02",    "Walk_01",     "Equip_01", "UnEquip_01",
+                           "ReadyShot_01", "AimShot_01", "FireShot_01", "Cock_01",  "Reload_01"};
+    for (qListNode<GunInfo>* node = guns.head; node; node = node->next)
+    {
+        const GunInfo& gun = *node->item;
+        SCOPED_TRACE(gun.name);
+        for (int32_t scope : {0, 1})
+        {
+            const std::string folder = Weapon::ModelFolder(gun, scope);
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "Base.glb")) << folder;
+            for (const char* clip : clips)
+                EXPECT_TRUE(std::filesystem::is_regular_file(folder + clip + ".glb")) << folder << clip;
+            WeaponSpeeds speeds;
+            ReadWeaponSpeeds(folder, speeds, &device);
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(gun.fireSound)) << gun.fireSound;
+    }
+    EXPECT_TRUE(device.debugLines.empty()) << device.debugLines.front();
+    for (const char* path :
+         {"Sound/SCock.wav", "Sound/SOpen.wav", "Sound/SClose.wav", "Sound/SShellIn.wav", "Sound/RCock.wav",
+          "Sound/RBoltOp.wav", "Sound/RBoltCl.wav", "Sound/RShellIn.wav", "Sound/bow_load.wav",
+          "Objects/player/hand01_B.tga", "Objects/player/hand01_S.tga", "Objects/player/hand01_F.tga",
+          "Objects/player/hand01_D.tga", "GameData/crosshair.tga", "GameData/gunflash.tga", "GameData/reloading.tga",
+          "fx/GunSmoke.par", "fx/GunSmokeBP.par", "fx/gunsmoke.tga", "Objects/Scope/scopehw.tga",
+          "Objects/Scope/reticle.tga", "GameData/Menus/dialog.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "DemoPeople.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
@@ -412,6 +413,8 @@ private:
         WriteFiles(DemoHunterSounds());
         SavePictures(DemoWeatherPictures());
         WriteFiles(DemoWeatherFiles());
+        SavePictures(DemoWeaponPictures());
+        WriteFiles(DemoWeaponFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
         SavePictures(DemoPeoplePictures());
