@@ -294,8 +294,6 @@ float HuntSession::GetPrecipitation() const
     return precipitation ? precipitation->intensity : 0.0f;
 }
 
-void HuntSession::OnCreatureKilled(Creature*) {}
-
 uint8_t HuntSession::IsSnowAt(const Vector3&)
 {
     return 0;
@@ -316,8 +314,6 @@ float HuntSession::ViewDistance() const
 
 void HuntSession::StartRescue() {}
 
-void HuntSession::PenalizeUnclaimed() {}
-void HuntSession::CheckHuntStop() {}
 void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
@@ -352,8 +348,6 @@ bool HuntSession::HunterNearProximitySound() const
 {
     return hunter && SoundProxProp::inRange;
 }
-
-void HuntSession::ClaimTrophy(Creature*) {}
 
 void HuntSession::RemoveCreature(Creature* creature)
 {

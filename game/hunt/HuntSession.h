@@ -103,8 +103,14 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
-    //! The rules learn that the creature has died (once per death).
+    //! The rules learn that the creature has died (once per death): a varmint is counted at
+    //! once; another kill becomes claimable when it was legal and in shooting hours.
     virtual void OnCreatureKilled(Creature* creature);
+    //! Whether a shot at or the kill of the creature breaks the rules; with penalize (and
+    //! the creature not charging) the warden fines it.
+    bool CheckKillRules(Creature* creature, bool penalize);
+    //! Fines a shot outside 6:00 to 16:59 (not on the ranges).
+    void CheckShootingHours();
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
@@ -272,6 +278,8 @@ public:
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;
+    //! Where the last claim wrote its trophy record; -1 when the hunt's list was full.
+    int32_t lastTrophyIndex = -1;
     //! Tags still to fill this season; -1 when there were none.
     int32_t tagsLeft = -1;
     //! The end-of-hunt question (not owned).
@@ -363,12 +371,18 @@ protected:
     virtual void BuyTags(int32_t season);
     //! Makes the footstep pair of the area's weather (the snow pair in snow).
     virtual void CreateFootstepSounds();
+    //! Shows the warden's hint record.
+    virtual void ShowWardenHint(int32_t hint);
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
 
 private:
     void AskTagsFilled();
+    //! What every fine and every stop by the rules does first: no HUD message, no active
+    //! tool, pointer mode and the arrow cursor.
+    void HaltForWarden();
+    void ChargeFine(int32_t amount, int32_t points, int32_t hint);
     void RemoveSunkVarmints();
     void RemoveFarAmbientAnimals();
     void FeedCreatureSenses();
