@@ -116,6 +116,7 @@ void HuntSession::Unload()
         delete creature;
     }
     DeleteDataRecords(ambientAnimals);
+    DeleteAmbientModels();
     delete precipitation;
     precipitation = nullptr;
     UnloadAreaSpecies(species);
@@ -314,7 +315,6 @@ float HuntSession::ViewDistance() const
 
 void HuntSession::StartRescue() {}
 
-void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
     if (hunter)

@@ -28,6 +28,7 @@ class Tool;
 class qBitmap;
 class qDevice;
 class qFrame;
+class qMorph;
 class qParticleSystem;
 class qSprite;
 class qTerrain;
@@ -52,6 +53,8 @@ public:
     //! Game milliseconds per real millisecond at normal speed.
     static constexpr int32_t kClockRate = 24;
     static constexpr uint32_t kHourMs = 3600000;
+    //! Kinds of scenery animal: hare, raccoon, squirrel, bugs, butterflies, birds, dragonflies.
+    static constexpr int kAmbientKinds = 7;
     //! Markers of one kind drawn per frame; further ones are dropped.
     static constexpr int kMarkersPerKind = 100;
 
@@ -239,7 +242,9 @@ public:
     int32_t pressX = 0, pressY = 0;
     float windDirection = 0, windSpeed = 20.0f, windTrend = -1.0f;
     float windExtra[2] = {0.0f, 1.0f};
-    uint8_t ambientAllowed[7] = {};
+    uint8_t ambientAllowed[kAmbientKinds] = {};
+    //! The shared model of each scenery kind (null when it did not load); the animals clone it.
+    qMorph* ambientModels[kAmbientKinds] = {};
     //! Real milliseconds to the next ambient spawn attempt.
     int32_t ambientSpawnTimer = 0;
     uint8_t wardenOff = 0;

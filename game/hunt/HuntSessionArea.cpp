@@ -206,10 +206,7 @@ void HuntSession::ShowProgress(int percent, const char* text)
 }
 
 void HuntSession::PlaceRival() {}
-void HuntSession::SpawnAnimals() {}
 void HuntSession::AddPerson(SpeciesInfo*, qTerrainObject*) {}
-void HuntSession::LoadAmbientModels() {}
-void HuntSession::DeleteAmbientModels() {}
 void HuntSession::ReadTerrainInfo() {}
 
 bool HuntSession::ExitKeysReleased()
