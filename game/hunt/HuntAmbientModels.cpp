@@ -17,7 +17,7 @@ struct AmbientModelFile
     bool script;
 };
 
-constexpr AmbientModelFile kAmbientModelFiles[HuntSession::kAmbientKinds] = {
+constexpr AmbientModelFile kAmbientModelFiles[kAmbientKinds] = {
     {"Objects/Ambient/Hare/arHare%s.qmf", 0.1f, false},
     {"Objects/Ambient/Raccoon/Raccoon%s.qmf", 0.1f, false},
     {"Objects/Ambient/Squirrel/Squirrel%s.qmf", 0.1f, false},

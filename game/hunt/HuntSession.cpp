@@ -117,6 +117,7 @@ void HuntSession::Unload()
     }
     DeleteDataRecords(ambientAnimals);
     DeleteAmbientModels();
+    DeleteFootstepSounds();
     delete precipitation;
     precipitation = nullptr;
     UnloadAreaSpecies(species);
@@ -293,11 +294,6 @@ qTerrainObject* HuntSession::DropSpoor(int32_t kind, int32_t speciesIndex, float
 float HuntSession::GetPrecipitation() const
 {
     return precipitation ? precipitation->intensity : 0.0f;
-}
-
-uint8_t HuntSession::IsSnowAt(const Vector3&)
-{
-    return 0;
 }
 
 int32_t HuntSession::WeatherKind() const

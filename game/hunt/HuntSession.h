@@ -7,6 +7,7 @@
 #include "game/hunt/AreaDefinition.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
+#include "game/hunt/TerrainInfo.h"
 #include "game/shell/Screen.h"
 #include "terrain/AreaFile.h"
 
@@ -53,8 +54,6 @@ public:
     //! Game milliseconds per real millisecond at normal speed.
     static constexpr int32_t kClockRate = 24;
     static constexpr uint32_t kHourMs = 3600000;
-    //! Kinds of scenery animal: hare, raccoon, squirrel, bugs, butterflies, birds, dragonflies.
-    static constexpr int kAmbientKinds = 7;
     //! Markers of one kind drawn per frame; further ones are dropped.
     static constexpr int kMarkersPerKind = 100;
 
@@ -116,6 +115,12 @@ public:
     void CheckShootingHours();
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The ground under the point is a road.
+    uint8_t IsRoadAt(const Vector3& point);
+    //! Vehicles raise dust on the ground under the point.
+    uint8_t IsDustyAt(const Vector3& point);
+    //! Rebuilds the tiles' properties from the file, named relative to the area's folder.
+    void LoadTerrainInfo(const char* path);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
     virtual int32_t WeatherKind() const;
     //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
@@ -215,6 +220,8 @@ public:
     PrecipitationEffect* precipitation = nullptr;
     //! The loaded area.
     AreaFile areaFile;
+    //! Road, dusty and snow of each tile of the area.
+    TerrainInfo terrainInfo;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).

@@ -207,7 +207,6 @@ void HuntSession::ShowProgress(int percent, const char* text)
 
 void HuntSession::PlaceRival() {}
 void HuntSession::AddPerson(SpeciesInfo*, qTerrainObject*) {}
-void HuntSession::ReadTerrainInfo() {}
 
 bool HuntSession::ExitKeysReleased()
 {
