@@ -7,6 +7,7 @@
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/CreatureWorld.h"
+#include "game/hunt/HuntSeed.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/SpeciesInfo.h"
@@ -111,7 +112,7 @@ void HuntSession::SpawnAnimals()
     if (claimableCount > 0)
         unclaimedCheckPending = 1;
 
-    const uint32_t seed = device->GetTime();
+    const uint32_t seed = HuntSeed(device);
     SeedRand(seed);
     device->DebugLog("Animal Spawn Seed: %u", seed);
 
