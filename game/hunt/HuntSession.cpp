@@ -86,6 +86,9 @@ void HuntSession::Load()
     buttonsDown[0] = buttonsDown[1] = 0;
     stopNextFrame = reenterNextFrame = 0;
     world = new qFrame;
+    // The area's objects get their properties (waypoints, vehicles, people's markers) only
+    // through the property module's hooks.
+    qTerrainObject::InstallTerrainHooks();
     terrain = new qTerrain;
     terrain->SetProgressCallback(&HuntSession::ShowLoadProgress);
     PropSoundSystem = gGameApp->soundSystem;

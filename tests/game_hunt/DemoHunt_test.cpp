@@ -244,6 +244,14 @@ TEST_F(DemoHuntTest, EveryAreaGetsAnimalsOfEachSpeciesItHasWaypointsFor)
         }
         area.Reset(true);
     }
+    // The rival and the people come from their own places, never from the spawner.
+    for (int id : {12, 25, 26, 27, 28, 29, 30})
+    {
+        const SpeciesInfo* person = FindSpecies(species, id);
+        ASSERT_NE(person, nullptr) << id;
+        EXPECT_EQ(person->spawnMin, 0) << person->name;
+        EXPECT_EQ(person->spawnMax, 0) << person->name;
+    }
     AreaFile::FreeInstancePool();
     DeleteSpecies(species);
 }
