@@ -165,7 +165,10 @@ void HuntSession::OnCreatureKilled(Creature* creature)
     }
     if (!creature)
         return;
-    // The death hour is the hour of day; +1 makes 6:00 to 16:59 the window 7..17.
+    // The death hour is judged as the hour of day, also when a caller stored the hunt's hour
+    // count: from the second day on that count would never fall in the window. +1 makes 6:00
+    // to 16:59 the window 7..17.
+    creature->deathHour = ((creature->deathHour % 24) + 24) % 24;
     const int32_t window = creature->deathHour + 1;
     if (window >= 7 && window <= 17 && !CheckKillRules(creature, false))
         claimableCount += 1;

@@ -270,7 +270,9 @@ TEST_F(HuntRulesTest, AKillIsClaimableOnlyInShootingHoursAndWhenLegal)
         int32_t deathHour;
         bool tagged;
         int32_t claimable, hourAfter;
-    } cases[] = {{5, true, 0, 22}, {6, true, 1, 6}, {16, true, 1, 16}, {17, true, 0, 22}, {9, false, 0, 22}};
+    } cases[] = {{5, true, 0, 22},      {6, true, 1, 6},       {16, true, 1, 16},
+                 {17, true, 0, 22},     {9, false, 0, 22},     {24 + 9, true, 1, 9},
+                 {48 + 17, true, 0, 22}, {24 + 5, true, 0, 22}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.deathHour);
