@@ -129,8 +129,6 @@ public:
     virtual float ViewDistance() const;
     //! A charging animal has reached the hunter: the radio calls the rescue.
     virtual void StartRescue();
-    //! A shot was fired: the rules' check of the legal shooting hours.
-    virtual void CheckShootingHours() {}
     //! The loading screen: the loading picture, the progress bar and the trivia question or
     //! its answer; the terrain's progress callback while an area loads. A percent already
     //! drawn draws nothing; the step's text is not shown.
