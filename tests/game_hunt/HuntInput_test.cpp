@@ -6,11 +6,16 @@
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/ChildList.h"
+#include "game/platform/GrannyModel.h"
+#include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/SummaryScreen.h"
 #include "qFrame/qCamera.h"
 #include "render/qSprite.h"
+#include "props/qTerrainObject.h"
+#include "render/qMesh.h"
 #include "terrain/qTerrain.h"
+#include "terrain/qTerrainDB.h"
 
 #include <cstring>
 #include <string>
@@ -785,5 +790,183 @@ TEST_F(HuntInputTest, SpawnTeleportAndListNeedCreatures)
     session.KeyDown('P');
     EXPECT_STREQ(session.hudMessage, "Test Deer: -600,-575\n");
     EXPECT_EQ(session.hudMessageTime, 5000);
+}
+
+//! A projectile that notes its deletion.
+class NotedShot : public ChildObject
+{
+public:
+    explicit NotedShot(int* deleted) : deleted(deleted) {}
+    ~NotedShot() override { ++*deleted; }
+    void Update() override {}
+    bool Draw(qDevice*) override { return true; }
+    int* deleted;
+};
+
+TEST_F(HuntInputTest, RangeButtonsClearTheShotsAndTurnTheTargetFaces)
+{
+    host.device.files["GameData/IntFace/rangeB.tga"] = PictureFile{100, 20, kFormatARGB32, false};
+    for (const char* face : {"Objects/Range1/targ1.tga", "Objects/Range1/targ2.tga", "Objects/Range1/targ3.tga"})
+        host.device.files[face] = PictureFile{16, 16, kFormatARGB32, false};
+    session.rangeButtons[0] = app.AddButton(10, 10, "GameData/IntFace/rangeB.tga", nullptr, nullptr);
+    session.rangeButtons[1] = app.AddButton(10, 50, "GameData/IntFace/rangeB.tga", nullptr, nullptr);
+    ChildList shots;
+    session.projectiles = &shots;
+    int deleted = 0;
+
+    // The target's model has one material; each case dresses it in a face and turns it on.
+    const int16_t entry = terrain->AddModel(2.0f, 1.0f, {"TARGET"});
+    qTerrainObject* target = terrain->Place(terrain->AddInstance(entry, -580.0f, 0.0f, -560.0f));
+    ASSERT_NE(target, nullptr);
+    qMesh* mesh = target->GetEntry()->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    std::unique_ptr<qMaterial*[]> materials(mesh->GetMaterials());
+    ASSERT_NE(materials, nullptr);
+    qMaterial* face = materials[0];
+    ASSERT_NE(face, nullptr);
+    auto dress = [&](const char* name)
+    {
+        qBitmap* texture = nullptr;
+        host.device.CreateTexture(&texture);
+        texture->Create(name, 4, 4, kFormatARGB32, 0);
+        if (face->texture)
+            face->texture->Release();
+        face->texture = texture;
+    };
+
+    session.career.area = -2;
+    dress("../Range1/sh_targ.tga");
+    shots.AddChild(new NotedShot(&deleted));
+    shots.AddChild(new NotedShot(&deleted));
+    session.MouseUp(0, 15, 15);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_STREQ(face->texture->GetName(), "../Range1/sh_targ.tga");
+
+    const struct
+    {
+        const char* before;
+        const char* after;
+    } cases[] = {{"../Range1/sh_targ.tga", "Objects/Range1/targ2.tga"},
+                 {"../Range1/low/sh_targ.tga", "Objects/Range1/targ2.tga"},
+                 {"Objects/Range1/targ1.tga", "Objects/Range1/targ2.tga"},
+                 {"Objects/Range1/targ2.tga", "Objects/Range1/targ3.tga"},
+                 {"Range1\\low\\targ3.tga", "Objects/Range1/targ1.tga"},
+                 {"../Range1/sh_targ2", "Objects/Range1/targ3.tga"},
+                 {"board.tga", "board.tga"},
+                 {"../Range2/sh_targ.tga", "../Range2/sh_targ.tga"}};
+    for (const auto& c : cases)
+    {
+        dress(c.before);
+        shots.AddChild(new NotedShot(&deleted));
+        hunter->controlMode = Hunter::kPointer;
+        deleted = 0;
+        session.MouseUp(0, 15, 55);
+        EXPECT_EQ(deleted, 1) << c.before;
+        EXPECT_STREQ(face->texture->GetName(), c.after) << c.before;
+        EXPECT_EQ(hunter->controlMode, Hunter::kPointer) << c.before;
+    }
+    // In a hunting area the buttons are nothing to the hunt.
+    session.career.area = 0;
+    dress("Objects/Range1/targ1.tga");
+    session.MouseUp(0, 15, 55);
+    EXPECT_STREQ(face->texture->GetName(), "Objects/Range1/targ1.tga");
+    session.projectiles = nullptr;
+}
+
+TEST_F(HuntInputTest, AClickOnAParkedVehicleBoardsItByItsWord)
+{
+    NotingTool* boat = new NotingTool("boat", &journal);
+    NotingTool* truck = new NotingTool("truck", &journal);
+    PlaceSetupTool(SetupTool::Boat, boat);
+    PlaceSetupTool(SetupTool::Truck, truck);
+    struct Case
+    {
+        const char* line;
+        float ahead;
+        NotingTool* boards;
+        int32_t controlAfter;
+    };
+    const Case cases[] = {
+        {"VEHICLES BOAT", 0.0f, boat, Hunter::kPointer},
+        {"VEHICLES TRUCK  parked", 0.0f, truck, Hunter::kPointer},
+        // An unknown word ends the click; a vehicle 30 or more away is not reached.
+        {"VEHICLES CANOE", 0.0f, nullptr, Hunter::kPointer},
+        {"VEHICLES boat", 0.0f, nullptr, Hunter::kPointer},
+        {"VEHICLES BOAT", 40.0f, nullptr, Hunter::kMouseLook},
+        {"SIGNPOST BOAT", 0.0f, nullptr, Hunter::kMouseLook},
+    };
+    CreatureTest::Place(-600.0f, -600.0f);
+    hunter->PlaceCamera(0.0f);
+    hunter->UpdateTree(0.0f);
+    for (const Case& c : cases)
+    {
+        const int16_t entry = terrain->AddModel(20.0f, 1.0f, {c.line});
+        qTerrainObject* parked = terrain->Place(terrain->AddInstance(entry, -600.0f, 0.0f, -580.0f + c.ahead));
+        ASSERT_NE(parked, nullptr);
+        terrain->terrain->visibleObjects[0] = parked;
+        terrain->terrain->visibleObjectCount = 1;
+        session.SetActiveTool(nullptr);
+        hunter->controlMode = Hunter::kPointer;
+        session.MouseUp(0, 320, 470);
+        EXPECT_EQ(session.activeTool, c.boards) << c.line << " " << c.ahead;
+        EXPECT_EQ(hunter->controlMode, c.controlAfter) << c.line << " " << c.ahead;
+        terrain->terrain->visibleObjectCount = 0;
+        terrain->Remove(parked);
+    }
+}
+
+TEST_F(HuntInputTest, MissionAccomplishedAndTheNearestAnimalList)
+{
+    CheatsOn();
+    Ctrl();
+    session.KeyDown('W');
+    EXPECT_EQ(session.endDialog, nullptr);
+    session.career.missionResult = 0;
+    session.SetActiveTool(Tool("gps"));
+    hunter->controlMode = Hunter::kMouseLook;
+    session.KeyDown('W');
+    EXPECT_EQ(session.career.missionResult, 1);
+    ASSERT_NE(session.endDialog, nullptr);
+    EXPECT_STREQ(session.endDialog->text, "You have accomplished\nall the objectives");
+    EXPECT_EQ(session.endDialog->kind, MessageDialog::kOk);
+    EXPECT_EQ(session.endDialog->answer, -5);
+    EXPECT_EQ(session.activeTool, nullptr);
+    EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+    EXPECT_EQ(session.huntPaused, 1);
+    MessageDialog* first = session.endDialog;
+    session.KeyDown('W');
+    EXPECT_EQ(session.endDialog, first);
+    // Its OK ends the hunt.
+    Ctrl(false);
+    session.MouseUp(0, first->x + 111, first->y + 164);
+    EXPECT_EQ(session.stopRequested, 1);
+    EXPECT_EQ(session.endDialog, nullptr);
+
+    // Twenty species with long names and one creature each: the list stops before 255.
+    std::vector<std::unique_ptr<SpeciesInfo>> kinds;
+    for (int i = 0; i < 20; ++i)
+    {
+        kinds.push_back(std::make_unique<SpeciesInfo>());
+        SpeciesInfo& kind = *kinds.back();
+        std::snprintf(kind.name, sizeof kind.name, "Species number %02d", i);
+        kind.index = 50 + i;
+        kind.templateModel = std::make_unique<GrannyModel>();
+        session.species.AddHead(&kind);
+        Place(&kind, static_cast<float>(i), static_cast<float>(-i), 1, 0, false);
+    }
+    hunter->position = Vector3(0.0f, 0.0f, 0.0f);
+    hunter->UpdateTree(0.0f);
+    Ctrl();
+    session.KeyDown('P');
+    // Each line is "Species number NN: x,z\n", 26 or 27 characters: nine fit in 255.
+    const std::string list = session.hudMessage;
+    EXPECT_LE(list.size(), 255u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 9);
+    EXPECT_EQ(list.rfind("Species number 19: 19,-19\n", 0), 0u) << list;
+    EXPECT_EQ(session.hudMessageTime, 5000);
+    Ctrl(false);
+    while (session.species.head)
+        session.species.Unlink(session.species.head);
+    session.species.AddHead(&deer);
 }
 } // namespace
