@@ -15,9 +15,9 @@ Character BipedCharacter();
 //! bind pose whose arms hang down. Its own clip is "Casual", 2 seconds.
 Character RivalCharacter();
 
-//! The hunter's body: a person whose parts wear the material "body" (picture "body") and
-//! a bag on its back the material "gunbag" (picture "gunbag"); a lady's legs are a little
-//! shorter. 26 bones. Its own clip is "Idle", 2 seconds: the head turns.
+//! The hunter's body: a person 61 units tall whose parts wear the material "body" (picture
+//! "body") and a bag on its back the material "gunbag" (picture "gunbag"); a lady's legs are
+//! a little shorter. 26 bones. Its own clip is "Idle", 2 seconds: the head turns.
 Character HunterBodyCharacter(bool female);
 
 //! Kneeling down (or with down false, standing up) over the seconds: the thighs lift and
