@@ -184,7 +184,8 @@ void HuntSession::SpawnTestAnimal(int32_t state)
         return;
     }
     creature->Turn(RandomUnit() * kTwoPi);
-    Vector3 place = Vector3(hunter->world[12], hunter->world[13], hunter->world[14]) + Forward(*hunter) * kSpawnDistance;
+    Vector3 place =
+        Vector3(hunter->world[12], hunter->world[13], hunter->world[14]) + Forward(*hunter) * kSpawnDistance;
     if (terrain)
         place.y = terrain->TraceGround(place, nullptr, nullptr);
     creature->position = place;

@@ -128,7 +128,9 @@ bool VehicleOf(const char* line, SetupTool* out)
     {
         const char* word;
         SetupTool tool;
-    } kVehicles[] = {{"BOAT", SetupTool::Boat}, {"ATV", SetupTool::Atv}, {"TRUCK", SetupTool::Truck},
+    } kVehicles[] = {{"BOAT", SetupTool::Boat},
+                     {"ATV", SetupTool::Atv},
+                     {"TRUCK", SetupTool::Truck},
                      {"SNOMO", SetupTool::Snowmobile}};
     for (const auto& vehicle : kVehicles)
         if (word == vehicle.word)
@@ -174,7 +176,8 @@ bool HuntSession::TypeKey(int32_t key)
     size_t length = std::strlen(typedKeys);
     if (length >= kTypedKeys)
         length = 0;
-    typedKeys[length] = letter && !gGameApp->ShiftDown() ? static_cast<char>(std::tolower(key)) : static_cast<char>(key);
+    typedKeys[length] =
+        letter && !gGameApp->ShiftDown() ? static_cast<char>(std::tolower(key)) : static_cast<char>(key);
     typedKeys[length + 1] = '\0';
     if (!std::strstr(typedKeys, kCheatWord))
         return false;
@@ -193,8 +196,7 @@ void HuntSession::KeyDown(int32_t key)
     if (hunter)
         hunter->CameraAdjustKey(key);
     InputSystem* input = gGameApp->input;
-    const bool ctrl =
-        input && ((input->GetKeyState(kLeftCtrlScan) | input->GetKeyState(kRightCtrlScan)) & 0x80) != 0;
+    const bool ctrl = input && ((input->GetKeyState(kLeftCtrlScan) | input->GetKeyState(kRightCtrlScan)) & 0x80) != 0;
     FirstKeySwitch(key, ctrl);
     if (activeTool && !activeTool->KeyDown(key))
         return;
@@ -212,7 +214,8 @@ void HuntSession::FirstKeySwitch(int32_t key, bool ctrl)
     else if (key == 'P' && !ctrl)
     {
         wardenOff = !wardenOff;
-        Message(wardenOff ? "Wardon will not stop the hunt." : "Warden will stop the hunt if too many penalties accumulate.",
+        Message(wardenOff ? "Wardon will not stop the hunt."
+                          : "Warden will stop the hunt if too many penalties accumulate.",
                 3000);
     }
     else if (key == 'P' && creatures.head)

@@ -31,20 +31,37 @@ constexpr int32_t kFirstFemale = 3;
 constexpr const char* kAnimationFolder = "Objects/player/Anims/";
 //! Opened in this order, so that they get the ids 1..21 the animation choice uses.
 constexpr const char* kAnimations[] = {
-    "Stand-Idle_01.grn",    "Stand-Idle_02.grn",     "Stand-Walk_01.grn",     "Stand-WalkBack_01.grn",
-    "Stand-TurnL_01.grn",   "Stand-TurnR_01.grn",    "Stand-WalkStL_01.grn",  "Stand-WalkStR_01.grn",
-    "Stand-Run_01.grn",     "Stand-RunStfL_01.grn",  "Stand-RunStfR_01.grn",  "Stand-Kneel_01.grn",
-    "Kneel-Idle_01.grn",    "Kneel-Idle_02.grn",     "Kneel-Walk_01.grn",     "Kneel-WalkBack_01.grn",
-    "Kneel-TurnL_01.grn",   "Kneel-TurnR_01.grn",    "Kneel-WalkStfL_01.grn", "Kneel-WalkStfR_01.grn",
+    "Stand-Idle_01.grn",  "Stand-Idle_02.grn",    "Stand-Walk_01.grn",     "Stand-WalkBack_01.grn",
+    "Stand-TurnL_01.grn", "Stand-TurnR_01.grn",   "Stand-WalkStL_01.grn",  "Stand-WalkStR_01.grn",
+    "Stand-Run_01.grn",   "Stand-RunStfL_01.grn", "Stand-RunStfR_01.grn",  "Stand-Kneel_01.grn",
+    "Kneel-Idle_01.grn",  "Kneel-Idle_02.grn",    "Kneel-Walk_01.grn",     "Kneel-WalkBack_01.grn",
+    "Kneel-TurnL_01.grn", "Kneel-TurnR_01.grn",   "Kneel-WalkStfL_01.grn", "Kneel-WalkStfR_01.grn",
     "Kneel-Stand_01.grn",
 };
 
 //! The speed keys in animation id order (id 1 first).
 constexpr const char* kSpeedKeys[] = {
-    "Idle1",          "Idle2",          "Walk1",           "WalkBack1",      "TurnLeft1",        "TurnRight1",
-    "StrafeLeft1",    "StrafeRight1",   "Run1",            "RunStrafeLeft1", "RunStrafeRight1",  "StartCrouch1",
-    "CrouchIdle1",    "CrouchIdle2",    "Crawl1",          "CrawlBack1",     "CrawlTurnLeft1",   "CrawlTurnRight1",
-    "CrawlStrafeLeft1", "CrawlStrafeRight1", "EndCrouch1",
+    "Idle1",
+    "Idle2",
+    "Walk1",
+    "WalkBack1",
+    "TurnLeft1",
+    "TurnRight1",
+    "StrafeLeft1",
+    "StrafeRight1",
+    "Run1",
+    "RunStrafeLeft1",
+    "RunStrafeRight1",
+    "StartCrouch1",
+    "CrouchIdle1",
+    "CrouchIdle2",
+    "Crawl1",
+    "CrawlBack1",
+    "CrawlTurnLeft1",
+    "CrawlTurnRight1",
+    "CrawlStrafeLeft1",
+    "CrawlStrafeRight1",
+    "EndCrouch1",
 };
 
 struct OutfitPictures

@@ -38,9 +38,11 @@ TEST_F(DemoDataTest, EveryCharacterLoadsThroughGrannyModel)
         {"GameData/Weapons/Rifle/NoScope/Base.glb", {HandsWithGunCharacter, 2.0}},
     };
     for (const char* body : {"Male_Young", "Male_Mid", "Male_Old"})
-        table.emplace(std::string("Objects/player/") + body + ".glb", Expected{[] { return HunterBodyCharacter(false); }, 2.0});
+        table.emplace(std::string("Objects/player/") + body + ".glb",
+                      Expected{[] { return HunterBodyCharacter(false); }, 2.0});
     for (const char* body : {"Female_Young", "Female_Mid", "Female_Old"})
-        table.emplace(std::string("Objects/player/") + body + ".glb", Expected{[] { return HunterBodyCharacter(true); }, 2.0});
+        table.emplace(std::string("Objects/player/") + body + ".glb",
+                      Expected{[] { return HunterBodyCharacter(true); }, 2.0});
     // The game stands in the data root and names the files with ".grn".
     FolderGuard guard;
     ASSERT_EQ(chdir(Root().c_str()), 0);

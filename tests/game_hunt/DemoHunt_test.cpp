@@ -1,14 +1,14 @@
 // The demo data set's files of the hunt session: every path it names at start-up and in a
 // hunt is there, and the weapon files give each weapon item its gun and its ammunition.
 #include "DemoDataFixture.h"
+#include "driver/qBitmap.h"
+#include "driver/qMaterial.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
-#include "game/platform/GrannyModel.h"
-#include "driver/qBitmap.h"
-#include "driver/qMaterial.h"
 #include "game/platform/DataFileRecords.h"
+#include "game/platform/GrannyModel.h"
 #include "game/platform/qMorph.h"
 #include "model/DataPath.h"
 #include "pack/PackFile.h"
@@ -182,10 +182,11 @@ TEST_F(DemoHuntTest, TheHuntersBodiesAnimationsOutfitsAndTargetsAreThere)
             paths.push_back(bag);
         }
     for (const char* animation :
-         {"Stand-Idle_01", "Stand-Idle_02", "Stand-Walk_01", "Stand-WalkBack_01", "Stand-TurnL_01", "Stand-TurnR_01",
-          "Stand-WalkStL_01", "Stand-WalkStR_01", "Stand-Run_01", "Stand-RunStfL_01", "Stand-RunStfR_01",
-          "Stand-Kneel_01", "Kneel-Idle_01", "Kneel-Idle_02", "Kneel-Walk_01", "Kneel-WalkBack_01", "Kneel-TurnL_01",
-          "Kneel-TurnR_01", "Kneel-WalkStfL_01", "Kneel-WalkStfR_01", "Kneel-Stand_01"})
+         {"Stand-Idle_01",     "Stand-Idle_02",    "Stand-Walk_01",    "Stand-WalkBack_01", "Stand-TurnL_01",
+          "Stand-TurnR_01",    "Stand-WalkStL_01", "Stand-WalkStR_01", "Stand-Run_01",      "Stand-RunStfL_01",
+          "Stand-RunStfR_01",  "Stand-Kneel_01",   "Kneel-Idle_01",    "Kneel-Idle_02",     "Kneel-Walk_01",
+          "Kneel-WalkBack_01", "Kneel-TurnL_01",   "Kneel-TurnR_01",   "Kneel-WalkStfL_01", "Kneel-WalkStfR_01",
+          "Kneel-Stand_01"})
         paths.push_back(std::string("Objects/player/Anims/") + animation + ".glb");
     for (const char* target : {"targ1", "targ2", "targ3"})
         paths.push_back(std::string("Objects/Range1/") + target + ".tga");

@@ -10,10 +10,10 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/SummaryScreen.h"
-#include "qFrame/qCamera.h"
-#include "render/qSprite.h"
 #include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
 #include "render/qMesh.h"
+#include "render/qSprite.h"
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainDB.h"
 
@@ -68,8 +68,7 @@ public:
 class ClickCreature : public Creature
 {
 public:
-    ClickCreature(SpeciesInfo* kind, float x, float z, int32_t newState, int32_t hour, bool hitByRay)
-        : hit(hitByRay)
+    ClickCreature(SpeciesInfo* kind, float x, float z, int32_t newState, int32_t hour, bool hitByRay) : hit(hitByRay)
     {
         species = kind;
         position = Vector3{x, 0.0f, z};
@@ -391,13 +390,13 @@ TEST_F(HuntInputTest, DragCellsAt640And320)
     // At 320 x 240 the cells are 32 wide, the bar from x 0, the pack cells 28 and 27 apart
     // from (107, 80).
     const Case cases[] = {
-        {640, 480, 65, 417, 0},    {640, 480, 127, 479, 0},  {640, 480, 64, 450, 99},  {640, 480, 128, 450, 99},
-        {640, 480, 129, 450, 1},   {640, 480, 100, 416, 99}, {640, 480, 100, 480, 99}, {640, 480, 511, 450, 6},
-        {640, 480, 513, 450, 99},  {640, 480, 116, 111, -1}, {640, 480, 115, 111, 99}, {640, 480, 178, 173, -1},
-        {640, 480, 172, 111, -1},  {640, 480, 179, 111, -2}, {640, 480, 284, 276, -11}, {640, 480, 292, 276, -12},
-        {640, 480, 116, 110, 99},  {320, 240, 33, 209, 0},   {320, 240, 63, 239, 0},   {320, 240, 32, 220, 99},
-        {320, 240, 65, 220, 1},    {320, 240, 255, 220, 6},  {320, 240, 108, 81, -1},  {320, 240, 107, 81, 99},
-        {320, 240, 136, 81, -1},   {320, 240, 140, 81, -2},  {320, 240, 200, 150, -12}, {320, 240, 108, 80, 99},
+        {640, 480, 65, 417, 0},   {640, 480, 127, 479, 0},  {640, 480, 64, 450, 99},   {640, 480, 128, 450, 99},
+        {640, 480, 129, 450, 1},  {640, 480, 100, 416, 99}, {640, 480, 100, 480, 99},  {640, 480, 511, 450, 6},
+        {640, 480, 513, 450, 99}, {640, 480, 116, 111, -1}, {640, 480, 115, 111, 99},  {640, 480, 178, 173, -1},
+        {640, 480, 172, 111, -1}, {640, 480, 179, 111, -2}, {640, 480, 284, 276, -11}, {640, 480, 292, 276, -12},
+        {640, 480, 116, 110, 99}, {320, 240, 33, 209, 0},   {320, 240, 63, 239, 0},    {320, 240, 32, 220, 99},
+        {320, 240, 65, 220, 1},   {320, 240, 255, 220, 6},  {320, 240, 108, 81, -1},   {320, 240, 107, 81, 99},
+        {320, 240, 136, 81, -1},  {320, 240, 140, 81, -2},  {320, 240, 200, 150, -12}, {320, 240, 108, 80, 99},
     };
     for (const Case& c : cases)
     {
@@ -713,8 +712,11 @@ TEST_F(HuntInputTest, TimeOfDayKeysSetTheClockAndSky)
     const struct
     {
         int32_t key, time, sky;
-    } cases[] = {{kF1, 17700000, 1},     {kF1 + 1, 24900000, 2}, {kF1 + 2, 64500000, 0},
-                 {kF1 + 3, 71700000, 2}, {kF1 + 5, 114900000, 2}};
+    } cases[] = {{kF1, 17700000, 1},
+                 {kF1 + 1, 24900000, 2},
+                 {kF1 + 2, 64500000, 0},
+                 {kF1 + 3, 71700000, 2},
+                 {kF1 + 5, 114900000, 2}};
     session.hour = 24 * 3 + 10;
     for (const auto& c : cases)
     {

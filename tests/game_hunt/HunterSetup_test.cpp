@@ -77,17 +77,23 @@ TEST_F(HunterSetupTest, BodyByHunterKindInTheWornOutfit)
         const char* bag;
     };
     const Case cases[] = {
-        {0, 6, 0, "Objects/player/Male_Young", "Objects/player/malebody_street.tga", "Objects/player/gunbag_street.tga"},
-        {7, 7, 0, "Objects/player/Male_Young", "Objects/player/malebody_winter.tga", "Objects/player/gunbag_winter.tga"},
-        {-1, 8, 0, "Objects/player/Male_Young", "Objects/player/malebody_forest.tga", "Objects/player/gunbag_forest.tga"},
+        {0, 6, 0, "Objects/player/Male_Young", "Objects/player/malebody_street.tga",
+         "Objects/player/gunbag_street.tga"},
+        {7, 7, 0, "Objects/player/Male_Young", "Objects/player/malebody_winter.tga",
+         "Objects/player/gunbag_winter.tga"},
+        {-1, 8, 0, "Objects/player/Male_Young", "Objects/player/malebody_forest.tga",
+         "Objects/player/gunbag_forest.tga"},
         {1, 9, 1, "Objects/player/Male_Mid", "Objects/player/malebody_desert.tga", "Objects/player/gunbag_desert.tga"},
         {2, 6, 2, "Objects/player/Male_Old", "Objects/player/malebody_street.tga", "Objects/player/gunbag_street.tga"},
-        {3, 7, 3, "Objects/player/Female_Young", "Objects/player/fembody_winter.tga", "Objects/player/gunbag_winter.tga"},
+        {3, 7, 3, "Objects/player/Female_Young", "Objects/player/fembody_winter.tga",
+         "Objects/player/gunbag_winter.tga"},
         {4, 8, 4, "Objects/player/Female_Mid", "Objects/player/fembody_forest.tga", "Objects/player/gunbag_forest.tga"},
         {5, 9, 5, "Objects/player/Female_Old", "Objects/player/fembody_desert.tga", "Objects/player/gunbag_desert.tga"},
         // Outside the four outfits the hunter wears street clothes.
-        {5, 10, 5, "Objects/player/Female_Old", "Objects/player/fembody_street.tga", "Objects/player/gunbag_street.tga"},
-        {0, -1, 0, "Objects/player/Male_Young", "Objects/player/malebody_street.tga", "Objects/player/gunbag_street.tga"},
+        {5, 10, 5, "Objects/player/Female_Old", "Objects/player/fembody_street.tga",
+         "Objects/player/gunbag_street.tga"},
+        {0, -1, 0, "Objects/player/Male_Young", "Objects/player/malebody_street.tga",
+         "Objects/player/gunbag_street.tga"},
     };
     for (const Case& c : cases)
     {
@@ -96,7 +102,8 @@ TEST_F(HunterSetupTest, BodyByHunterKindInTheWornOutfit)
         hunter->Setup(1000.0f);
         EXPECT_EQ(hunt->career.hunterKind, c.keptKind) << c.kind;
         ASSERT_NE(hunter->bodyModel, nullptr);
-        EXPECT_EQ(hunter->bodyModel->GetModelEntry()->name.find(c.model), 0u) << hunter->bodyModel->GetModelEntry()->name;
+        EXPECT_EQ(hunter->bodyModel->GetModelEntry()->name.find(c.model), 0u)
+            << hunter->bodyModel->GetModelEntry()->name;
         EXPECT_EQ(TextureOf("body"), c.body) << c.kind << " " << c.outfit;
         EXPECT_EQ(TextureOf("gunbag"), c.bag) << c.kind << " " << c.outfit;
         EXPECT_EQ(hunter->bodyModel->scale.x, 0.1f);
@@ -176,10 +183,26 @@ TEST_F(HunterSetupTest, SpeedsFileSetsTheKeyedAnimationsInAnyCase)
 
 TEST_F(HunterSetupTest, EverySpeedKeyNamesItsAnimation)
 {
-    const char* keys[] = {"Idle1",        "Idle2",          "Walk1",           "WalkBack1",       "TurnLeft1",
-                          "TurnRight1",   "StrafeLeft1",    "StrafeRight1",    "Run1",            "RunStrafeLeft1",
-                          "RunStrafeRight1", "StartCrouch1", "CrouchIdle1",    "CrouchIdle2",     "Crawl1",
-                          "CrawlBack1",   "CrawlTurnLeft1", "CrawlTurnRight1", "CrawlStrafeLeft1", "CrawlStrafeRight1",
+    const char* keys[] = {"Idle1",
+                          "Idle2",
+                          "Walk1",
+                          "WalkBack1",
+                          "TurnLeft1",
+                          "TurnRight1",
+                          "StrafeLeft1",
+                          "StrafeRight1",
+                          "Run1",
+                          "RunStrafeLeft1",
+                          "RunStrafeRight1",
+                          "StartCrouch1",
+                          "CrouchIdle1",
+                          "CrouchIdle2",
+                          "Crawl1",
+                          "CrawlBack1",
+                          "CrawlTurnLeft1",
+                          "CrawlTurnRight1",
+                          "CrawlStrafeLeft1",
+                          "CrawlStrafeRight1",
                           "EndCrouch1"};
     for (int32_t id = 1; id <= 21; ++id)
         EXPECT_EQ(Hunter::PlayerSpeedSlot(keys[id - 1]), id) << keys[id - 1];

@@ -165,7 +165,6 @@ protected:
     unsigned long window = 0;
 };
 
-
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
     ASSERT_TRUE(Start()) << game->Output();
@@ -494,7 +493,8 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
     EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
-    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
+    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia"))
+        << warnings[2];
 }
 
 namespace
@@ -539,7 +539,8 @@ TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
         setenv("HUNTPLAY_START_SEED", "11", 1);
         setenv("HUNTPLAY_START_PACK", pack, 1);
         game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
-        for (const char* name : {"HUNTPLAY_START_MAP", "HUNTPLAY_START_AREA", "HUNTPLAY_START_SEED", "HUNTPLAY_START_PACK"})
+        for (const char* name :
+             {"HUNTPLAY_START_MAP", "HUNTPLAY_START_AREA", "HUNTPLAY_START_SEED", "HUNTPLAY_START_PACK"})
             unsetenv(name);
         window = 0;
         WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
@@ -621,4 +622,3 @@ TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
     Type({XK_Escape});
     EXPECT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
 }
-

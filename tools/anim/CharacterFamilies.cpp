@@ -308,11 +308,11 @@ CharacterClip KneelClip(float seconds, bool down)
     {
         const std::string prefix = std::string("Bip01 ") + side + " ";
         kneel.channels.push_back(
-            Swing(prefix + "Thigh", {1, 0, 0}, seconds, down ? std::initializer_list<float>{0, thigh}
-                                                             : std::initializer_list<float>{thigh, 0}));
-        kneel.channels.push_back(Swing(prefix + "Calf", {1, 0, 0}, seconds,
-                                       down ? std::initializer_list<float>{0, calf}
-                                            : std::initializer_list<float>{calf, 0}));
+            Swing(prefix + "Thigh", {1, 0, 0}, seconds,
+                  down ? std::initializer_list<float>{0, thigh} : std::initializer_list<float>{thigh, 0}));
+        kneel.channels.push_back(
+            Swing(prefix + "Calf", {1, 0, 0}, seconds,
+                  down ? std::initializer_list<float>{0, calf} : std::initializer_list<float>{calf, 0}));
     }
     return kneel;
 }

@@ -19,12 +19,12 @@ constexpr struct
     const char* name;
     Motion motion;
 } kAnimations[] = {
-    {"Stand-Idle_01", Motion::Idle},    {"Stand-Idle_02", Motion::Idle},     {"Stand-Walk_01", Motion::Move},
-    {"Stand-WalkBack_01", Motion::Move}, {"Stand-TurnL_01", Motion::Move},   {"Stand-TurnR_01", Motion::Move},
-    {"Stand-WalkStL_01", Motion::Move}, {"Stand-WalkStR_01", Motion::Move},  {"Stand-Run_01", Motion::Move},
-    {"Stand-RunStfL_01", Motion::Move}, {"Stand-RunStfR_01", Motion::Move},  {"Stand-Kneel_01", Motion::Kneel},
-    {"Kneel-Idle_01", Motion::Idle},    {"Kneel-Idle_02", Motion::Idle},     {"Kneel-Walk_01", Motion::Move},
-    {"Kneel-WalkBack_01", Motion::Move}, {"Kneel-TurnL_01", Motion::Move},   {"Kneel-TurnR_01", Motion::Move},
+    {"Stand-Idle_01", Motion::Idle},     {"Stand-Idle_02", Motion::Idle},     {"Stand-Walk_01", Motion::Move},
+    {"Stand-WalkBack_01", Motion::Move}, {"Stand-TurnL_01", Motion::Move},    {"Stand-TurnR_01", Motion::Move},
+    {"Stand-WalkStL_01", Motion::Move},  {"Stand-WalkStR_01", Motion::Move},  {"Stand-Run_01", Motion::Move},
+    {"Stand-RunStfL_01", Motion::Move},  {"Stand-RunStfR_01", Motion::Move},  {"Stand-Kneel_01", Motion::Kneel},
+    {"Kneel-Idle_01", Motion::Idle},     {"Kneel-Idle_02", Motion::Idle},     {"Kneel-Walk_01", Motion::Move},
+    {"Kneel-WalkBack_01", Motion::Move}, {"Kneel-TurnL_01", Motion::Move},    {"Kneel-TurnR_01", Motion::Move},
     {"Kneel-WalkStfL_01", Motion::Move}, {"Kneel-WalkStfR_01", Motion::Move}, {"Kneel-Stand_01", Motion::Stand},
 };
 constexpr float kPostureSeconds = 0.8f;
@@ -34,8 +34,8 @@ std::vector<HunterBodyFile> HunterBodyFiles()
 {
     std::vector<HunterBodyFile> files;
     for (size_t kind = 0; kind < std::size(kBodies); ++kind)
-        files.push_back({std::string("Objects/player/") + kBodies[kind] + ".glb",
-                         WriteCharacter(HunterBodyCharacter(kind >= 3))});
+        files.push_back(
+            {std::string("Objects/player/") + kBodies[kind] + ".glb", WriteCharacter(HunterBodyCharacter(kind >= 3))});
     const Character body = HunterBodyCharacter(false);
     const CharacterClip walk = BipedCharacter().clips[0];
     for (const auto& animation : kAnimations)
