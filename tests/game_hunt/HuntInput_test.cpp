@@ -749,9 +749,18 @@ TEST_F(HuntInputTest, SpawnTeleportAndListNeedCreatures)
     session.KeyDown('A');
     EXPECT_EQ(session.creatures.head, nullptr);
 
-    // The rival at the head of the list is skipped; the deer is spawned 25 ahead.
-    session.species.AddHead(&rival);
+    // A list without a species that can be spawned spawns nothing rather than search for ever.
     Place(&varmint, 100, 100, 1, 0, false);
+    session.species.Remove(&deer);
+    session.species.AddHead(&rival);
+    session.KeyDown('A');
+    EXPECT_EQ(session.creatures.head->item, placed.back());
+    EXPECT_EQ(session.creatures.head->next, nullptr);
+
+    // The rival at the head of the list is skipped; the deer is spawned 25 ahead.
+    session.species.Remove(&rival);
+    session.species.AddHead(&deer);
+    session.species.AddHead(&rival);
     hunter->position = Vector3(-600.0f, 0.0f, -600.0f);
     hunter->SetAngles(0.0f, 0.0f, 0.0f);
     hunter->UpdateTree(0.0f);
