@@ -119,6 +119,14 @@ TEST_F(HunterSetupTest, BodyByHunterKindInTheWornOutfit)
     hunter->ApplyOutfit();
     EXPECT_EQ(TextureOf("body"), "Objects/player/malebody_forest.tga");
     EXPECT_EQ(TextureOf("gunbag"), "Objects/player/gunbag_forest.tga");
+
+    // A picture that does not load leaves that part as it was, with a warning.
+    host.device.files.erase("Objects/player/malebody_winter.tga");
+    hunt->career.outfit = 7;
+    hunter->ApplyOutfit();
+    EXPECT_EQ(TextureOf("body"), "Objects/player/malebody_forest.tga");
+    EXPECT_EQ(TextureOf("gunbag"), "Objects/player/gunbag_winter.tga");
+    EXPECT_TRUE(Logged("Warning: Can't load outfit picture Objects/player/malebody_winter.tga"));
 }
 
 TEST_F(HunterSetupTest, TwentyOneAnimationsAndAStandingIdleLoopingOnTheBody)
