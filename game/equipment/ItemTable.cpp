@@ -2,8 +2,13 @@
 
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
+#include "game/equipment/HuntingBlind.h"
 #include "game/equipment/PhotoCamera.h"
+#include "game/equipment/Radio.h"
 #include "game/equipment/RangeTargets.h"
+#include "game/equipment/SleepPanel.h"
+#include "game/equipment/Tent.h"
+#include "game/equipment/TreeStand.h"
 #include "game/hunt/HuntSession.h"
 
 #include <array>
@@ -18,6 +23,12 @@ template <class T> Tool* Make(qDevice* device, int32_t)
     return tool.release();
 }
 
+//! A tool with nothing to load.
+template <class T> Tool* MakeUnloaded(qDevice*, int32_t)
+{
+    return new T;
+}
+
 //! Weapon ids: each has its own Weapon instance, made again on every factory call.
 constexpr int32_t kWeaponIds[] = {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
 
@@ -27,8 +38,14 @@ std::array<ItemClass, kItemIdCount> BuildItemClasses()
     for (int32_t id : kWeaponIds)
         classes[static_cast<size_t>(id)].remadeEachCall = true;
     classes[kCanteenItem] = {&Make<Canteen>, true};
+    classes[kRadioItem] = {&Make<Radio>, false};
+    classes[5] = {&Make<Tent1>, false};
+    classes[10] = {&Make<Tent2>, false};
+    classes[11] = {&Make<Tent3>, false};
+    classes[26] = {&Make<TreeStand>, false};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
+    classes[47] = {&Make<HuntingBlind>, false};
     return classes;
 }
 
@@ -39,6 +56,7 @@ constexpr size_t kSetupToolCount = static_cast<size_t>(SetupTool::Count);
 std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
 {
     std::array<ItemMaker, kSetupToolCount> makers{};
+    makers[static_cast<size_t>(SetupTool::SleepPanel)] = &MakeUnloaded<SleepPanel>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;

@@ -4,6 +4,8 @@
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "game/equipment/ItemTable.h"
+#include "game/equipment/Radio.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/ChildList.h"
@@ -314,7 +316,21 @@ float HuntSession::ViewDistance() const
     return camera ? camera->farClip : 0.0f;
 }
 
-void HuntSession::StartRescue() {}
+void HuntSession::StartRescue()
+{
+    auto* radio = dynamic_cast<Radio*>(GetItemInstance(kRadioItem));
+    if (!radio || (activeTool == radio && radio->rescueRunning))
+        return;
+    // The radio refuses to open up a stand, in a blind or on a range; its rescue then does
+    // not start either.
+    SetActiveTool(radio);
+    radio->StartRescue();
+}
+
+uint8_t HuntSession::IsRoadAt(const Vector3&)
+{
+    return 0;
+}
 
 void HuntSession::PenalizeUnclaimed() {}
 void HuntSession::CheckHuntStop() {}

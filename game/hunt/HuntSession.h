@@ -107,6 +107,8 @@ public:
     virtual void OnCreatureKilled(Creature* creature);
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The ground under the point is a road.
+    virtual uint8_t IsRoadAt(const Vector3& point);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
     virtual int32_t WeatherKind() const;
     //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
@@ -134,7 +136,7 @@ public:
     void PlaceHunterAtStart(bool withVehicles);
     //! The area's ATVs take the positions the career stored, in object order; the truck
     //! goes to the truck stop nearest the hunter.
-    void PlaceVehicles();
+    virtual void PlaceVehicles();
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);
