@@ -1,12 +1,11 @@
 // The radio on the recording device with a silent sound output: the forecast by the day's
 // chance and the weather now, the panel's buttons, and the helicopter rescue flown at fixed
 // frame times from the hunter's place to the area's start.
-#include "HunterFixture.h"
+#include "EquipmentFixture.h"
 
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/Radio.h"
 #include "game/hunt/Creature.h"
-#include "game/hunt/PrecipitationEffect.h"
 #include "game/platform/SoundStream.h"
 #include "game/platform/qMorph.h"
 #include "game/shell/ImageButton.h"
@@ -21,45 +20,16 @@
 
 namespace
 {
-//! The hunt the radio sees: the fixture's hunter, terrain and world, counting vehicle
-//! placements.
-class RescueHunt : public HuntSession
-{
-public:
-    void PlaceVehicles() override
-    {
-        ++vehiclePlacements;
-        placedFrom = hunter->position;
-    }
-    int vehiclePlacements = 0;
-    Vector3 placedFrom;
-};
-
-//! Rain of a fixed intensity.
-class SteadyRain : public PrecipitationEffect
-{
-public:
-    const Matrix4* Update(float seconds) override { return qFrame::Update(seconds); }
-    void Load() override {}
-    bool Render(qDevice*) override { return true; }
-};
-
-class RadioTest : public HunterTest
+class RadioTest : public EquipmentTest
 {
 protected:
     void SetUp() override
     {
-        HunterTest::SetUp();
-        ProvideItemFiles();
-        loadedHunt = hunt;
-        rescue.hunter = hunter;
-        rescue.terrain = terrain->terrain.get();
-        rescue.world = loadedHunt->world;
-        rescue.career.cash = 50;
-        gHuntSession = hunt = &rescue;
+        EquipmentTest::SetUp();
+        equipmentHunt.career.cash = 50;
         // The area's start: flat ground at height 0, facing heading 1.2 with pitch 0.3.
         const float start[6] = {-800.0f, 40.0f, 500.0f, 0.3f, 1.2f, 0.0f};
-        std::copy(std::begin(start), std::end(start), rescue.areaFile.start);
+        std::copy(std::begin(start), std::end(start), equipmentHunt.areaFile.start);
         radio = dynamic_cast<Radio*>(GetItemInstance(kRadioItem));
         ASSERT_NE(radio, nullptr);
         Place(-600.0f, 100.0f);
@@ -67,14 +37,9 @@ protected:
     }
     void TearDown() override
     {
-        rescue.SetActiveTool(nullptr);
-        rescue.creatures.Remove(&charger);
-        rescue.precipitation = nullptr;
-        rescue.hunter = nullptr;
-        rescue.terrain = nullptr;
-        rescue.world = nullptr;
-        gHuntSession = hunt = loadedHunt;
-        HunterTest::TearDown();
+        equipmentHunt.SetActiveTool(nullptr);
+        equipmentHunt.creatures.Remove(&charger);
+        EquipmentTest::TearDown();
     }
     //! A click's release inside the button.
     bool Click(ImageButton* button) { return radio->MouseUp(0, button->x + 5, button->y + 5); }
@@ -92,8 +57,7 @@ protected:
         EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
     }
 
-    RescueHunt rescue;
-    HuntSession* loadedHunt = nullptr;
+    EquipmentHunt& rescue = equipmentHunt;
     Radio* radio = nullptr;
     Creature charger;
 };
