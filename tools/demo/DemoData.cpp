@@ -12,6 +12,8 @@
 #include "DemoModels.h"
 #include "DemoMissions.h"
 #include "DemoMovies.h"
+#include "DemoRadio.h"
+#include "DemoShelters.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "DemoWeather.h"
@@ -214,6 +216,15 @@ private:
         Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kEffectsFolder) / DemoTextures::kBlobShadow, true);
     }
 
+    //! A model file under the root, in its folder.
+    void SaveModel(const DemoModelFile& file)
+    {
+        const fs::path path = root / file.path;
+        fs::create_directories(path.parent_path());
+        if (!file.model.Save(path.string()))
+            throw WriteFailure("Can't write " + path.string());
+    }
+
     void Models()
     {
         // Archived models go into the archive standing for their first folder.
@@ -221,7 +232,6 @@ private:
         std::string archiveFolder;
         for (const DemoModelFile& file : DemoModels())
         {
-            const fs::path path = root / file.path;
             if (file.archived)
             {
                 const fs::path relative(file.path);
@@ -231,9 +241,7 @@ private:
                             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                 continue;
             }
-            fs::create_directories(path.parent_path());
-            if (!file.model.Save(path.string()))
-                throw WriteFailure("Can't write " + path.string());
+            SaveModel(file);
         }
         if (!archiveFolder.empty() && !archive.Save((root / (archiveFolder + ".za")).string()))
             throw WriteFailure("Can't write the archive " + archiveFolder + ".za");
@@ -412,6 +420,12 @@ private:
         WriteFiles(DemoMissionFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
+        SavePictures(DemoRadioPictures());
+        WriteFiles(DemoRadioSounds());
+        if (!WriteDemoHelicopter(root))
+            throw WriteFailure("Can't write the helicopter in " + root.string());
+        for (const DemoModelFile& file : DemoShelterModels())
+            SaveModel(file);
         for (const DemoMovie& movie : DemoMovies())
         {
             const fs::path path = root / movie.path;
