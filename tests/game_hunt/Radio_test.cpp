@@ -280,6 +280,23 @@ TEST_F(RadioTest, ARescueFliesSixteenSecondsAndCarriesTheHunterToTheStart)
     EXPECT_NEAR(hunter->heading, 1.2f, 1e-6f);
 }
 
+TEST_F(RadioTest, ARescueCutShortStopsTheCopterLoopAndFreesTheHunter)
+{
+    rescue.StartRescue();
+    const int32_t playId = radio->copterPlayId;
+    ASSERT_GE(playId, 0);
+    EXPECT_EQ(radio->copterSound->IsPlaying(playId), 1);
+    // The hunt ends under the flying rescue.
+    rescue.SetActiveTool(nullptr);
+    EXPECT_EQ(radio->copterSound->IsPlaying(playId), 0);
+    EXPECT_EQ(radio->copterPlayId, -1);
+    EXPECT_EQ(radio->rescueRunning, 0);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+    EXPECT_EQ(hunter->shelter, nullptr);
+    EXPECT_EQ(radio->helicopter->GetParent(), nullptr);
+    EXPECT_EQ(rescue.career.cash, 50);
+}
+
 TEST_F(RadioTest, WithEveryHandleBusyTheCopterStopsSamplesUntilItPlays)
 {
     SoundSystem* system = app.soundSystem;

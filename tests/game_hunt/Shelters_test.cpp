@@ -17,6 +17,7 @@
 #include "terrain/qTerrain.h"
 #include "tools/model/ModelShapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -356,6 +357,13 @@ TEST_F(SheltersTest, UpTheStandTheHunterFacesAwayWithinLimitsAndComesDownToTheGr
     EXPECT_EQ(hunter->shelter, stand->stand);
     EXPECT_EQ(stand->stand->GetParent(), hunt->world);
     EXPECT_EQ(stand->stand->position.y, at.y + 21.0f);
+    // Turning stops 1.4 either side of facing away from the tree.
+    for (const float turn : {2.0f, -2.0f, 1.0f})
+    {
+        hunter->heading = 0.5f + kPi + turn;
+        Frame(16);
+        EXPECT_NEAR(hunter->heading, 0.5f + kPi + std::clamp(turn, -1.4f, 1.4f), 1e-4f) << turn;
+    }
 
     // Other shelters refuse while up; the stand again climbs down.
     hunt->SetActiveTool(Item<HuntingBlind>(47));
