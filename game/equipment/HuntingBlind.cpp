@@ -1,7 +1,6 @@
 #include "game/equipment/HuntingBlind.h"
 
 #include "game/equipment/HuntMessages.h"
-#include "game/equipment/ShelterModel.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/RotationHelpers.h"
@@ -25,24 +24,9 @@ HuntingBlind::HuntingBlind()
     movable = 1;
 }
 
-HuntingBlind::~HuntingBlind()
-{
-    HuntingBlind::Release();
-}
-
 void HuntingBlind::Load(qDevice* device)
 {
-    LoadIcon(device, "GameData/Items/Blind/icon.tga");
-    qVisual* loaded = LoadShelterModel(device, "GameData/Items/Blind/blind.tesk");
-    delete blind;
-    blind = loaded;
-}
-
-void HuntingBlind::Release()
-{
-    delete blind;
-    blind = nullptr;
-    Tool::Release();
+    LoadFiles(device, "GameData/Items/Blind/icon.tga", "GameData/Items/Blind/blind.tesk");
 }
 
 bool HuntingBlind::Activate()
@@ -54,8 +38,8 @@ bool HuntingBlind::Activate()
     {
         hunter->motionState = 0;
         hunter->SetShelter(nullptr);
-        if (blind)
-            blind->Detach();
+        if (model)
+            model->Detach();
         hunter->SetViewMode(savedViewMode, false);
         hunter->position.y = FloorUnder(terrain, hunter->position) + 5.0f;
         hunt.cheatUnseen = 0;
@@ -71,13 +55,13 @@ bool HuntingBlind::Activate()
         {
             hunter->motionState = Hunter::kFixed;
             ShowBottomMessage("Use the Hunting Blind again to get out", kMessageMs);
-            hunter->SetShelter(blind);
-            if (blind)
+            hunter->SetShelter(model);
+            if (model)
             {
-                blind->SetParent(hunt.world);
-                blind->position = hunter->position;
-                blind->position.y = FloorUnder(terrain, hunter->position);
-                EulerMatrix3(blind->orientation, 0.0f, hunter->heading, 0.0f);
+                model->SetParent(hunt.world);
+                model->position = hunter->position;
+                model->position.y = FloorUnder(terrain, hunter->position);
+                EulerMatrix3(model->orientation, 0.0f, hunter->heading, 0.0f);
             }
             hunter->position.y = FloorUnder(terrain, hunter->position) + (hunter->crouched ? kCrouchLift : 0.0f);
             savedViewMode = hunter->viewMode;

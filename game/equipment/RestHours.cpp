@@ -1,6 +1,7 @@
 #include "game/equipment/RestHours.h"
 
 #include "driver/qDevice.h"
+#include "game/equipment/HuntMessages.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
@@ -59,6 +60,22 @@ bool RestHours::Advance(int32_t frameMs, int32_t lifePerHour)
     lastSkyType = type;
     stepTimer = kStepMs;
     return true;
+}
+
+bool RestHours::Frame(const char* prompt, int32_t frameMs, int32_t lifePerHour)
+{
+    // Renewed every frame, so it stands only while the rest lasts.
+    ShowHudMessage(prompt, 10);
+    if (Advance(frameMs, lifePerHour))
+        return true;
+    gHuntSession->SetActiveTool(nullptr);
+    return false;
+}
+
+void RestHours::AddSleeperNoise()
+{
+    if (Hunter* hunter = gHuntSession->hunter)
+        hunter->noise += 1000.0f;
 }
 
 void CentreSystemCursor()

@@ -29,6 +29,11 @@ struct RestHours
     //! lifePerHour (to the cap) and the clock, the sky and the weather move on an hour.
     //! False once the last step is done: the hunter wakes.
     bool Advance(int32_t frameMs, int32_t lifePerHour);
+    //! One drawn frame of the rest: the prompt in the HUD, then Advance; at the last step
+    //! the hunt lets go of its tool. False once awake.
+    bool Frame(const char* prompt, int32_t frameMs, int32_t lifePerHour);
+    //! The sleeper is heard: every frame adds to the hunter's noise.
+    static void AddSleeperNoise();
 };
 
 //! After a tent's or the sleeping panel's rest: the hunter's control and view modes back,

@@ -1,17 +1,10 @@
 #include "game/equipment/SleepPanel.h"
 
-#include "game/equipment/HuntMessages.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/shell/GameApp.h"
 #include "platform/input/Pointer.h"
 #include "render/qSprite.h"
-
-namespace
-{
-constexpr float kSleepingNoise = 1000.0f;
-constexpr int32_t kPromptMs = 10;
-} // namespace
 
 SleepPanel::SleepPanel()
 {
@@ -85,21 +78,15 @@ bool SleepPanel::KeyDown(int32_t)
 
 const Matrix4* SleepPanel::Update(float seconds)
 {
-    if (sleeping && gHuntSession->hunter)
-        gHuntSession->hunter->noise += kSleepingNoise;
+    if (sleeping)
+        RestHours::AddSleeperNoise();
     return Tool::Update(seconds);
 }
 
 bool SleepPanel::Render(qDevice* device)
 {
-    if (!sleeping)
+    if (!sleeping || !rest.Frame("Press any key to stop sleeping", device->GetFrameTime(), kLifePerHour))
         return true;
-    ShowHudMessage("Press any key to stop sleeping", kPromptMs);
-    if (!rest.Advance(device->GetFrameTime(), kLifePerHour))
-    {
-        gHuntSession->SetActiveTool(nullptr);
-        return true;
-    }
     if (veil)
     {
         veil->alpha = static_cast<float>(rest.hoursLeft) * 0.6666667f * 0.041666668f;

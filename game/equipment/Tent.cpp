@@ -1,7 +1,6 @@
 #include "game/equipment/Tent.h"
 
 #include "game/equipment/HuntMessages.h"
-#include "game/equipment/ShelterModel.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/MatrixHelpers.h"
@@ -20,27 +19,12 @@ constexpr float kFlatGround = 0.95f;
 constexpr float kObjectClearance = 10.0f;
 //! The tent's door turned a little off the hunter.
 constexpr float kDoorTurn = 0.6283185f;
-constexpr float kCampingNoise = 1000.0f;
-constexpr int32_t kPromptMs = 10;
 } // namespace
 
 Tent::Tent(int32_t lifePerHour, float waterProbeRadius) : lifePerHour(lifePerHour), waterProbeRadius(waterProbeRadius)
 {
     allowsRunning = 1;
     movable = 1;
-}
-
-Tent::~Tent()
-{
-    Tent::Release();
-}
-
-void Tent::LoadFiles(qDevice* device, const char* icon, const char* model)
-{
-    LoadIcon(device, icon);
-    qVisual* loaded = LoadShelterModel(device, model);
-    delete tent;
-    tent = loaded;
 }
 
 void Tent1::Load(qDevice* device)
@@ -56,13 +40,6 @@ void Tent2::Load(qDevice* device)
 void Tent3::Load(qDevice* device)
 {
     LoadFiles(device, "GameData/Items/Tent3/icon.tga", "GameData/Items/Tent3/tent03.tesk");
-}
-
-void Tent::Release()
-{
-    delete tent;
-    tent = nullptr;
-    Tool::Release();
 }
 
 Vector3 Tent::PitchPoint() const
@@ -125,7 +102,7 @@ bool Tent::Activate()
         return false;
     }
     // Only an accepted pitch joins the world: a refused one is never stowed again.
-    if (tent)
+    if (qVisual* tent = model)
     {
         Matrix3 facing, turn;
         LookAtMatrix3(facing, at, hunter->position, Vector3(0.0f, 1.0f, 0.0f));
@@ -139,7 +116,7 @@ bool Tent::Activate()
     hunter->controlMode = Hunter::kPointer;
     hunter->backpackOpen = 0;
     hunter->SetAngles(0.0f, hunter->heading, 0.0f);
-    hunter->SetShelter(tent);
+    hunter->SetShelter(model);
     // The click that opened the tent must not count as one on the question.
     input::PollLeftButton();
     inUse = 1;
@@ -152,8 +129,8 @@ bool Tent::Deactivate()
         return false;
     if (Hunter* hunter = gHuntSession->hunter)
         hunter->SetShelter(nullptr);
-    if (tent)
-        tent->Detach();
+    if (model)
+        model->Detach();
     if (question && gGameApp->widgets.Find(question))
         gGameApp->RemoveWidget(question);
     question = nullptr;
@@ -202,17 +179,14 @@ bool Tent::KeyDown(int32_t)
 
 const Matrix4* Tent::Update(float seconds)
 {
-    if (camping && gHuntSession->hunter)
-        gHuntSession->hunter->noise += kCampingNoise;
+    if (camping)
+        RestHours::AddSleeperNoise();
     return Tool::Update(seconds);
 }
 
 bool Tent::Render(qDevice* device)
 {
-    if (!camping)
-        return true;
-    ShowHudMessage("Press any key to stop camping", kPromptMs);
-    if (!rest.Advance(device->GetFrameTime(), lifePerHour))
-        gHuntSession->SetActiveTool(nullptr);
+    if (camping)
+        rest.Frame("Press any key to stop camping", device->GetFrameTime(), lifePerHour);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/equipment/RestHours.h"
-#include "game/equipment/Tool.h"
+#include "game/equipment/ShelterTool.h"
 
 class MessageDialog;
 
@@ -10,14 +10,12 @@ class MessageDialog;
 //! while life comes back; any key, a right click or a click once camping wakes the hunter.
 //! The three tents differ in their files, the life they give back and how far from water
 //! they must stand.
-class Tent : public Tool
+class Tent : public ShelterTool
 {
 public:
     static constexpr float kPitchDistance = 30.0f;
     static constexpr int32_t kRefusalMs = 3000;
 
-    //! The tent model, owned; in the world from an accepted pitch until the tent is stowed.
-    qVisual* tent = nullptr;
     //! The "Rest until morning?" box while it is open (the widget list owns it).
     MessageDialog* question = nullptr;
     int32_t savedViewMode = 0;
@@ -29,8 +27,6 @@ public:
     //! No water may stand within this distance (east, west, north, south or under it).
     const float waterProbeRadius;
 
-    ~Tent() override;
-    void Release() override;
     //! While camping, the sleeper's noise grows every frame.
     const Matrix4* Update(float seconds) override;
     //! While camping: the HUD message and the hour steps.
@@ -51,8 +47,6 @@ public:
 
 protected:
     Tent(int32_t lifePerHour, float waterProbeRadius);
-    //! The icon and the model (its mesh scaled to a tenth). Throws TeskError.
-    void LoadFiles(qDevice* device, const char* icon, const char* model);
 };
 
 class Tent1 : public Tent

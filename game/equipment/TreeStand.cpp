@@ -2,7 +2,6 @@
 
 #include "core/BoundingBox.h"
 #include "game/equipment/HuntMessages.h"
-#include "game/equipment/ShelterModel.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/RotationHelpers.h"
@@ -27,24 +26,9 @@ TreeStand::TreeStand()
     movable = 1;
 }
 
-TreeStand::~TreeStand()
-{
-    TreeStand::Release();
-}
-
 void TreeStand::Load(qDevice* device)
 {
-    LoadIcon(device, "GameData/Items/TStand/icon.tga");
-    qVisual* loaded = LoadShelterModel(device, "GameData/Items/TStand/tstand.tesk");
-    delete stand;
-    stand = loaded;
-}
-
-void TreeStand::Release()
-{
-    delete stand;
-    stand = nullptr;
-    Tool::Release();
+    LoadFiles(device, "GameData/Items/TStand/icon.tga", "GameData/Items/TStand/tstand.tesk");
 }
 
 qTerrainObject* TreeStand::FindTree()
@@ -84,8 +68,8 @@ bool TreeStand::Activate()
         hunter->motionState = 0;
         hunter->SetShelter(nullptr);
         hunter->yawLimitCentre = Hunter::kNoLimit;
-        if (stand)
-            stand->Detach();
+        if (model)
+            model->Detach();
         hunter->SetViewMode(savedViewMode, false);
         if (hunt.terrain)
             hunter->position.y = hunt.terrain->GetHeightAt(hunter->position) + 5.0f;
@@ -100,16 +84,16 @@ bool TreeStand::Activate()
             hunter->motionState = Hunter::kFixed;
             ShowBottomMessage("Use the Tree Stand again to get down", kMessageMs);
             hunter->position.y += kClimb;
-            hunter->SetShelter(stand);
+            hunter->SetShelter(model);
             hunter->heading += kPi;
             hunter->yawLimitCentre = hunter->heading;
             hunter->yawLimitHalfRange = kYawHalfRange;
-            if (stand)
+            if (model)
             {
                 if (hunt.world)
-                    stand->SetParent(hunt.world);
-                stand->position = hunter->position + Vector3(0.0f, 1.0f, 0.0f);
-                EulerMatrix3(stand->orientation, 0.0f, hunter->heading, 0.0f);
+                    model->SetParent(hunt.world);
+                model->position = hunter->position + Vector3(0.0f, 1.0f, 0.0f);
+                EulerMatrix3(model->orientation, 0.0f, hunter->heading, 0.0f);
             }
             savedViewMode = hunter->viewMode;
             inUse = 1;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "game/equipment/Tool.h"
+#include "game/equipment/ShelterTool.h"
 
 class qTerrainObject;
 
 //! Climbs 20 units up a tall object the hunter stands close to and faces, turned away from
 //! it with a limited field of turning; used again, climbs down.
-class TreeStand : public Tool
+class TreeStand : public ShelterTool
 {
 public:
     static constexpr float kClimb = 20.0f;
@@ -14,14 +14,10 @@ public:
     static constexpr int32_t kMessageMs = 3000;
 
     int32_t savedViewMode = 0;
-    //! "GameData/Items/TStand/tstand.tesk", owned; in the world while the hunter is up.
-    qVisual* stand = nullptr;
 
     TreeStand();
-    ~TreeStand() override;
-    //! The icon and the model. Throws TeskError.
+    //! The icon and "GameData/Items/TStand/tstand.tesk". Throws TeskError.
     void Load(qDevice* device);
-    void Release() override;
     //! Up or down; always hands the focus back to the hunt.
     bool Activate() override;
 

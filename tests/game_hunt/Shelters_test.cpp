@@ -145,13 +145,13 @@ TEST_F(SheltersTest, ATentIsRefusedOnSlopesNearObjectsOnRoadsAndNearWater)
         EXPECT_EQ(tent->inUse, c.refused ? 0 : 1) << c.what;
         EXPECT_EQ(hunt->activeTool, c.refused ? nullptr : tent) << c.what;
         // A refused tent never stands in the world.
-        EXPECT_EQ(tent->tent->GetParent(), c.refused ? nullptr : hunt->world) << c.what;
+        EXPECT_EQ(tent->model->GetParent(), c.refused ? nullptr : hunt->world) << c.what;
         EXPECT_EQ(tent->question == nullptr, c.refused) << c.what;
         EXPECT_STREQ(hunt->hudMessage, c.refused ? "This is not a valid camping spot" : "") << c.what;
         if (c.refused)
             EXPECT_EQ(hunt->hudMessageTime, 3000) << c.what;
         hunt->SetActiveTool(nullptr);
-        EXPECT_EQ(tent->tent->GetParent(), nullptr) << c.what;
+        EXPECT_EQ(tent->model->GetParent(), nullptr) << c.what;
     }
 }
 
@@ -169,10 +169,10 @@ TEST_F(SheltersTest, ThePitchedTentAsksAndOnlyItsAnswersOrOtherClicksCount)
     EXPECT_EQ(tent->question->kind, MessageDialog::kYesNo);
     EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
     EXPECT_EQ(hunter->backpackOpen, 0);
-    EXPECT_EQ(hunter->shelter, tent->tent);
-    EXPECT_NEAR(tent->tent->position.x, -600.0f, 1e-3f);
-    EXPECT_NEAR(tent->tent->position.z, 100.0f, 1e-3f);
-    EXPECT_EQ(tent->tent->position.y, 0.0f);
+    EXPECT_EQ(hunter->shelter, tent->model);
+    EXPECT_NEAR(tent->model->position.x, -600.0f, 1e-3f);
+    EXPECT_NEAR(tent->model->position.z, 100.0f, 1e-3f);
+    EXPECT_EQ(tent->model->position.y, 0.0f);
 
     // A click beside the question is swallowed; No stows the tent.
     EXPECT_FALSE(tent->MouseUp(0, 5, 5));
@@ -224,7 +224,7 @@ TEST_F(SheltersTest, ANightInATentEndsAtSixWithLifeBackAndTheSkyFollowing)
     EXPECT_EQ(rain.intensity, 0.0f);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
     EXPECT_EQ(tent->camping, 0);
-    EXPECT_EQ(tent->tent->GetParent(), nullptr);
+    EXPECT_EQ(tent->model->GetParent(), nullptr);
 }
 
 TEST_F(SheltersTest, RestingAtSixPassesAWholeDayAndLifeStopsAtTheCap)
@@ -354,9 +354,9 @@ TEST_F(SheltersTest, UpTheStandTheHunterFacesAwayWithinLimitsAndComesDownToTheGr
     EXPECT_NEAR(hunter->heading, 0.5f + kPi, 1e-6f);
     EXPECT_NEAR(hunter->yawLimitCentre, 0.5f + kPi, 1e-6f);
     EXPECT_EQ(hunter->yawLimitHalfRange, 1.4f);
-    EXPECT_EQ(hunter->shelter, stand->stand);
-    EXPECT_EQ(stand->stand->GetParent(), hunt->world);
-    EXPECT_EQ(stand->stand->position.y, at.y + 21.0f);
+    EXPECT_EQ(hunter->shelter, stand->model);
+    EXPECT_EQ(stand->model->GetParent(), hunt->world);
+    EXPECT_EQ(stand->model->position.y, at.y + 21.0f);
     // Turning stops 1.4 either side of facing away from the tree.
     for (const float turn : {2.0f, -2.0f, 1.0f})
     {
@@ -373,7 +373,7 @@ TEST_F(SheltersTest, UpTheStandTheHunterFacesAwayWithinLimitsAndComesDownToTheGr
     EXPECT_EQ(hunter->motionState, 0);
     EXPECT_EQ(hunter->yawLimitCentre, Hunter::kNoLimit);
     EXPECT_EQ(hunter->shelter, nullptr);
-    EXPECT_EQ(stand->stand->GetParent(), nullptr);
+    EXPECT_EQ(stand->model->GetParent(), nullptr);
     EXPECT_EQ(hunter->position.y, terrain->terrain->GetHeightAt(hunter->position) + 5.0f);
 }
 
@@ -399,16 +399,16 @@ TEST_F(SheltersTest, TheBlindNeedsFlatGroundAndHidesTheHunterFromSight)
     EXPECT_EQ(hunt->cheatUnseen, 1);
     EXPECT_STREQ(hunt->bottomMessage, "Use the Hunting Blind again to get out");
     EXPECT_NEAR(hunter->position.y, ground + 3.0f, 1e-4f);
-    EXPECT_NEAR(blind->blind->position.y, ground, 1e-4f);
-    EXPECT_EQ(blind->blind->GetParent(), hunt->world);
-    EXPECT_EQ(hunter->shelter, blind->blind);
+    EXPECT_NEAR(blind->model->position.y, ground, 1e-4f);
+    EXPECT_EQ(blind->model->GetParent(), hunt->world);
+    EXPECT_EQ(hunter->shelter, blind->model);
 
     hunt->SetActiveTool(blind);
     EXPECT_EQ(blind->inUse, 0);
     EXPECT_EQ(hunt->cheatUnseen, 0);
     EXPECT_EQ(hunter->motionState, 0);
     EXPECT_EQ(hunter->shelter, nullptr);
-    EXPECT_EQ(blind->blind->GetParent(), nullptr);
+    EXPECT_EQ(blind->model->GetParent(), nullptr);
     EXPECT_NEAR(hunter->position.y, ground + 5.0f, 1e-4f);
 }
 } // namespace
