@@ -152,7 +152,7 @@ TEST_F(RadioTest, RainNowGivesTheShortForecastWithoutVoice)
     EXPECT_EQ(radio->forecastVoice, nullptr);
 }
 
-TEST_F(RadioTest, TheRadioRefusesUpAStandAndItsRescueDoesNotLockTheHunter)
+TEST_F(RadioTest, TheRescueCallFliesOnlyThroughTheOpenRadioAndNeverLocksTheHunter)
 {
     hunter->motionState = Hunter::kFixed;
     rescue.StartRescue();
@@ -165,6 +165,19 @@ TEST_F(RadioTest, TheRadioRefusesUpAStandAndItsRescueDoesNotLockTheHunter)
     hunter->motionState = 0;
     radio->StartRescue();
     EXPECT_EQ(radio->rescueRunning, 0);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+
+    // A charge while the panel is open reopens it and flies; a second one changes nothing.
+    rescue.SetActiveTool(radio);
+    rescue.StartRescue();
+    EXPECT_EQ(rescue.activeTool, radio);
+    EXPECT_EQ(radio->rescueRunning, 1);
+    EXPECT_EQ(radio->savedControlMode, Hunter::kMouseLook) << "the mode from before the panel";
+    radio->progress = 0.5f;
+    rescue.StartRescue();
+    EXPECT_EQ(radio->progress, 0.5f);
+    EXPECT_EQ(radio->rescueRunning, 1);
+    rescue.SetActiveTool(nullptr);
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
 
     // Closing twice is harmless: Deactivate's own release finds the radio closed.
