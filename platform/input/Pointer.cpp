@@ -24,10 +24,7 @@ bool LeftButtonDown()
 {
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
-} // namespace input
 
-namespace input
-{
 void NoteLeftButtonPress()
 {
     leftPressedSincePoll = true;
