@@ -781,6 +781,8 @@ TEST_F(AreaLoadTest, TheRivalOfEachLevelAndThePeopleHuntEveryAreaForAFewHundredF
 
 TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
 {
+    // The GPS stays in its pack slot: the quick-slot fill's own tests cover where it would go.
+    app.settings.autoFillQuickSlots = 0;
     std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
     std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
     hunt->career.packItems[0] = 27;
