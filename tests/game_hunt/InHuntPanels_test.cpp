@@ -362,6 +362,46 @@ TEST_F(InHuntPanelTest, PlayerStatsClosesTheMenuAndComesBackToTheHunt)
     EXPECT_EQ(menu->buttons[EscMenuPanel::kPlayerStats], nullptr) << "the buttons went with the menu";
     EXPECT_EQ(app.currentScreen, gStatsScreen);
     EXPECT_EQ(gStatsScreen->returnScreen, hunt);
+    gStatsScreen->KeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(gStatsScreen->returnScreen, nullptr);
+
+    // Over a loaded area the hunt waits while the statistics are shown.
+    hunt->areaLoaded = 1;
+    hunt->SetActiveTool(menu);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kPlayerStats]);
+    EXPECT_EQ(hunt->huntPaused, 1);
+    gStatsScreen->KeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(hunt->huntPaused, 0);
+    hunt->areaLoaded = 0;
+}
+
+TEST_F(InHuntPanelTest, SaveGameAndLoadGameOpenTheirPanelsAndEscGivesTheHunterHisControlsBack)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    const struct
+    {
+        int button;
+        SetupTool panel;
+    } cases[] = {{EscMenuPanel::kSaveGame, SetupTool::SaveGamePanel},
+                 {EscMenuPanel::kLoadGame, SetupTool::LoadGamePanel}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        Tool* panel = MakeSetupTool(&host.device, c.panel);
+        ASSERT_NE(panel, nullptr);
+        hunter->controlMode = Hunter::kPointer;
+        hunt->SetActiveTool(menu);
+        ClickCentre(menu, menu->buttons[c.button]);
+        EXPECT_EQ(hunt->activeTool, panel);
+        EXPECT_EQ(menu->buttons[c.button], nullptr) << "the menu closed";
+        EXPECT_EQ(hunt->panelOpen, 1);
+        panel->KeyDown(kKeyEscape);
+        EXPECT_EQ(hunt->activeTool, nullptr);
+        EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+        EXPECT_EQ(hunt->panelOpen, 0);
+    }
 }
 
 TEST_F(InHuntPanelTest, LeavingTheRegionUnloadsAndShowsTheSummary)
