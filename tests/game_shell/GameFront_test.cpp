@@ -1020,12 +1020,16 @@ TEST_F(GameSummary, EndGameChargesOnceTheNewPlaceBlinksAndComingBackFromTheListC
     ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
     usleep(1000000);
     EXPECT_FALSE(HintOpen());
-    EXPECT_EQ(HunterProfile(), closed);
+    const std::vector<uint8_t> back = HunterProfile();
+    ASSERT_EQ(back.size(), kProfileSize);
+    EXPECT_EQ(IntAt(back, PROFILE_AT(cash)), 900);
+    EXPECT_EQ(IntAt(back, PROFILE_AT(penaltyPoints)), 2);
+    EXPECT_TRUE(back == closed) << "the profile is not written again";
     EXPECT_EQ(Score(kBeast, 0).time, entered.time);
     EXPECT_EQ(Score(kBeast, 1).score, 0);
     Type({XK_Return});
     ASSERT_TRUE(WaitFor(kMain)) << game->Output();
-    EXPECT_EQ(HunterProfile(), closed);
+    EXPECT_TRUE(HunterProfile() == closed);
 }
 
 // The campaign's last area: with 9 penalty points, leaving the region enters the campaign total
