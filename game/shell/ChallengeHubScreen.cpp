@@ -48,14 +48,10 @@ struct AreaEquipment
     int32_t scopes[2][2];
 };
 constexpr AreaEquipment kAreaEquipment[ChallengeHubScreen::kAreas] = {
-    {8, 18, 48, {34, 28}, {23, 47, 69}, {{4, 1}, {-1, 0}}},
-    {8, 12, 65, {31, 39}, {25, 26, 73}, {{1, 2}, {-1, 0}}},
-    {8, 17, 66, {37, 67}, {71, 23, 73}, {{3, 1}, {-1, 0}}},
-    {8, 59, 40, {61, 42}, {69, 26, 75}, {{13, 2}, {-1, 0}}},
-    {9, 62, 13, {63, 33}, {72, 70, 25}, {{14, 2}, {2, 1}}},
-    {9, 13, 3, {32, 28}, {68, 74, 23}, {{2, 2}, {-1, 0}}},
-    {6, 49, 12, {28, 30}, {76, 43, 69}, {{1, 1}, {-1, 0}}},
-    {6, 49, 13, {28, 32}, {45, 24, 26}, {{2, 2}, {-1, 0}}},
+    {8, 18, 48, {34, 28}, {23, 47, 69}, {{4, 1}, {-1, 0}}}, {8, 12, 65, {31, 39}, {25, 26, 73}, {{1, 2}, {-1, 0}}},
+    {8, 17, 66, {37, 67}, {71, 23, 73}, {{3, 1}, {-1, 0}}}, {8, 59, 40, {61, 42}, {69, 26, 75}, {{13, 2}, {-1, 0}}},
+    {9, 62, 13, {63, 33}, {72, 70, 25}, {{14, 2}, {2, 1}}}, {9, 13, 3, {32, 28}, {68, 74, 23}, {{2, 2}, {-1, 0}}},
+    {6, 49, 12, {28, 30}, {76, 43, 69}, {{1, 1}, {-1, 0}}}, {6, 49, 13, {28, 32}, {45, 24, 26}, {{2, 2}, {-1, 0}}},
 };
 //! Pack slots 2..8 of every auto-equipment.
 constexpr int32_t kCommonPack[7] = {2, 11, 27, 4, 21, 16, 14};
@@ -67,11 +63,6 @@ int32_t ItemPrice(int32_t id)
 {
     return gHuntHubScreen->items.Price(id);
 }
-
-//! Loads the area for the hunt (the career's map path, with the tag-reading flag) and sets the
-//! session's first-frame flag, its load failures handled as the hunt hub handles them
-//! (`EnterHuntArea`); joins the hunt session's area load together with the hunt hub.
-void LoadMissionArea(const CareerRecord&) {}
 
 //! The hunt hub's start cash of an area (every hub mode gives the same).
 int32_t StartCash(int32_t area)
@@ -201,8 +192,8 @@ int32_t ChallengeHubScreen::AreaWeatherKind(int32_t area, int32_t season)
 
 int32_t ChallengeHubScreen::CompletedMissions(const CareerRecord& career)
 {
-    return static_cast<int32_t>(
-        std::count_if(std::begin(career.missionBest), std::end(career.missionBest), [](int32_t best) { return best > 0; }));
+    return static_cast<int32_t>(std::count_if(std::begin(career.missionBest), std::end(career.missionBest),
+                                              [](int32_t best) { return best > 0; }));
 }
 
 const ChallengeHubScreen::Mission* ChallengeHubScreen::Selected() const
@@ -327,6 +318,9 @@ int32_t ChallengeHubScreen::Enter()
             areaNumber = record.map;
         }
     }
+    // The areas' names the hub shows and a mission takes along come from their files, which
+    // also give the tag offers, as in the hunt hub.
+    ReadHubAreaDefinitions(app.device);
     app.SetCursorImage(app.cursorImages[GameApp::kArrowCursor]);
     return 0;
 }
@@ -438,10 +432,9 @@ void ChallengeHubScreen::EnterHunt()
     GameApp& app = *gGameApp;
     launching = 0;
     app.SetScreen(nullptr);
-    LoadMissionArea(gHuntSession->career);
-    app.StopMusic();
-    gHuntSession->returnScreen = this;
-    app.SetScreen(gHuntSession);
+    // A failed load has shown its text and ends the program: no weather for a hunt not there.
+    if (!EnterHuntArea(this))
+        return;
     MissionRecord record;
     if (record.Read(MissionPath(selectedMission + 1).c_str(), app.device) && record.weather > 0)
         gHuntSession->SetSkyType(gHuntSession->StartPrecipitation(record.weather == 1 ? 20 : 90));
