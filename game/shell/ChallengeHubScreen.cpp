@@ -48,10 +48,14 @@ struct AreaEquipment
     int32_t scopes[2][2];
 };
 constexpr AreaEquipment kAreaEquipment[ChallengeHubScreen::kAreas] = {
-    {8, 18, 48, {34, 28}, {23, 47, 69}, {{4, 1}, {-1, 0}}}, {8, 12, 65, {31, 39}, {25, 26, 73}, {{1, 2}, {-1, 0}}},
-    {8, 17, 66, {37, 67}, {71, 23, 73}, {{3, 1}, {-1, 0}}}, {8, 59, 40, {61, 42}, {69, 26, 75}, {{13, 2}, {-1, 0}}},
-    {9, 62, 13, {63, 33}, {72, 70, 25}, {{14, 2}, {2, 1}}}, {9, 13, 3, {32, 28}, {68, 74, 23}, {{2, 2}, {-1, 0}}},
-    {6, 49, 12, {28, 30}, {76, 43, 69}, {{1, 1}, {-1, 0}}}, {6, 49, 13, {28, 32}, {45, 24, 26}, {{2, 2}, {-1, 0}}},
+    {8, 18, 48, {34, 28}, {23, 47, 69}, {{4, 1}, {-1, 0}}},
+    {8, 12, 65, {31, 39}, {25, 26, 73}, {{1, 2}, {-1, 0}}},
+    {8, 17, 66, {37, 67}, {71, 23, 73}, {{3, 1}, {-1, 0}}},
+    {8, 59, 40, {61, 42}, {69, 26, 75}, {{13, 2}, {-1, 0}}},
+    {9, 62, 13, {63, 33}, {72, 70, 25}, {{14, 2}, {2, 1}}},
+    {9, 13, 3, {32, 28}, {68, 74, 23}, {{2, 2}, {-1, 0}}},
+    {6, 49, 12, {28, 30}, {76, 43, 69}, {{1, 1}, {-1, 0}}},
+    {6, 49, 13, {28, 32}, {45, 24, 26}, {{2, 2}, {-1, 0}}},
 };
 //! Pack slots 2..8 of every auto-equipment.
 constexpr int32_t kCommonPack[7] = {2, 11, 27, 4, 21, 16, 14};
@@ -192,8 +196,8 @@ int32_t ChallengeHubScreen::AreaWeatherKind(int32_t area, int32_t season)
 
 int32_t ChallengeHubScreen::CompletedMissions(const CareerRecord& career)
 {
-    return static_cast<int32_t>(std::count_if(std::begin(career.missionBest), std::end(career.missionBest),
-                                              [](int32_t best) { return best > 0; }));
+    return static_cast<int32_t>(
+        std::count_if(std::begin(career.missionBest), std::end(career.missionBest), [](int32_t best) { return best > 0; }));
 }
 
 const ChallengeHubScreen::Mission* ChallengeHubScreen::Selected() const

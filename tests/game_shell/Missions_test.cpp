@@ -234,10 +234,11 @@ TEST_F(ChallengeHub, StartWeatherNamesTheLevelAndTheAreasKindForTheSeason)
         std::vector<std::string> weatherWarnings;
         std::copy_if(host.device.debugLines.begin(), host.device.debugLines.end(), std::back_inserter(weatherWarnings),
                      [](const std::string& line) { return line.starts_with("Pick Mission"); });
-        EXPECT_EQ(weatherWarnings, c.area != nullptr
-                                       ? std::vector<std::string>{}
-                                       : std::vector<std::string>{
-                                             "Pick Mission Warning: No weather definition file Maps/area1-app.txt"});
+        const std::vector<std::string> expected =
+            c.area != nullptr
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"Pick Mission Warning: No weather definition file Maps/area1-app.txt"};
+        EXPECT_EQ(weatherWarnings, expected);
         app.SetScreen(&screen);
     }
 }
@@ -395,8 +396,7 @@ TEST_F(ChallengeHub, TheGuideBlinksForFourSecondsWhenAsked)
     app.SetScreen(gChallengeHubScreen);
     // On for 400 ms, off for 400 ms, in frames of 150 ms, until 4000 ms have passed.
     frames(28);
-    EXPECT_EQ(hovers,
-              (std::vector<int>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(hovers, (std::vector<int>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0}));
     // The request is used up by leaving.
     app.SetScreen(&screen);
     EXPECT_EQ(gChallengeHubScreen->guideBlinkRequest, 0);
