@@ -4,6 +4,8 @@
 #include "game/equipment/Gps.h"
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
+#include "game/equipment/Scope4X.h"
+#include "game/equipment/WeaponMaker.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/BuyTagsPanel.h"
 #include "game/shell/ConversationPanel.h"
@@ -25,14 +27,11 @@ template <class T> Tool* Make(qDevice* device, int32_t)
     return tool.release();
 }
 
-//! Weapon ids: each has its own Weapon instance, made again on every factory call.
-constexpr int32_t kWeaponIds[] = {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
-
 std::array<ItemClass, kItemIdCount> BuildItemClasses()
 {
     std::array<ItemClass, kItemIdCount> classes{};
     for (int32_t id : kWeaponIds)
-        classes[static_cast<size_t>(id)].remadeEachCall = true;
+        classes[static_cast<size_t>(id)] = {&MakeWeapon, true};
     classes[kCanteenItem] = {&Make<Canteen>, true};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
@@ -59,6 +58,8 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::Target95)] = &Make<Target95>;
     makers[static_cast<size_t>(SetupTool::TargetIn)] = &Make<TargetIn>;
     makers[static_cast<size_t>(SetupTool::TargetOut)] = &Make<TargetOut>;
+    makers[static_cast<size_t>(SetupTool::Scope4X)] = &Make<Scope4X>;
+    makers[static_cast<size_t>(SetupTool::Scope6X)] = &Make<Scope6X>;
     return makers;
 }
 

@@ -87,6 +87,9 @@ void HuntSession::Load()
     buttonsDown[0] = buttonsDown[1] = 0;
     stopNextFrame = reenterNextFrame = 0;
     world = new qFrame;
+    // The area's objects get their properties (waypoints, vehicles, people's markers) only
+    // through the property module's hooks.
+    qTerrainObject::InstallTerrainHooks();
     terrain = new qTerrain;
     terrain->SetProgressCallback(&HuntSession::ShowLoadProgress);
     PropSoundSystem = gGameApp->soundSystem;
@@ -117,6 +120,8 @@ void HuntSession::Unload()
         delete creature;
     }
     DeleteDataRecords(ambientAnimals);
+    DeleteAmbientModels();
+    DeleteFootstepSounds();
     delete precipitation;
     precipitation = nullptr;
     UnloadAreaSpecies(species);
@@ -295,13 +300,6 @@ float HuntSession::GetPrecipitation() const
     return precipitation ? precipitation->intensity : 0.0f;
 }
 
-void HuntSession::OnCreatureKilled(Creature*) {}
-
-uint8_t HuntSession::IsSnowAt(const Vector3&)
-{
-    return 0;
-}
-
 int32_t HuntSession::WeatherKind() const
 {
     return 0;
@@ -317,9 +315,6 @@ float HuntSession::ViewDistance() const
 
 void HuntSession::StartRescue() {}
 
-void HuntSession::PenalizeUnclaimed() {}
-void HuntSession::CheckHuntStop() {}
-void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
     if (hunter)
@@ -353,8 +348,6 @@ bool HuntSession::HunterNearProximitySound() const
 {
     return hunter && SoundProxProp::inRange;
 }
-
-void HuntSession::ClaimTrophy(Creature*) {}
 
 void HuntSession::RemoveCreature(Creature* creature)
 {

@@ -7,6 +7,7 @@
 #include "game/hunt/AreaDefinition.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
+#include "game/hunt/TerrainInfo.h"
 #include "game/shell/Screen.h"
 #include "terrain/AreaFile.h"
 
@@ -28,6 +29,7 @@ class Tool;
 class qBitmap;
 class qDevice;
 class qFrame;
+class qMorph;
 class qParticleSystem;
 class qSprite;
 class qTerrain;
@@ -105,10 +107,22 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
-    //! The rules learn that the creature has died (once per death).
+    //! The rules learn that the creature has died (once per death): a varmint is counted at
+    //! once; another kill becomes claimable when it was legal and in shooting hours.
     virtual void OnCreatureKilled(Creature* creature);
+    //! Whether a shot at or the kill of the creature breaks the rules; with penalize (and
+    //! the creature not charging) the warden fines it.
+    bool CheckKillRules(Creature* creature, bool penalize);
+    //! Fines a shot outside 6:00 to 16:59 (not on the ranges).
+    void CheckShootingHours();
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The ground under the point is a road.
+    uint8_t IsRoadAt(const Vector3& point);
+    //! Vehicles raise dust on the ground under the point.
+    uint8_t IsDustyAt(const Vector3& point);
+    //! Rebuilds the tiles' properties from the file, named relative to the area's folder.
+    void LoadTerrainInfo(const char* path);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
     virtual int32_t WeatherKind() const;
     //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
@@ -208,6 +222,8 @@ public:
     PrecipitationEffect* precipitation = nullptr;
     //! The loaded area.
     AreaFile areaFile;
+    //! Road, dusty and snow of each tile of the area.
+    TerrainInfo terrainInfo;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
@@ -235,7 +251,9 @@ public:
     int32_t pressX = 0, pressY = 0;
     float windDirection = 0, windSpeed = 20.0f, windTrend = -1.0f;
     float windExtra[2] = {0.0f, 1.0f};
-    uint8_t ambientAllowed[7] = {};
+    uint8_t ambientAllowed[kAmbientKinds] = {};
+    //! The shared model of each scenery kind (null when it did not load); the animals clone it.
+    qMorph* ambientModels[kAmbientKinds] = {};
     //! Real milliseconds to the next ambient spawn attempt.
     int32_t ambientSpawnTimer = 0;
     uint8_t wardenOff = 0;
@@ -274,6 +292,8 @@ public:
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;
+    //! Where the last claim wrote its trophy record; -1 when the hunt's list was full.
+    int32_t lastTrophyIndex = -1;
     //! Tags still to fill this season; -1 when there were none.
     int32_t tagsLeft = -1;
     //! The end-of-hunt question (not owned).
@@ -367,12 +387,18 @@ protected:
     virtual void ClaimTrophy(Creature* creature);
     //! Makes the footstep pair of the area's weather (the snow pair in snow).
     virtual void CreateFootstepSounds();
+    //! Shows the warden's hint record.
+    virtual void ShowWardenHint(int32_t hint);
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
 
 private:
     void AskTagsFilled();
+    //! What every fine and every stop by the rules does first: no HUD message, no active
+    //! tool, pointer mode and the arrow cursor.
+    void HaltForWarden();
+    void ChargeFine(int32_t amount, int32_t points, int32_t hint);
     void RemoveSunkVarmints();
     void RemoveFarAmbientAnimals();
     void FeedCreatureSenses();

@@ -194,10 +194,6 @@ void HuntSession::ShowProgress(int percent, const char* text)
     ShowLoadProgress(percent, text);
 }
 
-void HuntSession::SpawnAnimals() {}
-void HuntSession::LoadAmbientModels() {}
-void HuntSession::DeleteAmbientModels() {}
-void HuntSession::ReadTerrainInfo() {}
 
 bool HuntSession::ExitKeysReleased()
 {

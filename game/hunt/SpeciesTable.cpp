@@ -164,7 +164,7 @@ void CountVarmints(const qList<SpeciesInfo>& species, const CareerRecord& career
     if (season < 0 || season >= CareerRecord::kSeasons)
         return;
     for (qListNode<SpeciesInfo>* node = species.head; node; node = node->next)
-        if (node->item->status == kSpeciesVarmint)
+        if (node->item->status == kSpeciesVarmint && node->item->id >= 0 && node->item->id < CareerRecord::kSpecies)
             *total += career.kills[season][node->item->id];
 }
 

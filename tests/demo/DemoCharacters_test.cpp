@@ -48,8 +48,9 @@ TEST_F(DemoDataTest, EveryCharacterLoadsThroughGrannyModel)
             continue;
         ++found;
         const std::string stored = item.path().lexically_relative(".").generic_string();
-        // The hunt's creatures load through the species table; the hunt's demo test checks them.
-        if (stored.rfind("GameData/Animals/", 0) == 0)
+        // The hunt's creatures load through the species table and the weapons' hands through
+        // the weapon; the hunt's demo tests check them.
+        if (stored.rfind("GameData/Animals/", 0) == 0 || stored.rfind("GameData/Items/", 0) == 0)
         {
             --found;
             continue;

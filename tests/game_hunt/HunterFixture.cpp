@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace
@@ -32,6 +33,13 @@ constexpr HudPicture kHudPictures[] = {
     {"GameData/IntFace/4X.tga", 64, 32},
 };
 
+//! The scopes every hunt makes.
+constexpr HudPicture kScopePictures[] = {{"GameData/Items/Scope4x/icon.tga", 64, 64},
+                                         {"GameData/Items/Scope6x/icon.tga", 64, 64},
+                                         {"GameData/Menus/dialog.tga", 320, 200},
+                                         {"Objects/Scope/scopehw.tga", 256, 256},
+                                         {"Objects/Scope/reticle.tga", 256, 256}};
+
 constexpr const char* kHunterSounds[] = {"WalkL_1",  "WalkL_2",   "WalkR_1",  "WalkR_2",  "RunL_1",
                                          "RunL_2",   "RunR_1",    "RunR_2",   "WaterL_1", "WaterL_2",
                                          "WaterR_1", "WaterR_2",  "crawlL_1", "crawlL_2", "crawlR_1",
@@ -44,8 +52,9 @@ void HunterTest::SetUp()
     input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
     input::UseTestInput(&input);
     ShellTest::SetUp();
-    for (const HudPicture& picture : kHudPictures)
-        host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    for (const auto& pictures : {std::span<const HudPicture>(kHudPictures), std::span<const HudPicture>(kScopePictures)})
+        for (const HudPicture& picture : pictures)
+            host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
     for (const char* sound : kHunterSounds)
         WriteSilentWav(std::string("Sound/") + sound + ".wav");
     std::filesystem::create_directories("objects/windflag");

@@ -655,3 +655,48 @@ TEST_F(GameOutfitter, TheFirstHuntsAutoEquipFillsThePackForTheArea)
     ASSERT_TRUE(WaitUntil([&]() { return !Shows(kEquip); }, 10)) << "back in the hunt";
     EXPECT_TRUE(WaitUntil([&]() { return QuickSlotCentre(5) == IconCentre("GPS"); }, 10));
 }
+
+TEST_F(GameFront, ATestStartWithASeedSpawnsTheAreasAnimalsFromThatSeedAndLogsThem)
+{
+    // Appalachia at the hard difficulty: each species with waypoints gets its minimum.
+    const std::pair<const char*, const char*> start[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                         {"HUNTPLAY_START_AREA", "0"},
+                                                         {"HUNTPLAY_START_DIFFICULTY", "2"},
+                                                         {"HUNTPLAY_START_SEED", "4242"}};
+    for (const auto& [name, value] : start)
+        setenv(name, value, 1);
+    game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+    for (const auto& [name, value] : start)
+        unsetenv(name);
+    ASSERT_TRUE(WaitForAreaLoad()) << game->Output();
+    window = display.FindWindow("WendrelJX2");
+
+    std::ifstream in(data.path / "renderer.log");
+    std::vector<std::string> spawn;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Spawn") != std::string::npos || line.find("spawn points") != std::string::npos)
+            spawn.push_back(line);
+    ASSERT_GE(spawn.size(), 2u);
+    EXPECT_EQ(spawn.front(), "Animal Spawn Seed: 4242");
+    // One line per species with waypoints there (deer, bear, turkey, coyote), each placing
+    // its minimum; the total adds them up.
+    int total = 0, species = 0;
+    for (size_t i = 1; i + 1 < spawn.size(); ++i)
+    {
+        int count = 0, min = 0, max = 0, actualMin = 0, actualMax = 0;
+        const size_t at = spawn[i].find(" Spawned: ");
+        ASSERT_TRUE(spawn[i].starts_with("  Number ") && at != std::string::npos) << spawn[i];
+        ASSERT_EQ(std::sscanf(spawn[i].c_str() + at, " Spawned: %d (min %d, max %d) (Actual min %d, max %d)", &count,
+                              &min, &max, &actualMin, &actualMax),
+                  5)
+            << spawn[i];
+        EXPECT_EQ(count, min) << spawn[i];
+        if (min != max)
+            EXPECT_EQ(actualMin, 0) << spawn[i];
+        total += count;
+        ++species;
+    }
+    EXPECT_EQ(species, 4);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(spawn.back(), "Total Animals Spawned: " + std::to_string(total));
+}

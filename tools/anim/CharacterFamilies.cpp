@@ -264,6 +264,13 @@ Character HandsWithGunCharacter()
     return c;
 }
 
+CharacterClip HandsClip(const std::string& name, float seconds)
+{
+    CharacterClip clip{name, {}};
+    clip.channels.push_back(Swing("Bip01 R Forearm", {1, 0, 0}, seconds, {0, -10, 0}));
+    return clip;
+}
+
 Character AnimationOnly(const Character& skeleton, const CharacterClip& clip)
 {
     Character c;

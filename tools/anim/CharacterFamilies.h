@@ -25,6 +25,10 @@ Character FourLeggedCharacter();
 //! 2 seconds.
 Character HandsWithGunCharacter();
 
+//! A clip of the hands' skeleton named name that lasts seconds: the right forearm dips
+//! and comes back.
+CharacterClip HandsClip(const std::string& name, float seconds);
+
 //! The character with a small box bone under the root for each bone the creatures' hit
 //! zones are looked up by that it lacks, so that every name is found.
 Character WithHitZoneBones(Character character);
