@@ -931,8 +931,8 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
 namespace
 {
 //! A stored challenge career plays the first mission of the data set, an early hunt in heavy
-//! weather in the first area, whose early season brings rain. The hunt's kill rules that judge
-//! a mission are not part of this test: it sets the judged success the summary reads.
+//! weather in the first area, whose early season brings rain. The test sets the success in the
+//! record as the hunt leaves it judged; the summary reads it from there.
 class MissionHuntTest : public AreaLoadTest
 {
 protected:
