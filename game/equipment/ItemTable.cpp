@@ -113,6 +113,16 @@ Tool* MakeSetupTool(qDevice* device, SetupTool which)
     return setupInstances[index];
 }
 
+Tool* PlaceSetupTool(SetupTool which, Tool* tool)
+{
+    const size_t index = static_cast<size_t>(which);
+    Tool* old = setupInstances[index];
+    setupInstances[index] = nullptr;
+    DestroyTool(old);
+    setupInstances[index] = tool;
+    return tool;
+}
+
 void DestroyTool(Tool* tool)
 {
     if (!tool)

@@ -530,18 +530,23 @@ void HuntSession::AutoClaim()
     for (qListNode<Creature>* node = creatures.head; node; node = node->next)
     {
         Creature* creature = node->item;
-        if (creature->state != Creature::kDead || (creature->species && creature->species->status == kVarmint) ||
-            creature->deathHour < kClaimFirstHour || creature->deathHour > kClaimLastHour)
-            continue;
-        Vector3 head;
-        creature->GetHeadPosition(&head);
-        const Vector3 offset = TransformPoint(head * 0.1f, creature->world) - hunter;
-        if (Dot(offset, offset) < kClaimDistanceSquared)
+        if (ClaimableInReach(creature, hunter))
         {
             ClaimTrophy(creature);
             return;
         }
     }
+}
+
+bool HuntSession::ClaimableInReach(Creature* creature, const Vector3& hunterAt)
+{
+    if (creature->state != Creature::kDead || (creature->species && creature->species->status == kVarmint) ||
+        creature->deathHour < kClaimFirstHour || creature->deathHour > kClaimLastHour)
+        return false;
+    Vector3 head;
+    creature->GetHeadPosition(&head);
+    const Vector3 offset = TransformPoint(head * 0.1f, creature->world) - hunterAt;
+    return Dot(offset, offset) < kClaimDistanceSquared;
 }
 
 void HuntSession::AskTagsFilled()

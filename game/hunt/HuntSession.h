@@ -34,6 +34,7 @@ class qParticleSystem;
 class qSprite;
 class qTerrain;
 class qTerrainObject;
+enum class SetupTool;
 
 //! The record of the last hit, written by arrows and bullets, read by trophy scoring.
 struct ShotRecord
@@ -70,6 +71,13 @@ public:
     void Draw() override;
     //! A double click is a press of the button.
     void DoubleClick(int32_t button, int32_t x, int32_t y) override;
+    // The hunt's keys and mouse: each event goes through the active tool; the hunt's own keys,
+    // the cheat keys, dragging items between cells and clicks in the world.
+    void KeyDown(int32_t key) override;
+    void KeyUp(int32_t key) override;
+    void MouseDown(int32_t button, int32_t x, int32_t y) override;
+    void MouseUp(int32_t button, int32_t x, int32_t y) override;
+    void MouseMove(int32_t x, int32_t y) override;
 
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
@@ -286,7 +294,11 @@ public:
     //! Index of the fall sound the last one played, -1 before any.
     int32_t lastFallSound = -1;
     int32_t cheatSpawnIndex = 0;
-    char typedKeys[5000] = {};
+    //! Characters typed, searched for the code word; 5000 characters and the terminator.
+    static constexpr size_t kTypedKeys = 5000;
+    char typedKeys[kTypedKeys + 1] = {};
+    //! Where the teleport keys N, R and V go on looking in creatures, each its own.
+    static int32_t teleportIndexes[3];
     //! The player character of the loaded area, a child of the world, or null.
     Hunter* hunter = nullptr;
     qBitmap* rangeExitPicture = nullptr;
@@ -389,11 +401,50 @@ protected:
     virtual void CreateFootstepSounds();
     //! Shows the warden's hint record.
     virtual void ShowWardenHint(int32_t hint);
+    //! The conversation panel, when there is one, takes the topic ("Map%d/Warden") and
+    //! becomes the active tool.
+    virtual void StartConversation(const char* topic);
+    //! The vehicle, when there is one, is parked at the object and becomes the active tool.
+    virtual void BoardVehicle(SetupTool which, qTerrainObject* parked);
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
 
 private:
+    // Input steps.
+    //! Adds a letter, digit or space to the typed keys; true when that completed the code
+    //! word and toggled cheat mode.
+    bool TypeKey(int32_t key);
+    //! The keys handled before the active tool sees them.
+    void FirstKeySwitch(int32_t key, bool ctrl);
+    //! The keys handled after the active tool let them through.
+    void SecondKeySwitch(int32_t key, bool ctrl);
+    void CheatKey(int32_t key, bool ctrl);
+    //! "Species: x,z" of the creature of each species nearest the hunter.
+    void ListNearestAnimals();
+    void SpawnTestAnimal(int32_t state);
+    //! Teleports next to the next creature of the species status.
+    void Teleport(int32_t status, int32_t& index);
+    void SetTimeOfDay(int32_t time, int32_t type);
+    void StartStorm();
+    //! The end dialog's answer under the pointer; false when the dialog is not there.
+    bool AnswerEndDialog(int32_t x, int32_t y);
+    //! The range buttons; true when one was under the pointer.
+    bool RangeButtonClick(int32_t x, int32_t y);
+    //! The range target faces turn one on.
+    void TurnTargetFaces();
+    //! Lets go of the dragged tool over a cell, or back where it came from.
+    void DropDraggedTool(int32_t x, int32_t y);
+    //! The pointer-mode click: claim, talk or board; true when the click is used up.
+    bool WorldClick(int32_t x, int32_t y);
+    //! Pointer mode becomes mouse look (backpack closed, pointer centred) and back.
+    void ToggleControlMode();
+    //! The pointer at the screen centre.
+    void CentrePointer();
+    //! A dead, claimable carcass whose head lies within reach of the hunter.
+    bool ClaimableInReach(Creature* creature, const Vector3& hunterAt);
+    void Message(const char* text, int32_t ms);
+
     void AskTagsFilled();
     //! What every fine and every stop by the rules does first: no HUD message, no active
     //! tool, pointer mode and the arrow cursor.

@@ -1,16 +1,20 @@
 // The demo data set's files of the hunt session: every path it names at start-up and in a
 // hunt is there, and the weapon files give each weapon item its gun and its ammunition.
 #include "DemoDataFixture.h"
+#include "driver/qBitmap.h"
+#include "driver/qMaterial.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
 #include "game/hunt/HintRecords.h"
 #include "game/equipment/Weapon.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/equipment/WeaponSpeeds.h"
+#include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/hunt/TerrainInfo.h"
 #include "game/platform/DataFileRecords.h"
+#include "game/platform/GrannyModel.h"
 #include "game/platform/qMorph.h"
 #include "model/DataPath.h"
 #include "pack/PackFile.h"
@@ -173,6 +177,43 @@ TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
     flag.LoadScript(&device, "objects/windflag/flag.mph", 0.1f);
     EXPECT_GT(flag.frameCount, 1);
     ASSERT_NE(flag.GetAnimation(0), nullptr);
+}
+
+TEST_F(DemoHuntTest, TheHuntersBodiesAnimationsOutfitsAndTargetsAreThere)
+{
+    std::vector<std::string> paths = {"Objects/player/Anims/Speeds.txt"};
+    for (int32_t kind = 0; kind < 6; ++kind)
+        for (int32_t outfit = 6; outfit <= 9; ++outfit)
+        {
+            const char* body = nullptr;
+            const char* bag = nullptr;
+            Hunter::OutfitPicturePaths(outfit, kind, &body, &bag);
+            paths.push_back(body);
+            paths.push_back(bag);
+        }
+    for (const char* animation :
+         {"Stand-Idle_01",     "Stand-Idle_02",    "Stand-Walk_01",    "Stand-WalkBack_01", "Stand-TurnL_01",
+          "Stand-TurnR_01",    "Stand-WalkStL_01", "Stand-WalkStR_01", "Stand-Run_01",      "Stand-RunStfL_01",
+          "Stand-RunStfR_01",  "Stand-Kneel_01",   "Kneel-Idle_01",    "Kneel-Idle_02",     "Kneel-Walk_01",
+          "Kneel-WalkBack_01", "Kneel-TurnL_01",   "Kneel-TurnR_01",   "Kneel-WalkStfL_01", "Kneel-WalkStfR_01",
+          "Kneel-Stand_01"})
+        paths.push_back(std::string("Objects/player/Anims/") + animation + ".glb");
+    for (const char* target : {"targ1", "targ2", "targ3"})
+        paths.push_back(std::string("Objects/Range1/") + target + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+
+    // Every body wears a "body" and a "gunbag" picture, which the outfit replaces.
+    for (int32_t kind = 0; kind < 6; ++kind)
+    {
+        GrannyModel body;
+        body.LoadModel(&device, Hunter::BodyModelFile(kind), nullptr);
+        std::set<std::string> names;
+        for (int32_t i = 0; i < body.GetMaterialCount(); ++i)
+            if (const qMaterial* material = body.GetMaterial(i); material->texture)
+                names.insert(material->texture->GetName());
+        EXPECT_EQ(names, (std::set<std::string>{"body", "gunbag"})) << kind;
+    }
 }
 
 TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)

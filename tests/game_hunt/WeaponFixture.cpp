@@ -90,6 +90,8 @@ void WeaponTest::SetUp()
     std::memset(career.hiddenPitchError, 0, sizeof career.hiddenPitchError);
     std::memset(career.sighted, 0, sizeof career.sighted);
     career.shotsFired = career.shotsHit = career.cleanKills = 0;
+    // Midday: shots stay within the legal hours, so no warden's fine opens a hint box.
+    hunt->hour = 12;
     hunter->camera->SetFieldOfView(1.0472f);
     SetProjectileMaker(&projectiles);
 }

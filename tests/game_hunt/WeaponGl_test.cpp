@@ -46,6 +46,8 @@ protected:
         hunt = new HuntSession;
         gHuntSession = hunt;
         hunt->career.area = 0;
+        // Midday: shots stay within the legal hours, so no warden's fine stops the weapon.
+        hunt->hour = 12;
         std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
         std::memset(hunt->career.scopes, 0, sizeof hunt->career.scopes);
         hunt->career.sighted[kRifleGun] = 1;

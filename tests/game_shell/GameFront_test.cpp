@@ -699,4 +699,128 @@ TEST_F(GameFront, ATestStartWithASeedSpawnsTheAreasAnimalsFromThatSeedAndLogsThe
     EXPECT_EQ(species, 4);
     EXPECT_GT(total, 0);
     EXPECT_EQ(spawn.back(), "Total Animals Spawned: " + std::to_string(total));
+namespace
+{
+//! Pixels of the box whose blue stands out over red and green, as the street outfit's cloth.
+int BluishPixels(const TestDisplay& display, unsigned long window, int left, int top, int width, int height)
+{
+    int count = 0;
+    for (int y = top; y < top + height; y += 2)
+        for (int x = left; x < left + width; x += 2)
+        {
+            const uint32_t pixel = display.Pixel(window, x, y);
+            const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+                      b = static_cast<int>(pixel & 0xFF);
+            count += b > r + 25 && b > g + 10 && b < 170 ? 1 : 0;
+        }
+    return count;
+}
+
+//! The band left of the centre where only a long HUD message reaches (x 90..210, y 30..70).
+std::vector<uint32_t> Band(const TestDisplay& display, unsigned long window)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 90; x < 210; ++x)
+            pixels.push_back(display.Pixel(window, x, y));
+    return pixels;
+}
+} // namespace
+
+// A test start into the first area with the camera in the pack: B opens the pack, the camera
+// dragged to the first quick cell is put to the eye by F1, 3 shows the hunter's body from
+// above, and the code word with Ctrl C pays out; ESC on the rifle range goes back to the hub.
+TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
+{
+    const fs::path log = data.path / "renderer.log";
+    auto start = [&](const char* area, const char* pack)
+    {
+        fs::remove(log);
+        setenv("HUNTPLAY_START_MAP", "Maps/area1-app.mpb", 1);
+        setenv("HUNTPLAY_START_AREA", area, 1);
+        setenv("HUNTPLAY_START_SEED", "11", 1);
+        setenv("HUNTPLAY_START_PACK", pack, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const char* name :
+             {"HUNTPLAY_START_MAP", "HUNTPLAY_START_AREA", "HUNTPLAY_START_SEED", "HUNTPLAY_START_PACK"})
+            unsetenv(name);
+        window = 0;
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad();
+    };
+    ASSERT_TRUE(start("0", "46")) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+
+    // B: the open pack's panel (its picture from (0, 224)) covers the lower left.
+    const uint32_t panel = Picture("GameData/IntFace/openpack.tga", 128, 16);
+    EXPECT_NE(display.Pixel(window, 128, 240), panel);
+    Type({XK_b});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 128, 240) == panel; }, 10));
+
+    // The camera from the first pack cell (15..79, 284..348) to the first quick cell
+    // (64..128, 416..480); F1 then puts its black overlay over the screen.
+    display.MovePointer(47, 316);
+    usleep(300000);
+    display.Button(true);
+    usleep(200000);
+    display.MovePointer(53, 318);
+    usleep(200000);
+    display.MovePointer(96, 448);
+    usleep(300000);
+    display.Button(false);
+    usleep(300000);
+    Type({XK_F1});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 5, 5) == 0; }, 10)) << "the camera is up";
+    // The camera takes every key while it is up; ESC puts it down.
+    Type({XK_Escape});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 5, 5) != 0; }, 10)) << "and down again";
+
+    // 3: the follow view from above shows the body in its street clothes at the centre.
+    Type({XK_b});
+    const int firstPerson = BluishPixels(display, window, 270, 180, 100, 100);
+    Type({XK_3});
+    usleep(500000);
+    const int follow = BluishPixels(display, window, 270, 180, 100, 100);
+    EXPECT_GT(follow, firstPerson + 20) << firstPerson << " " << follow;
+    Type({XK_1});
+
+    // Ctrl C pays only once the code word has switched the cheats on: the lottery's long
+    // message then reaches far left of the centre.
+    auto ctrlC = [&]()
+    {
+        display.Press(XK_Control_L, true);
+        usleep(200000);
+        display.Key(window, XK_c);
+        usleep(500000);
+        display.Press(XK_Control_L, false);
+    };
+    usleep(300000);
+    const std::vector<uint32_t> still = Band(display, window);
+    ctrlC();
+    usleep(500000);
+    EXPECT_EQ(Band(display, window), still) << "no cheats yet";
+    Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r});
+    usleep(300000);
+    const std::vector<uint32_t> before = Band(display, window);
+    ctrlC();
+    EXPECT_TRUE(WaitUntil(
+        [&]()
+        {
+            const std::vector<uint32_t> after = Band(display, window);
+            int changed = 0;
+            for (size_t i = 0; i < after.size(); ++i)
+                changed += after[i] != before[i] ? 1 : 0;
+            return changed > 20;
+        },
+        10));
+    display.Close(window);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+
+    // ESC on the rifle range goes back to the screen the range came from: the hub.
+    ASSERT_TRUE(start("-2", "")) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    Type({XK_Escape});
+    EXPECT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
 }

@@ -413,6 +413,8 @@ private:
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());
+        WriteFiles(DemoHunterBodyFiles());
+        SavePictures(DemoOutfitAndTargetPictures());
         SavePictures(DemoWeatherPictures());
         WriteFiles(DemoWeatherFiles());
         SavePictures(DemoWeaponPictures());
