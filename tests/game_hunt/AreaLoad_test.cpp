@@ -931,11 +931,12 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
 namespace
 {
 //! A stored challenge career plays the first mission of the data set, an early hunt in heavy
-//! weather in the first area, whose early season brings rain. The test sets the success in the
-//! record as the hunt leaves it judged; the summary reads it from there.
+//! weather in the first area, whose early season brings rain.
 class MissionHuntTest : public AreaLoadTest
 {
 protected:
+    static constexpr int32_t kCtrlScanCode = 29;
+
     void TearDown() override
     {
         AreaLoadTest::TearDown();
@@ -984,14 +985,22 @@ TEST_F(MissionHuntTest, AStoredChallengeCareerStartsTheFirstMissionInHeavyRainAn
     EXPECT_EQ(hunt->targetSkyType, 3);
     EXPECT_FLOAT_EQ(hunt->skyBlend, 1.0f);
 
-    hunt->career.missionResult = 1;
-    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
-    ASSERT_NE(menu, nullptr);
-    hunt->SetActiveTool(menu);
-    const ImageButton* endGame = menu->buttons[EscMenuPanel::kEndGame];
-    menu->MouseUp(0, endGame->x + 8, endGame->y + 8);
-    ASSERT_NE(menu->leaveQuestion, nullptr);
-    menu->KeyDown(kKeyReturn);
+    // The hunt judges the mission: with cheats on, Ctrl+W accomplishes it, and the box's OK
+    // ends the hunt at the next frame.
+    for (char key : std::string("PLUMBWATER"))
+        app.OnKeyDown(key);
+    ASSERT_EQ(hunt->cheatMode, 1);
+    input.devices[1].keys[kCtrlScanCode] = 0x80;
+    app.OnKeyDown('W');
+    input.devices[1].keys[kCtrlScanCode] = 0;
+    EXPECT_EQ(career.missionResult, 1);
+    const MessageDialog* accomplished = hunt->endDialog;
+    ASSERT_NE(accomplished, nullptr);
+    EXPECT_STREQ(accomplished->text, "You have accomplished\nall the objectives");
+    app.OnMouseDown(0, accomplished->x + 111, accomplished->y + 164);
+    app.OnMouseUp(0, accomplished->x + 111, accomplished->y + 164);
+    ASSERT_EQ(hunt->stopRequested, 1);
+    app.Update();
     ASSERT_EQ(app.currentScreen, gSummaryScreen);
     // Hard difficulty: the best of the first mission is 3, and the stored profile keeps it.
     EXPECT_EQ(career.missionBest[0], 3);
