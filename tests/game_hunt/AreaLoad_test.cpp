@@ -15,10 +15,18 @@
 #include "game/hunt/LoadProgress.h"
 #include "game/hunt/RainEffect.h"
 #include "game/hunt/SnowEffect.h"
+#include "game/shell/ChallengeHubScreen.h"
+#include "game/shell/EscMenuPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
+#include "game/shell/HunterProfile.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/LoadGamePanel.h"
+#include "game/shell/LodgeScreen.h"
+#include "game/shell/MessageDialog.h"
+#include "game/shell/NewGamePreparation.h"
+#include "game/shell/ScoreTable.h"
+#include "game/shell/SummaryScreen.h"
 #include "game/shell/SavedGameSession.h"
 #include "game/shell/TestStart.h"
 #include "game/shell/WindowMessage.h"
@@ -833,3 +841,93 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     app.SetScreen(nullptr);
     std::filesystem::remove_all(kSavesFolder);
 }
+
+namespace
+{
+//! A stored challenge career plays the first mission of the data set, an early hunt in heavy
+//! weather in the first area, whose early season brings rain.
+class MissionHuntTest : public AreaLoadTest
+{
+protected:
+    static constexpr int32_t kCtrlScanCode = 29;
+
+    void TearDown() override
+    {
+        AreaLoadTest::TearDown();
+        std::filesystem::remove_all("Hunters");
+        std::filesystem::remove(kScoreFile);
+    }
+
+    void Click(const Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        app.OnMouseDown(0, widget->x + 2, widget->y + 2);
+        app.OnMouseUp(0, widget->x + 2, widget->y + 2);
+    }
+};
+
+TEST_F(MissionHuntTest, AStoredChallengeCareerStartsTheFirstMissionInHeavyRainAndItsSuccessUnlocksTheSecond)
+{
+    ASSERT_FALSE(std::filesystem::exists("Hunters"));
+    ASSERT_FALSE(std::filesystem::exists(kScoreFile));
+    CareerRecord stored;
+    PrepareNewGame(stored, false, false, "Ann", true);
+    // Only a stored record holds the flag: the front end never sets it.
+    stored.challengeCareer = 1;
+    stored.difficulty = 2;
+    std::string error;
+    ASSERT_TRUE(WriteHunterProfile("Ann", stored, error)) << error;
+    ASSERT_TRUE(gLodgeScreen->LoadProfile("Ann"));
+    const CareerRecord& career = hunt->career;
+    ASSERT_EQ(career.challengeCareer, 1);
+
+    app.SetScreen(gChallengeHubScreen);
+    ASSERT_EQ(gChallengeHubScreen->missions.size(), 4u);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 1);
+    EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), "Start Weather: Heavy Rain");
+    Click(gChallengeHubScreen->huntButton);
+    ASSERT_EQ(app.currentScreen, hunt) << (host.errorBoxes.empty() ? "" : host.errorBoxes[0]);
+    EXPECT_EQ(hunt->returnScreen, gChallengeHubScreen);
+    EXPECT_STREQ(career.mapPath, "Maps/area1-app.mpb");
+    EXPECT_EQ(career.mode, 2);
+    EXPECT_EQ(career.season, 1);
+    EXPECT_EQ(career.missionGame[0], 1);
+    // Heavy: a spell of 90 steps of 24 minutes from the hunt's start, its rain and sky at once.
+    ASSERT_NE(dynamic_cast<RainEffect*>(hunt->precipitation), nullptr);
+    EXPECT_EQ(hunt->precipitationEnd, static_cast<int32_t>(static_cast<uint32_t>(career.clock) + 90u * 1440000u));
+    EXPECT_EQ(hunt->skyType, 3);
+    EXPECT_EQ(hunt->targetSkyType, 3);
+    EXPECT_FLOAT_EQ(hunt->skyBlend, 1.0f);
+
+    // The hunt judges the mission: with cheats on, Ctrl+W accomplishes it, and the box's OK
+    // ends the hunt at the next frame.
+    for (char key : std::string("PLUMBWATER"))
+        app.OnKeyDown(key);
+    ASSERT_EQ(hunt->cheatMode, 1);
+    input.devices[1].keys[kCtrlScanCode] = 0x80;
+    app.OnKeyDown('W');
+    input.devices[1].keys[kCtrlScanCode] = 0;
+    EXPECT_EQ(career.missionResult, 1);
+    const MessageDialog* accomplished = hunt->endDialog;
+    ASSERT_NE(accomplished, nullptr);
+    EXPECT_STREQ(accomplished->text, "You have accomplished\nall the objectives");
+    app.OnMouseDown(0, accomplished->x + 111, accomplished->y + 164);
+    app.OnMouseUp(0, accomplished->x + 111, accomplished->y + 164);
+    ASSERT_EQ(hunt->stopRequested, 1);
+    app.Update();
+    ASSERT_EQ(app.currentScreen, gSummaryScreen);
+    // Hard difficulty: the best of the first mission is 3, and the stored profile keeps it.
+    EXPECT_EQ(career.missionBest[0], 3);
+    EXPECT_EQ(career.missionsCompleted, 1);
+    CareerRecord reread;
+    ASSERT_TRUE(ReadHunterProfile("Ann", reread, error)) << error;
+    EXPECT_EQ(reread.missionBest[0], 3);
+
+    app.OnKeyDown(kKeyReturn);
+    ASSERT_EQ(app.currentScreen, gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
+    EXPECT_EQ(gChallengeHubScreen->MissionsCompletedText(career), "Missions Completed: 1/4");
+    EXPECT_EQ(gChallengeHubScreen->CompletedText(career), "(Completed on Hard Difficulty)");
+    app.SetScreen(nullptr);
+}
+} // namespace

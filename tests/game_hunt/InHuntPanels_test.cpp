@@ -15,6 +15,7 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/Lodge.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/OptionsScreen.h"
 #include "game/shell/StatsScreen.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
@@ -402,6 +403,32 @@ TEST_F(InHuntPanelTest, SaveGameAndLoadGameOpenTheirPanelsAndEscGivesTheHunterHi
         EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
         EXPECT_EQ(hunt->panelOpen, 0);
     }
+}
+
+// The menu gives the mouse look back as it closes, so the options keep that mode, not the
+// menu's pointer, and give it back with the hunt running again.
+TEST_F(InHuntPanelTest, OptionsClosesTheMenuPausesTheHuntAndBackResumesItInMouseLook)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    app.SetScreen(hunt);
+    hunt->SetActiveTool(menu);
+    ASSERT_EQ(hunter->controlMode, Hunter::kPointer);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kOptions]);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(hunt->panelOpen, 0);
+    ASSERT_EQ(app.currentScreen, gOptionsScreen);
+    EXPECT_EQ(gOptionsScreen->returnScreen, hunt);
+    EXPECT_EQ(gOptionsScreen->graphicsButton->visible, 0);
+    EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+    EXPECT_EQ(hunt->huntPaused, 1);
+    host.mouseX = host.mouseY = 0;
+    app.OnKeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+    EXPECT_EQ(hunt->huntPaused, 0);
+    EXPECT_EQ(host.mouseX, 320);
+    EXPECT_EQ(host.mouseY, 240);
+    EXPECT_EQ(gOptionsScreen->returnScreen, nullptr);
 }
 
 TEST_F(InHuntPanelTest, LeavingTheRegionUnloadsAndShowsTheSummary)

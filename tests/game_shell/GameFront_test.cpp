@@ -97,6 +97,19 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    //! Starts the game into a hunt with the test start's settings; false when its window did
+    //! not show or the area did not load.
+    bool StartInHunt(std::initializer_list<std::pair<const char*, const char*>> variables)
+    {
+        for (const auto& [name, value] : variables)
+            setenv(name, value, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const auto& variable : variables)
+            unsetenv(variable.first);
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad();
+    }
+
     //! Starts the game and skips its start-up picture; false when its window did not show.
     bool Start()
     {
@@ -578,19 +591,13 @@ class GameOutfitter : public GameFront
 protected:
     bool StartInShop(const char* pack)
     {
-        const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
-                                                                 {"HUNTPLAY_START_AREA", "0"},
-                                                                 {"HUNTPLAY_START_SEED", "11"},
-                                                                 {"HUNTPLAY_START_PACK", pack},
-                                                                 {"HUNTPLAY_START_CASH", "5000"},
-                                                                 {"HUNTPLAY_START_OUTFITTER", "1"}};
-        for (const auto& [name, value] : variables)
-            setenv(name, value, 1);
-        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
-        for (const auto& variable : variables)
-            unsetenv(variable.first);
-        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
-        return window != 0 && WaitForAreaLoad() && WaitFor(kEquip);
+        return StartInHunt({{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                            {"HUNTPLAY_START_AREA", "0"},
+                            {"HUNTPLAY_START_SEED", "11"},
+                            {"HUNTPLAY_START_PACK", pack},
+                            {"HUNTPLAY_START_CASH", "5000"},
+                            {"HUNTPLAY_START_OUTFITTER", "1"}}) &&
+               WaitFor(kEquip);
     }
 
     //! The centre of an item's icon.
@@ -1119,4 +1126,42 @@ TEST_F(GameSummary, EndMapOnACampaignAreaBeforeTheLastLeadsToTheNextArea)
     EXPECT_EQ(IntAt(next, PROFILE_AT(area)), 4);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&next[PROFILE_AT(mapPath)])), "Maps/area5-pnw.mpb");
     EXPECT_EQ(IntAt(next, PROFILE_AT(mode)), 1);
+// Options from the hunt's ESC menu: no Graphics page and no protected-species row; Back goes
+// into the hunt again in mouse look, which holds the pointer at the centre.
+TEST_F(GameFront, OptionsFromTheHuntsMenuOfferNeitherGraphicsNorProtectedSpeciesAndBackResumesMouseLook)
+{
+    ASSERT_TRUE(StartInHunt(
+        {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"}, {"HUNTPLAY_START_AREA", "0"}, {"HUNTPLAY_START_SEED", "11"}}))
+        << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    const std::string menu = "GameData/Menus/ESCMenu/Background.tga";
+    int menuWidth = 0, menuHeight = 0;
+    PictureSize(data.path / menu, &menuWidth, &menuHeight);
+    const int left = 320 - menuWidth / 2, top = 240 - menuHeight / 2;
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, left + 10, top + 10) == Picture(menu, 10, 10); }, 10));
+    ClickAt(left + 37, top + 147);
+    const std::string options = "GameData/Menus/Options/options.tga";
+    ASSERT_TRUE(WaitFor(options)) << game->Output();
+    // The Graphics button's place shows the background; the Sound button below is drawn.
+    EXPECT_EQ(Changed(options, 38, 210, 140, 32), 0);
+    EXPECT_GT(Changed(options, 38, 254, 140, 32), 0);
+    // Game Play: its rows a row of 23 apart from y 92, the fourth (Protected Species) left out.
+    ClickAt(38, 344);
+    ASSERT_TRUE(WaitUntil([&]() { return Changed(options, 205, 92, 160, 16) > 0; }, 10));
+    EXPECT_GT(Changed(options, 205, 138, 160, 16), 0);
+    EXPECT_EQ(Changed(options, 205, 161, 160, 16), 0);
+    EXPECT_GT(Changed(options, 205, 184, 160, 16), 0);
+    ClickAt(546, 434);
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(options); }, 10)) << "back in the hunt";
+    int x = -1, y = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&]()
+        {
+            display.PointerIn(window, &x, &y);
+            return x == 320 && y == 240;
+        },
+        10))
+        << x << ", " << y;
 }
