@@ -1126,6 +1126,8 @@ TEST_F(GameSummary, EndMapOnACampaignAreaBeforeTheLastLeadsToTheNextArea)
     EXPECT_EQ(IntAt(next, PROFILE_AT(area)), 4);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&next[PROFILE_AT(mapPath)])), "Maps/area5-pnw.mpb");
     EXPECT_EQ(IntAt(next, PROFILE_AT(mode)), 1);
+}
+
 // Options from the hunt's ESC menu: no Graphics page and no protected-species row; Back goes
 // into the hunt again in mouse look, which holds the pointer at the centre.
 TEST_F(GameFront, OptionsFromTheHuntsMenuOfferNeitherGraphicsNorProtectedSpeciesAndBackResumesMouseLook)
