@@ -1,9 +1,11 @@
 #include "game/equipment/ItemTable.h"
 
+#include "game/equipment/Atv.h"
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
+#include "game/equipment/Snowmobile.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/BuyTagsPanel.h"
 #include "game/shell/ConversationPanel.h"
@@ -47,6 +49,8 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::EscMenuPanel)] = &Make<EscMenuPanel>;
     makers[static_cast<size_t>(SetupTool::BuyTagsPanel)] = &Make<BuyTagsPanel>;
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
+    makers[static_cast<size_t>(SetupTool::Atv)] = &Make<Atv>;
+    makers[static_cast<size_t>(SetupTool::Snowmobile)] = &Make<Snowmobile>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;

@@ -28,7 +28,12 @@ constexpr int32_t kLodgeArea = -4;
 constexpr int32_t kTrackFinderSlot = 7;
 } // namespace
 
-void Hunter::ApplyOutfit() {}
+void Hunter::ApplyOutfit()
+{
+    // The all-terrain vehicle's rider wears the outfit: the vehicle is made anew.
+    if (GetSetupTool(SetupTool::Atv) && gGameApp)
+        MakeSetupTool(gGameApp->device, SetupTool::Atv);
+}
 
 void Hunter::SetSlotItem(int32_t n, int32_t id)
 {
