@@ -16,6 +16,7 @@
 #include "DemoPeople.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoVehicles.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
@@ -416,6 +417,8 @@ private:
         WriteFiles(DemoMissionFiles());
         SavePictures(DemoPeoplePictures());
         WriteFiles(DemoPeopleFiles());
+        SavePictures(DemoVehiclePictures());
+        WriteFiles(DemoVehicleFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
