@@ -67,9 +67,8 @@ void Message(char* text, size_t size, int32_t& time, const char* message, int32_
 } // namespace
 
 GroundTypes LandVehicle::groundTypes = {
-    // Road and dust tiles are the ground types' to tell; until the hunt knows them no tile is.
-    [](const Vector3&) { return false; },
-    [](const Vector3&) { return false; },
+    [](const Vector3& point) { return gHuntSession && gHuntSession->IsRoadAt(point) != 0; },
+    [](const Vector3& point) { return gHuntSession && gHuntSession->IsDustyAt(point) != 0; },
     [](const Vector3& point) { return gHuntSession && gHuntSession->IsSnowAt(point) != 0; },
 };
 

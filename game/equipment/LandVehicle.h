@@ -16,7 +16,7 @@ class qTerrain;
 class qTerrainObject;
 
 //! What a land vehicle asks about the ground under a point. The hunt's ground types answer
-//! by default; tests put in their own.
+//! by default; tests may put in their own.
 struct GroundTypes
 {
     std::function<bool(const Vector3&)> road;

@@ -71,6 +71,7 @@ protected:
         for (const char* effect : {"tireSmoke", "ATVExhaust", "SnoMoSnowDust", "SnoMoExhaust"})
             std::ofstream(std::string("fx/") + effect + ".par") << "qParticle File Version 0.7\nNone\n";
         std::snprintf(hunt->areaFile.folder, sizeof hunt->areaFile.folder, "area/");
+        huntTypes = LandVehicle::groundTypes;
         LandVehicle::groundTypes = {[this](const Vector3&) { return road; }, [this](const Vector3&) { return dusty; },
                                     [this](const Vector3&) { return snow; }};
         ASSERT_NE(MakeSetupTool(&host.device, SetupTool::EscMenuPanel), nullptr);
@@ -84,7 +85,7 @@ protected:
         hunt->precipitation = nullptr;
         hunt->SetActiveTool(nullptr);
         DestroyAllTools();
-        LandVehicle::groundTypes = {};
+        LandVehicle::groundTypes = huntTypes;
         HunterTest::TearDown();
     }
 
@@ -109,6 +110,7 @@ protected:
         return {frame->orientation.m[6], frame->orientation.m[7], frame->orientation.m[8]};
     }
 
+    GroundTypes huntTypes;
     Atv* atv = nullptr;
     Snowmobile* snowmobile = nullptr;
     bool road = false, dusty = false, snow = false;

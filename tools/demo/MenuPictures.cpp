@@ -245,6 +245,31 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"Weapons", "Weapons", 62, 24},
                    {"Ammo", "Ammo", 62, 24}},
                   0xFF6A5A2A);
+    const std::string loadGame = "GameData/Menus/LoadGame/";
+    menus.Background(loadGame + "LoadGameBG.tga", 0xFF3A4A5A, 0xFF10141A, "Load Game");
+    menus.Add(loadGame + "ScrollBG.tga", false, Panel(20, 140, 0xFF202830));
+    menus.Slider(loadGame + "ScrollSlider.tga", 26, 12);
+    menus.Buttons(loadGame,
+                  {{"Back", "Back", 80, 28},
+                   {"LoadGame", "Load Game", 120, 28},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20}},
+                  0xFF4A5A6A);
+    // The in-hunt panels: a name row, four list rows, the buttons below.
+    const std::string saveLoad = "GameData/Menus/SaveLoad/";
+    menus.Add(saveLoad + "LoadGameBG.tga", false, Panel(264, 200, 0xFF283848, 3));
+    menus.Add(saveLoad + "SaveGameBG.tga", false, Panel(264, 200, 0xFF284838, 3));
+    menus.Add(saveLoad + "ScrollBG.tga", false, Panel(20, 110, 0xFF202830));
+    menus.Slider(saveLoad + "ScrollSlider.tga", 26, 12);
+    menus.Buttons(saveLoad,
+                  {{"LoadGame", "Load", 60, 24},
+                   {"SaveGame", "Save", 60, 24},
+                   {"CancelLoad", "Cancel", 60, 24},
+                   {"CancelSave", "Cancel", 60, 24},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20}},
+                  0xFF4A5A6A);
+
     const std::string loadX = "GameData/Menus/LoadX/";
     menus.Background(loadX + "LoadMap.tga", 0xFF2A3A5A, 0xFF0A1018, "Custom Maps");
     menus.Slider(loadX + "slider.tga", 16, 20);
