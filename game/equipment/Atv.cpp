@@ -3,6 +3,7 @@
 #include "driver/qDevice.h"
 #include "game/equipment/LandDriveRules.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
 #include "game/platform/BlobShadow.h"
 #include "model/DataPath.h"
 #include "model/qParticleSystem.h"
@@ -24,22 +25,6 @@ constexpr float kPitchLean = 0.025f;
 constexpr float kUpright = 0.9995f;
 constexpr int32_t kLeanFrames = 4;
 constexpr float kWheelReturn = 0.05f;
-
-//! The worn outfit's word in the rider's texture names.
-const char* OutfitWord(int32_t outfit)
-{
-    switch (outfit)
-    {
-    case 7:
-        return "winter";
-    case 8:
-        return "forest";
-    case 9:
-        return "desert";
-    default:
-        return "street";
-    }
-}
 
 //! The wheel slot of a part name that contains "wheel" and ends in 1..count; -1 otherwise.
 int32_t SlotOf(const char* name, int32_t count)
@@ -136,45 +121,51 @@ void Atv::Load(qDevice* device)
     }
 }
 
+qBitmap* Atv::LoadRiderTexture(qDevice* device, const char* path)
+{
+    qBitmap* texture = nullptr;
+    device->CreateTexture(&texture);
+    if (!texture)
+        return nullptr;
+    if (texture->Load(DataFilePath(path).c_str(), 0, 0) < 0)
+    {
+        device->DebugLog("ATV texture missing: %s", path);
+        texture->Release();
+        return nullptr;
+    }
+    return texture;
+}
+
 void Atv::DressRider(qDevice* device)
 {
-    if (!chassis->mesh)
+    if (!chassis->mesh || !gHuntSession)
         return;
-    const int32_t outfit = gHuntSession ? gHuntSession->career.outfit : 6;
-    const bool male = !gHuntSession || gHuntSession->career.hunterKind < 3;
-    const std::string word = OutfitWord(outfit);
-    const std::string bodyPicture = std::string("Objects/player/") + (male ? "malebody_" : "fembody_") + word + ".tga";
-    const std::string bagPicture = "Objects/player/gunbag_" + word + ".tga";
+    const char* bodyPath = nullptr;
+    const char* bagPath = nullptr;
+    Hunter::OutfitPicturePaths(gHuntSession->career.outfit, gHuntSession->career.hunterKind, &bodyPath, &bagPath);
     qMaterial** materials = chassis->mesh->GetMaterials();
     if (!materials)
         return;
+    qBitmap* pictures[2] = {LoadRiderTexture(device, bodyPath), LoadRiderTexture(device, bagPath)};
     for (qMaterial** m = materials; *m; ++m)
     {
         qBitmap* old = (*m)->texture;
         const char* name = old ? old->GetName() : nullptr;
         if (!name)
             continue;
-        const std::string* picture = nullptr;
-        if (std::strstr(name, "body"))
-            picture = &bodyPicture;
-        else if (std::strstr(name, "gunbag"))
-            picture = &bagPicture;
+        qBitmap* picture = std::strstr(name, "body")     ? pictures[0]
+                           : std::strstr(name, "gunbag") ? pictures[1]
+                                                         : nullptr;
         if (!picture)
             continue;
-        qBitmap* texture = nullptr;
-        device->CreateTexture(&texture);
-        if (!texture)
-            continue;
-        if (texture->Load(DataFilePath(*picture).c_str(), 0, 0) < 0)
-        {
-            device->DebugLog("ATV texture missing: %s", picture->c_str());
-            texture->Release();
-            continue;
-        }
+        (*m)->texture = picture->AddRef();
         old->Release();
-        (*m)->texture = texture;
     }
     delete[] materials;
+    // The materials hold their own references now.
+    for (qBitmap* picture : pictures)
+        if (picture)
+            picture->Release();
 }
 
 bool Atv::GroundEffectAt(const Vector3& point) const

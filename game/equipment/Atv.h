@@ -2,6 +2,8 @@
 
 #include "game/equipment/LandVehicle.h"
 
+class qBitmap;
+
 //! The all-terrain vehicle: four wheels on a suspension, a leaning chassis with the rider in
 //! the worn outfit, tire smoke on dusty ground.
 class Atv : public LandVehicle
@@ -49,7 +51,10 @@ protected:
     void MountGroundEffect() override;
 
 private:
+    //! The worn outfit's rider body and gun bag on the chassis' materials named so.
     void DressRider(qDevice* device);
+    //! A rider picture, or null after the log line.
+    static qBitmap* LoadRiderTexture(qDevice* device, const char* path);
     void Suspension();
     void Lean(const DriveInput& input);
 };

@@ -4,6 +4,8 @@
 // drive's pure rules (shore, slope, pitch, dismount heading).
 #include "HunterFixture.h"
 
+#include "driver/qBitmap.h"
+#include "driver/qMaterial.h"
 #include "game/equipment/Atv.h"
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/LandDriveRules.h"
@@ -13,6 +15,7 @@
 #include "game/platform/Sound2D.h"
 #include "game/shell/EscMenuPanel.h"
 #include "model/qParticleSystem.h"
+#include "render/qMesh.h"
 #include "support/HuntDataFiles.h"
 #include "terrain/qTerrain.h"
 #include "tools/model/ModelShapes.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +159,48 @@ TEST_F(VehicleTest, LoadSplitsTheModelIntoRunningGearAndChassis)
     EXPECT_FLOAT_EQ(snowmobile->pitchLever, std::sqrt(13.0f));
     EXPECT_FLOAT_EQ(snowmobile->liftLever, 3.0f);
     EXPECT_FLOAT_EQ(snowmobile->collisionRadii.z, 4.5f);
+}
+
+//! The chassis' and the rider's pictures, but not the winter gun bag.
+bool RiderPicture(const std::string& path, PictureFile* out)
+{
+    if (path.find("gunbag_winter") != std::string::npos)
+        return false;
+    *out = PictureFile{16, 16, kFormatARGB32, true};
+    return path.find("atvbody") != std::string::npos || path.find("gunbag") != std::string::npos ||
+           path.find("fembody_winter") != std::string::npos;
+}
+
+TEST_F(VehicleTest, TheRiderWearsTheOutfitAndAMissingPictureKeepsTheModels)
+{
+    ModelFile model;
+    model.visuals = {Part("wheel1", {10, 48, 48}, {-30, 24, -40}), Part("wheel2", {10, 48, 48}, {30, 24, -40}),
+                     Part("wheel3", {10, 48, 48}, {-30, 24, 40}), Part("wheel4", {10, 48, 48}, {30, 24, 40})};
+    ModelVisual chassis = BoxModel("chassis", {60, 30, 100}, TexturedMaterial("Frame", "atvbody.tga"));
+    AddBox(chassis, {-10, 30, -50}, {10, 40, -30}, chassis.AddMaterial(TexturedMaterial("Bag", "gunbag.tga")));
+    model.visuals.push_back(chassis);
+    ASSERT_TRUE(model.Save("Objects/ATV/atv.tesk"));
+    host.device.findPicture = &RiderPicture;
+    host.device.files.erase("Objects/player/gunbag_winter.tga");
+    hunt->career.outfit = 7;
+    hunt->career.hunterKind = 4;
+    atv = dynamic_cast<Atv*>(MakeSetupTool(&host.device, SetupTool::Atv));
+    ASSERT_NE(atv, nullptr);
+    ASSERT_NE(atv->chassis->mesh, nullptr);
+    std::vector<std::string> names;
+    qMaterial** materials = atv->chassis->mesh->GetMaterials();
+    ASSERT_NE(materials, nullptr);
+    for (qMaterial** m = materials; *m; ++m)
+        names.push_back((*m)->texture ? (*m)->texture->GetName() : "");
+    delete[] materials;
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Objects/player/fembody_winter.tga");
+    EXPECT_NE(names[1].find("gunbag.tga"), std::string::npos) << names[1];
+    bool logged = false;
+    for (const std::string& line : host.device.debugLines)
+        logged |= line == "ATV texture missing: Objects/player/gunbag_winter.tga";
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(VehicleTest, AMissingModelLeavesAVehicleWithoutPartsThatDrivesWithoutNaN)
