@@ -551,14 +551,22 @@ TEST_F(VehicleTest, TheSnowmobileIsSlowerOnRoadsAndDustsOnlyOnSnow)
     EXPECT_EQ(gSnowmobileMotion.velocity.x, 0.0f);
 }
 
-TEST_F(VehicleTest, GettingOffTheSnowmobileStandsItOnTheGround)
+TEST_F(VehicleTest, GettingOffTheSnowmobileKeepsItsPlayIdsAndItsPartsLeaveTheWorld)
 {
-    Mount(snowmobile, -300, 500, kPi / 2.0f);
-    snowmobile->body->position.y += 3.0f;
-    gSnowmobileMotion.velocity.z = 0.0f;
+    Mount(snowmobile, -500, 500);
+    const int32_t idle = snowmobile->idlePlay;
+    ASSERT_NE(idle, -1);
     snowmobile->KeyDown(kEscape);
     EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(snowmobile->idlePlay, idle);
     EXPECT_EQ(snowmobile->body->GetParent(), nullptr);
+    EXPECT_EQ(snowmobile->snowDust->GetParent(), hunt->world);
+    EXPECT_EQ(snowmobile->snowDust->stopped, 1);
+    EXPECT_EQ(snowmobile->exhaust->GetParent(), hunt->world);
+    // The all-terrain vehicle lets its ids go.
+    Mount(atv, -500, 500);
+    atv->KeyDown(kEscape);
+    EXPECT_EQ(atv->idlePlay, -1);
 }
 
 TEST_F(VehicleTest, AChangedOutfitRemakesTheAtvAndTheMenuForgetsTheOldOne)
