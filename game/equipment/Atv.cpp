@@ -4,7 +4,6 @@
 #include "game/equipment/LandDriveRules.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
-#include "game/platform/BlobShadow.h"
 #include "model/DataPath.h"
 #include "model/qParticleSystem.h"
 
@@ -26,15 +25,6 @@ constexpr float kUpright = 0.9995f;
 constexpr int32_t kLeanFrames = 4;
 constexpr float kWheelReturn = 0.05f;
 
-//! The wheel slot of a part name that contains "wheel" and ends in 1..count; -1 otherwise.
-int32_t SlotOf(const char* name, int32_t count)
-{
-    const size_t length = std::strlen(name);
-    if (!std::strstr(name, "wheel") || length == 0)
-        return -2;
-    const int32_t slot = name[length - 1] - '1';
-    return slot >= 0 && slot < count ? slot : -1;
-}
 } // namespace
 
 Atv::Atv() = default;
@@ -46,47 +36,21 @@ Atv::~Atv()
 
 void Atv::Load(qDevice* device)
 {
-    savedVelocity = {};
-    VehicleIntegrator& motion = Motion();
-    motion.displacement = motion.velocity = motion.acceleration = {};
     probeOffset = 0.25f;
-    body = new qFrame;
-    chassis = new qVisual;
-
-    if (qFrame* parts = LoadParts(device, kModel))
-    {
-        while (qFrame* child = parts->GetChild(0))
+    LoadModelParts(
+        device, kModel, kWheels,
+        [this](int32_t slot, qVisual* part)
         {
-            child->Detach();
-            auto* part = dynamic_cast<qVisual*>(child);
-            const int32_t slot = part ? SlotOf(part->name, kWheels) : -1;
-            if (slot >= 0 && !wheels[slot])
-            {
-                if (part->mesh)
-                    part->mesh->Scale(0.1f);
-                part->position *= 0.1f;
-                wheels[slot] = part;
-                wheelRest[slot] = part->position;
-                const float along = slot < 2 ? -kProbeReach : kProbeReach;
-                const float across = slot % 2 == 0 ? probeOffset : -probeOffset;
-                probePoints[slot] = part->position + Vector3(across, -kProbeDrop, along);
-            }
-            else if (slot == -2 && part && part->mesh)
-            {
-                // The model's other parts give their meshes to the chassis.
-                delete chassis->mesh;
-                chassis->mesh = part->mesh;
-                part->mesh = nullptr;
-                delete part;
-            }
-            else
-            {
-                device->DebugLog("ATV part ignored: %s", child->name);
-                delete child;
-            }
-        }
-        delete parts;
-    }
+            if (wheels[slot])
+                return false;
+            wheels[slot] = part;
+            wheelRest[slot] = part->position;
+            const float along = slot < 2 ? -kProbeReach : kProbeReach;
+            const float across = slot % 2 == 0 ? probeOffset : -probeOffset;
+            probePoints[slot] = part->position + Vector3(across, -kProbeDrop, along);
+            return true;
+        },
+        [](const char*) { return true; });
     DressRider(device);
 
     for (int32_t i = 0; i < kWheels; ++i)
@@ -106,13 +70,7 @@ void Atv::Load(qDevice* device)
     halfLength = std::sqrt(front.x * front.x + front.z * front.z);
     suspensionHeight = std::fabs(front.z);
     leanCountdown = 0;
-    chassis->SetParent(body);
-
-    LoadSounds("Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav");
-    shadow = new BlobShadow(device);
-    if (gHuntSession && gHuntSession->world)
-        shadow->SetParent(gHuntSession->world);
-    TakeChassisBox();
+    FinishLoad(device, "Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav");
     exhaust = LoadEmitter(device, "fx/ATVExhaust.par");
     if (exhaust)
     {
@@ -175,16 +133,10 @@ bool Atv::GroundEffectAt(const Vector3& point) const
 
 void Atv::ApplyGroundForces(float seconds)
 {
-    GroundContacts contacts{};
+    Vector3 contacts[3];
     for (int32_t i = 0; i < 3; ++i)
-    {
-        contacts.local[i] = wheels[i] ? wheels[i]->position : wheelRest[i];
-        contacts.height[i] = ToWorld(contacts.local[i]).y;
-    }
-    const Vector3 up = Up();
-    const float length = Length(up);
-    contacts.upY = length > 0.0f ? up.y / length : 1.0f;
-    ::ApplyGroundForces(Motion(), contacts, seconds);
+        contacts[i] = wheels[i] ? wheels[i]->position : wheelRest[i];
+    ApplyContactForces(contacts, seconds);
 }
 
 void Atv::UpdateGroundEffect(bool dusty, float speed)

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -176,6 +177,70 @@ qFrame* LandVehicle::LoadParts(qDevice* device, const char* model)
         return nullptr;
     }
     return parts.release();
+}
+
+void LandVehicle::LoadModelParts(qDevice* device, const char* model, int32_t gearCount,
+                                 const std::function<bool(int32_t, qVisual*)>& takeGear,
+                                 const std::function<bool(const char*)>& isChassis)
+{
+    savedVelocity = {};
+    VehicleIntegrator& motion = Motion();
+    motion.displacement = motion.velocity = motion.acceleration = {};
+    body = new qFrame;
+    chassis = new qVisual;
+    std::unique_ptr<qFrame> parts(LoadParts(device, model));
+    if (!parts)
+        return;
+    while (qFrame* child = parts->GetChild(0))
+    {
+        child->Detach();
+        std::unique_ptr<qFrame> owned(child);
+        auto* part = dynamic_cast<qVisual*>(child);
+        if (!part)
+            continue;
+        const size_t length = std::strlen(part->name);
+        if (std::strstr(part->name, "wheel"))
+        {
+            const int32_t slot = length ? part->name[length - 1] - '1' : -1;
+            if (slot < 0 || slot >= gearCount)
+                continue;
+            if (part->mesh)
+                part->mesh->Scale(0.1f);
+            part->position *= 0.1f;
+            if (takeGear(slot, part))
+                owned.release();
+        }
+        else if (isChassis(part->name) && part->mesh)
+        {
+            delete chassis->mesh;
+            chassis->mesh = part->mesh;
+            part->mesh = nullptr;
+        }
+    }
+}
+
+void LandVehicle::FinishLoad(qDevice* device, const char* idle, const char* run, const char* start, const char* stop)
+{
+    chassis->SetParent(body);
+    LoadSounds(idle, run, start, stop);
+    shadow = new BlobShadow(device);
+    if (gHuntSession && gHuntSession->world)
+        shadow->SetParent(gHuntSession->world);
+    TakeChassisBox();
+}
+
+void LandVehicle::ApplyContactForces(const Vector3* contacts, float seconds)
+{
+    GroundContacts ground{};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        ground.local[i] = contacts[i];
+        ground.height[i] = ToWorld(contacts[i]).y;
+    }
+    const Vector3 up = Up();
+    const float length = Length(up);
+    ground.upY = length > 0.0f ? up.y / length : 1.0f;
+    ::ApplyGroundForces(Motion(), ground, seconds);
 }
 
 void LandVehicle::TakeChassisBox()

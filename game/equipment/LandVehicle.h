@@ -127,13 +127,21 @@ protected:
     virtual bool GroundsParkedObject() const { return false; }
 
     // Shared by the kinds' loaders.
-    //! The model's parts loaded under a temporary frame, from the area's folder; null on failure
-    //! after a log line.
-    static qFrame* LoadParts(qDevice* device, const char* model);
-    //! Mesh scaled by 0.1, then the shadow and collision radii from its box.
-    void TakeChassisBox();
-    //! The four sounds; throws TeskError with the sound's error text.
-    void LoadSounds(const char* idle, const char* run, const char* start, const char* stop);
+    //! Clears the saved velocity and the record's displacement, velocity and acceleration,
+    //! makes body and the chassis, and loads the model (from beside the area's folder): each
+    //! part named with "wheel" and ending in 1..gearCount goes, scaled to a tenth with its
+    //! position, to takeGear with its slot (false when the slot is taken: the part is
+    //! dropped); each other part that isChassis accepts gives its mesh to the chassis (the last
+    //! one wins); the rest are dropped. A model that does not load is a log line: the vehicle
+    //! has no parts then.
+    void LoadModelParts(qDevice* device, const char* model, int32_t gearCount,
+                        const std::function<bool(int32_t slot, qVisual* part)>& takeGear,
+                        const std::function<bool(const char* name)>& isChassis);
+    //! The chassis under body, the four sounds (throws TeskError with a sound's error text),
+    //! the shadow, and the chassis' scale with the shadow's size and the collision radii.
+    void FinishLoad(qDevice* device, const char* idle, const char* run, const char* start, const char* stop);
+    //! The kind's force step over three body-space contact points (A, B, C).
+    void ApplyContactForces(const Vector3* contacts, float seconds);
     //! A stopped emitter from the file, or null when it does not load.
     static qParticleSystem* LoadEmitter(qDevice* device, const char* path);
     //! The body's world point of a body-space point.
@@ -160,6 +168,11 @@ protected:
     float rideHeight = 0.2f;
 
 private:
+    //! The model's parts loaded under a temporary frame; null on failure after a log line.
+    static qFrame* LoadParts(qDevice* device, const char* model);
+    //! Mesh scaled by 0.1, then the shadow and collision radii from its box.
+    void TakeChassisBox();
+    void LoadSounds(const char* idle, const char* run, const char* start, const char* stop);
     void ReadInput(DriveInput& input);
     void UpdateSounds(float speed);
     void MoveBody(float frameSeconds);

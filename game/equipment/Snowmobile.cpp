@@ -3,7 +3,6 @@
 #include "driver/qDevice.h"
 #include "game/equipment/LandDriveRules.h"
 #include "game/hunt/HuntSession.h"
-#include "game/platform/BlobShadow.h"
 #include "model/qParticleSystem.h"
 
 #include <algorithm>
@@ -27,42 +26,18 @@ Snowmobile::~Snowmobile()
 
 void Snowmobile::Load(qDevice* device)
 {
-    savedVelocity = {};
-    VehicleIntegrator& motion = Motion();
-    motion.displacement = motion.velocity = motion.acceleration = {};
-    body = new qFrame;
-    chassis = new qVisual;
-
-    if (qFrame* parts = LoadParts(device, kModel))
-    {
-        while (qFrame* child = parts->GetChild(0))
+    LoadModelParts(
+        device, kModel, 2,
+        [this](int32_t slot, qVisual* part)
         {
-            child->Detach();
-            auto* part = dynamic_cast<qVisual*>(child);
-            const size_t length = std::strlen(child->name);
-            const char last = length ? child->name[length - 1] : 0;
-            const int32_t slot = last - '1';
-            if (part && std::strstr(part->name, "wheel") && slot >= 0 && slot < 2 && !skis[slot])
-            {
-                if (part->mesh)
-                    part->mesh->Scale(0.1f);
-                part->position *= 0.1f;
-                skis[slot] = part;
-                skiRest[slot] = part->position;
-                part->SetParent(body);
-            }
-            else if (part && std::strstr(part->name, "snowm01") && part->mesh)
-            {
-                delete chassis->mesh;
-                chassis->mesh = part->mesh;
-                part->mesh = nullptr;
-                delete part;
-            }
-            else
-                delete child;
-        }
-        delete parts;
-    }
+            if (skis[slot])
+                return false;
+            skis[slot] = part;
+            skiRest[slot] = part->position;
+            part->SetParent(body);
+            return true;
+        },
+        [](const char* name) { return std::strstr(name, "snowm01") != nullptr; });
 
     const Vector3 one = skiRest[0], two = skiRest[1];
     contactPoints[0] = Vector3(two.x, one.y, one.z - 2.0f);
@@ -74,12 +49,7 @@ void Snowmobile::Load(qDevice* device)
     pitchLever = std::sqrt(one.x * one.x + one.z * one.z);
     liftLever = std::fabs(one.z);
 
-    chassis->SetParent(body);
-    LoadSounds("Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav");
-    shadow = new BlobShadow(device);
-    if (gHuntSession && gHuntSession->world)
-        shadow->SetParent(gHuntSession->world);
-    TakeChassisBox();
+    FinishLoad(device, "Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav");
     snowDust = LoadEmitter(device, "fx/SnoMoSnowDust.par");
     if (snowDust)
     {
@@ -101,16 +71,7 @@ bool Snowmobile::GroundEffectAt(const Vector3& point) const
 
 void Snowmobile::ApplyGroundForces(float seconds)
 {
-    GroundContacts contacts{};
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        contacts.local[i] = contactPoints[i];
-        contacts.height[i] = ToWorld(contactPoints[i]).y;
-    }
-    const Vector3 up = Up();
-    const float length = Length(up);
-    contacts.upY = length > 0.0f ? up.y / length : 1.0f;
-    ::ApplyGroundForces(Motion(), contacts, seconds);
+    ApplyContactForces(contactPoints, seconds);
 }
 
 void Snowmobile::UpdateGroundEffect(bool snow, float speed)
