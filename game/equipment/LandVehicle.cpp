@@ -337,7 +337,8 @@ bool LandVehicle::Activate()
     const float speed = savedVelocity.z;
     if (std::fabs(speed) > kRunningSpeed)
     {
-        const float top = MaxSpeed(false);
+        // The limit of the ground the ride stopped on; off road before any drive.
+        const float top = motion.maxSpeed > 0.0f ? motion.maxSpeed : MaxSpeed(false);
         runSound->SetPlaybackRate(ResumeSoundRate(speed, top, RunRateBase(), RunRateSpan()), kStoredValueOnly);
         runPlay = runSound->Play(kKeepStoredValue, kKeepStoredValue);
     }

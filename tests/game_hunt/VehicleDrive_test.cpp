@@ -425,7 +425,10 @@ TEST_F(VehicleTest, EscapeAtSpeedOpensTheMenuAndResumingRunsOn)
     EXPECT_EQ(hunter->GetParent(), atv->body);
     EXPECT_EQ(hunter->controlMode, Hunter::kLocked);
 
-    // Faster, the run sound plays at once at 13050 + 8000 x 3 / 10.
+    // Faster, the run sound plays at once at 13050 + 8000 x 3 / 12 on a road.
+    road = true;
+    atv->Update(0.05f);
+    atv->Render(&host.device);
     gAtvMotion.velocity.z = 3.0f;
     atv->KeyDown(kEscape);
     ASSERT_EQ(hunt->activeTool, menu);
@@ -434,7 +437,7 @@ TEST_F(VehicleTest, EscapeAtSpeedOpensTheMenuAndResumingRunsOn)
     EXPECT_EQ(hunt->activeTool, atv);
     EXPECT_FLOAT_EQ(gAtvMotion.velocity.z, 3.0f);
     EXPECT_NE(atv->runPlay, -1);
-    EXPECT_EQ(atv->runSound->rate, 15450);
+    EXPECT_EQ(atv->runSound->rate, 15050);
 }
 
 TEST_F(VehicleTest, EscapeBelowRunningSpeedPutsTheHunterBesideFacingTheVehicle)
