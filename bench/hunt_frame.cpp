@@ -4,6 +4,7 @@
 // driver of a display (an Xvfb of its own without one).
 #include "BenchDisplay.h"
 #include "GameDemoArea.h"
+#include "HuntBenchWorld.h"
 #include "core/TeskError.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
@@ -25,18 +26,6 @@
 
 namespace
 {
-//! The demo data set in a new folder made from the mkdtemp pattern; false with why in error.
-bool WriteDemoData(std::string pattern, std::filesystem::path& root, std::string& error)
-{
-    if (mkdtemp(pattern.data()) == nullptr)
-    {
-        error = "no temporary folder";
-        return false;
-    }
-    root = pattern;
-    return RunDemoDataGenerator(root, error);
-}
-
 //! Deletes every creature of the hunt.
 void ClearCreatures(HuntSession& hunt)
 {
@@ -86,79 +75,21 @@ void LoadWaypointSpecies(HuntSession& hunt, qDevice* device)
     LoadAreaSpecies(hunt.species, context);
 }
 
-//! The test host on the demo area's own recording device.
-class AreaHost : public TestHost
+//! The hunt world with the area's species loaded.
+struct HuntWorld : HuntBenchWorld
 {
-public:
-    explicit AreaHost(RecordingDevice& areaDevice) : areaDevice(areaDevice) {}
-    void BindDriver(qDevice** out) override { *out = &areaDevice; }
-    void UnbindDriver(qDevice** out) override { *out = nullptr; }
-
-private:
-    RecordingDevice& areaDevice;
-};
-
-//! The data set written once for the program, its area loaded, and the game started on it
-//! with the area's species loaded.
-struct HuntWorld
-{
-    std::filesystem::path root;
-    std::unique_ptr<GameDemoArea> area;
-    std::unique_ptr<AreaHost> host;
-    std::unique_ptr<GameApp> app;
-    HuntSession* hunt = nullptr;
-    qTerrain* ownTerrain = nullptr;
-    std::string error;
-
-    HuntWorld()
+    HuntWorld() : HuntBenchWorld("/tmp/hunt_frame_bench_XXXXXX")
     {
-        if (!WriteDemoData("/tmp/hunt_frame_bench_XXXXXX", root, error))
+        if (!error.empty())
             return;
-        area = std::make_unique<GameDemoArea>();
-        if (!area->Load(root))
-        {
-            error = area->Error();
-            return;
-        }
-        AddGamePictures(area->Device());
-        host = std::make_unique<AreaHost>(area->Device());
-        app = std::make_unique<GameApp>(*host);
-        gGameApp = app.get();
-        try
-        {
-            app->Init(true, true);
-        }
-        catch (const TeskError& failure)
-        {
-            error = failure.what();
-            return;
-        }
-        hunt = gHuntSession;
-        hunt->career.area = 0;
-        // The session works on the loaded area's terrain while the benchmark runs.
-        ownTerrain = hunt->terrain;
-        hunt->terrain = &area->Terrain();
-        area->Device().SetCamera(&area->Camera());
         LoadWaypointSpecies(*hunt, app->device);
         if (!WaypointProp::registry.head)
             error = "the area has no waypoints";
     }
-    ~HuntWorld()
+    ~HuntWorld() override
     {
         if (hunt)
-        {
             Clear();
-            hunt->terrain = ownTerrain;
-        }
-        if (app)
-            app->Shutdown();
-        // The session leaves the placed objects' sound system pointing at the shut one.
-        PropSoundSystem = nullptr;
-        gGameApp = nullptr;
-        app.reset();
-        area.reset();
-        if (!root.empty())
-            std::filesystem::remove_all(root);
     }
     void Spawn(int count) { SpawnAtWaypoints(*hunt, count); }
     void Clear() { ClearCreatures(*hunt); }
@@ -217,7 +148,7 @@ struct DrawnHunt
 
     DrawnHunt()
     {
-        if (!WriteDemoData("/tmp/hunt_draw_bench_XXXXXX", root, error))
+        if (!WriteBenchDemoData("/tmp/hunt_draw_bench_XXXXXX", root, error))
             return;
         if (!harness.Start())
         {

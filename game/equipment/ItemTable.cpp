@@ -1,5 +1,6 @@
 #include "game/equipment/ItemTable.h"
 
+#include "game/equipment/Atv.h"
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/HuntingBlind.h"
@@ -7,6 +8,7 @@
 #include "game/equipment/Radio.h"
 #include "game/equipment/RangeTargets.h"
 #include "game/equipment/Scope4X.h"
+#include "game/equipment/Snowmobile.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/equipment/SleepPanel.h"
 #include "game/equipment/Tent.h"
@@ -65,6 +67,8 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::EscMenuPanel)] = &Make<EscMenuPanel>;
     makers[static_cast<size_t>(SetupTool::BuyTagsPanel)] = &Make<BuyTagsPanel>;
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
+    makers[static_cast<size_t>(SetupTool::Atv)] = &Make<Atv>;
+    makers[static_cast<size_t>(SetupTool::Snowmobile)] = &Make<Snowmobile>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;

@@ -8,6 +8,7 @@
 #include "driver/qMaterial.h"
 #include "game/equipment/AreaObjects.h"
 #include "game/equipment/ItemTable.h"
+#include "game/equipment/LandVehicle.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
@@ -473,10 +474,13 @@ void HuntSession::StartConversation(const char*)
     }
 }
 
-void HuntSession::BoardVehicle(SetupTool which, qTerrainObject*)
+void HuntSession::BoardVehicle(SetupTool which, qTerrainObject* parked)
 {
     if (Tool* vehicle = GetSetupTool(which))
     {
+        // A land vehicle takes the clicked object's place and puts it back where it stops.
+        if (auto* land = dynamic_cast<LandVehicle*>(vehicle))
+            land->parkedObject = parked;
         SetActiveTool(vehicle);
         hudMessageTime = 0;
     }

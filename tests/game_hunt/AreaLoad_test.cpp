@@ -6,6 +6,7 @@
 #include "GameDemoArea.h"
 #include "core/BoundingBox.h"
 #include "core/TeskError.h"
+#include "game/equipment/Atv.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
 #include "game/hunt/ChildList.h"
@@ -14,6 +15,7 @@
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/hunt/RainEffect.h"
+#include "game/hunt/RivalHunter.h"
 #include "game/hunt/SnowEffect.h"
 #include "game/shell/ChallengeHubScreen.h"
 #include "game/shell/EscMenuPanel.h"
@@ -683,6 +685,65 @@ TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesA
     }
 }
 } // namespace
+
+TEST_F(AreaLoadTest, AnAtvDrivenAndLeftIsSavedWhereItStopped)
+{
+    try
+    {
+        ASSERT_TRUE(hunt->LoadArea("Maps/area1-app.mpb", true));
+    }
+    catch (const TeskError& error)
+    {
+        FAIL() << error.what();
+    }
+    auto* atv = dynamic_cast<Atv*>(GetSetupTool(SetupTool::Atv));
+    ASSERT_NE(atv, nullptr);
+    ASSERT_NE(atv->wheels[3], nullptr) << "the data set's model";
+    qTerrainObject* parked = nullptr;
+    for (qTerrainObject* object = hunt->terrain->objects; object && !parked; object = object->next)
+        if (const char* line = object->FindPropertyLine("VEHICLES"); line && std::strcmp(line, "VEHICLES ATV") == 0)
+            parked = object;
+    ASSERT_NE(parked, nullptr);
+    const Vector3 start(parked->instance->x, parked->instance->y, parked->instance->z);
+    atv->parkedObject = parked;
+    hunt->SetActiveTool(atv);
+    ASSERT_EQ(hunt->activeTool, atv);
+
+    // W held for two seconds, then the brake until it stands.
+    auto frame = [&](int32_t ms)
+    {
+        host.device.NextFrame(ms);
+        app.frameSeconds = static_cast<float>(ms) / 1000.0f;
+        atv->Update(app.frameSeconds);
+        atv->Render(&host.device);
+        atv->Render(&host.device);
+    };
+    input.devices[1].keys[17] = 0x80;
+    for (int i = 0; i < 40; ++i)
+        frame(50);
+    EXPECT_GT(gAtvMotion.velocity.z, 1.5f);
+    input.devices[1].keys[17] = 0;
+    input.devices[1].keys[45] = 0x80;
+    for (int i = 0; i < 40; ++i)
+        frame(50);
+    input.devices[1].keys[45] = 0;
+    // Held, the brake stops it every frame; the ground's slope moves it no further than this.
+    EXPECT_LT(std::fabs(gAtvMotion.velocity.z), 0.01f);
+    const Vector3 stopped = atv->body->position;
+    const float travelled = std::hypot(stopped.x - start.x, stopped.z - start.z);
+    EXPECT_GT(travelled, 5.0f);
+
+    atv->KeyDown(27);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(parked->hidden, 0);
+    EXPECT_FLOAT_EQ(parked->instance->x, stopped.x);
+    EXPECT_FLOAT_EQ(parked->instance->z, stopped.z);
+    const SavedGame saved = CaptureSavedGame(*hunt);
+    const std::vector<SavedVehicle>& atvs = saved.vehicles[0];
+    EXPECT_TRUE(std::any_of(atvs.begin(), atvs.end(),
+                            [&](const SavedVehicle& v)
+                            { return v.position.x == stopped.x && v.position.z == stopped.z; }));
+}
 
 TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
 {

@@ -1,6 +1,7 @@
 // The demo data set's files of the hunt session: every path it names at start-up and in a
 // hunt is there, and the weapon files give each weapon item its gun and its ammunition.
 #include "DemoDataFixture.h"
+#include "GameDemoArea.h"
 #include "driver/qBitmap.h"
 #include "driver/qMaterial.h"
 #include "game/equipment/AmmoInfo.h"
@@ -19,6 +20,7 @@
 #include "game/platform/qMorph.h"
 #include "core/BoundingBox.h"
 #include "model/DataPath.h"
+#include "model/TeskFile.h"
 #include "model/qVisual.h"
 #include "render/qMesh.h"
 #include "pack/PackFile.h"
@@ -123,6 +125,43 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
     ASSERT_GE(overlay.size(), 18u);
     EXPECT_EQ(overlay[12] | overlay[13] << 8, 640);
     EXPECT_EQ(overlay[14] | overlay[15] << 8, 480);
+}
+
+TEST_F(DemoHuntTest, EveryPathTheLandVehiclesNameExistsAndTheModelsHoldTheirParts)
+{
+    for (const char* path : {"Objects/ATV/atv.tesk", "Objects/SnoMo/SnoMo.tesk", "fx/tireSmoke.par",
+                             "fx/ATVExhaust.par", "fx/SnoMoSnowDust.par", "fx/SnoMoExhaust.par", "Sound/atv_idle.wav",
+                             "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav", "GameData/shadow.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(path))) << path;
+    device.findPicture = &DemoPictureOnDisk;
+    struct Model
+    {
+        const char* path;
+        std::vector<const char*> parts;
+    };
+    for (const Model& model : {Model{"Objects/ATV/atv.tesk", {"wheel1", "wheel2", "wheel3", "wheel4", "chassis"}},
+                               Model{"Objects/SnoMo/SnoMo.tesk", {"wheel1", "wheel2", "snowm01", "windscreen"}}})
+    {
+        qFrame parts;
+        TeskFile file;
+        ASSERT_NO_THROW(file.Load(&device, model.path, &parts, nullptr)) << model.path;
+        for (const char* name : model.parts)
+            EXPECT_NE(parts.FindChild(name), nullptr) << model.path << " " << name;
+        while (qFrame* child = parts.GetChild(0))
+            delete child;
+    }
+    // The rear wheels sit behind the front ones; wheels 1 and 3 share a side.
+    qFrame atv;
+    TeskFile file;
+    file.Load(&device, "Objects/ATV/atv.tesk", &atv, nullptr);
+    const qFrame* one = atv.FindChild("wheel1");
+    const qFrame* three = atv.FindChild("wheel3");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(three, nullptr);
+    EXPECT_LT(one->position.z, three->position.z);
+    EXPECT_EQ(one->position.x, three->position.x);
+    while (qFrame* child = atv.GetChild(0))
+        delete child;
 }
 
 TEST_F(DemoHuntTest, TheRadioAndTheSheltersFilesAreThereAndLoad)
@@ -427,8 +466,8 @@ TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
         const std::string path = std::string("GameData/People/") + name + ".tga";
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     }
-    for (const char* path : {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav",
-                             "Sound/Warden/v1.wav"})
+    for (const char* path :
+         {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav", "Sound/Warden/v1.wav"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     // Records 0 to 22, each with a portrait the box has and a body.
     std::vector<HintRecord> records;

@@ -4,6 +4,7 @@
 #include "CreatureFixture.h"
 
 #include "game/equipment/ItemTable.h"
+#include "game/equipment/LandVehicle.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/ChildList.h"
 #include "game/platform/GrannyModel.h"
@@ -924,6 +925,29 @@ TEST_F(HuntInputTest, AClickOnAParkedVehicleBoardsItByItsWord)
         terrain->terrain->visibleObjectCount = 0;
         terrain->Remove(parked);
     }
+
+    // A land vehicle takes the clicked object's place and gives it back where it stops.
+    auto* atv = dynamic_cast<LandVehicle*>(GetSetupTool(SetupTool::Atv));
+    ASSERT_NE(atv, nullptr);
+    const int16_t entry = terrain->AddModel(20.0f, 1.0f, {"VEHICLES ATV"});
+    qTerrainObject* parked = terrain->Place(terrain->AddInstance(entry, -600.0f, 0.0f, -580.0f));
+    ASSERT_NE(parked, nullptr);
+    terrain->terrain->visibleObjects[0] = parked;
+    terrain->terrain->visibleObjectCount = 1;
+    session.SetActiveTool(nullptr);
+    hunter->controlMode = Hunter::kPointer;
+    session.MouseUp(0, 320, 470);
+    EXPECT_EQ(session.activeTool, atv);
+    EXPECT_EQ(atv->parkedObject, parked);
+    EXPECT_EQ(parked->hidden, 1);
+    EXPECT_FLOAT_EQ(atv->body->position.z, -580.0f);
+    atv->body->position.x = -590.0f;
+    session.SetActiveTool(nullptr);
+    EXPECT_EQ(parked->hidden, 0);
+    EXPECT_FLOAT_EQ(parked->instance->x, -590.0f);
+    atv->parkedObject = nullptr;
+    terrain->terrain->visibleObjectCount = 0;
+    terrain->Remove(parked);
 }
 
 TEST_F(HuntInputTest, MissionAccomplishedAndTheNearestAnimalList)

@@ -41,14 +41,16 @@ inline int32_t TestItemPrice(int32_t id)
 }
 
 //! The species, gun and ammunition files, the item list (ids 0..76, "Item<id>" in folder
-//! "F<id>", category 0, price TestItemPrice), the six fall sounds and the hint file (records
-//! 0 to 22, record n spoken by the warden: "Hint n").
+//! "F<id>", category 0, price TestItemPrice), the six fall sounds, the land vehicles' four
+//! engine sounds and the hint file (records 0 to 22, record n spoken by the warden: "Hint n").
 inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
 {
     namespace fs = std::filesystem;
     fs::create_directories("Sound");
     for (int i = 1; i <= 6; ++i)
         WriteSilentWav("Sound/HitGround" + std::to_string(i) + ".wav");
+    for (const char* engine : {"atv_idle", "atv_run", "atv_strt", "atv_stop"})
+        WriteSilentWav(std::string("Sound/") + engine + ".wav");
     fs::create_directories("GameData/Animals");
     fs::create_directories("GameData/Items");
     std::ofstream("GameData/Animals/ainfo.txt") << ainfo;

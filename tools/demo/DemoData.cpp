@@ -19,6 +19,7 @@
 #include "DemoShelters.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoVehicles.h"
 #include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
@@ -431,6 +432,8 @@ private:
         WriteFiles(DemoMissionFiles());
         SavePictures(DemoPeoplePictures());
         WriteFiles(DemoPeopleFiles());
+        SavePictures(DemoVehiclePictures());
+        WriteFiles(DemoVehicleFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
         if (!WriteDemoAmbientAnimals(root))
