@@ -46,6 +46,8 @@ void HunterTest::SetUp()
     ShellTest::SetUp();
     for (const HudPicture& picture : kHudPictures)
         host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    // Setup makes the tracking tool for every hunting area.
+    host.device.files["GameData/Items/Track/icon.tga"] = PictureFile{64, 64, kFormatARGB32, true};
     for (const char* sound : kHunterSounds)
         WriteSilentWav(std::string("Sound/") + sound + ".wav");
     std::filesystem::create_directories("objects/windflag");
