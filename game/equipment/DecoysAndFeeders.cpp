@@ -129,10 +129,8 @@ void PlacedAttractor::Place()
     Vector3 p = hunter.position + ahead * kPlaceAhead;
     TerrainRayHit ground;
     const float height = terrain->TraceGround(p, &ground, nullptr);
-    const float length = Length(ground.normal);
-    const Vector3 n = length != 0.0f ? ground.normal * (1.0f / length) : ground.normal;
     // Off the map the trace gives no normal, which refuses the place the same way.
-    if (height == kNoHit || n.y < kMinGroundNormalY)
+    if (height == kNoHit || !GroundAccepts(ground.normal))
     {
         Message("This is not a valid place to put the %s");
         return;
@@ -154,6 +152,13 @@ void PlacedAttractor::Place()
     lastPull = static_cast<int32_t>(gGameApp->device->GetTime());
     hunt.placedAttractors[kind.slot] = this;
     ++hunt.placedAttractorCount;
+}
+
+bool PlacedAttractor::GroundAccepts(const Vector3& normal)
+{
+    const float length = Length(normal);
+    const Vector3 n = length != 0.0f ? normal * (1.0f / length) : normal;
+    return n.y >= kMinGroundNormalY;
 }
 
 bool PlacedAttractor::Pulls(const Creature& creature, const Vector3& q) const

@@ -59,6 +59,9 @@ public:
     //! The pull, every two seconds.
     const Matrix4* Update(float seconds) override;
 
+    //! Whether ground of the normal (normalised here; kept as it is at length 0) is flat
+    //! enough to set the object on.
+    static bool GroundAccepts(const Vector3& normal);
     //! Whether the creature passes the state, species and reach tests of a pull from q.
     bool Pulls(const Creature& creature, const Vector3& q) const;
 

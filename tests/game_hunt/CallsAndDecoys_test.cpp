@@ -13,6 +13,7 @@
 #include "sound/SoundSystem.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +51,30 @@ protected:
     {
         creature->approachFactor = creature->approachDecay = 0.0f;
         creature->attractPoint = Vector3(5.0f, 5.0f, 5.0f);
+    }
+
+    //! The placed object's position.
+    static Vector3 PositionOf(const qTerrainObject* object)
+    {
+        return Vector3(object->instance->x, object->instance->y, object->instance->z);
+    }
+    static bool PulledTo(const Creature& creature, const Vector3& q)
+    {
+        return creature.approachFactor == 1.0f && creature.approachDecay == 0.0f && creature.attractPoint.x == q.x &&
+               creature.attractPoint.y == q.y && creature.attractPoint.z == q.z;
+    }
+    bool OnTerrain(const qTerrainObject* object) const
+    {
+        for (const qTerrainObject* o = terrain->terrain->objects; o; o = o->next)
+            if (o == object)
+                return true;
+        return false;
+    }
+    PlacedAttractor* PlaceItem(int32_t id)
+    {
+        auto* tool = static_cast<PlacedAttractor*>(Use(id));
+        EXPECT_NE(tool->placed, nullptr) << id << " " << counting.hudMessage;
+        return tool;
     }
 
     HuntSession* hunt = &counting;
@@ -254,5 +279,233 @@ TEST_F(CallsAndDecoysTest, AMissingSoundNamesItsFile)
         }
         EXPECT_EQ(GetItemInstance(id), nullptr);
     }
+}
+
+TEST_F(CallsAndDecoysTest, EachDecoyAndFeederStandsTenAheadOnTheGround)
+{
+    const struct
+    {
+        int32_t id;
+        const char* property;
+        int32_t slot;
+        const char* message;
+        float heading;
+    } rows[] = {{43, "DECOY", 0, "Decoy placed, use the item again to pick it up", 0.0f},
+                {45, "DECOYTURKEY", 1, "Decoy placed, use the item again to pick it up", 1.0f},
+                {68, "DECOYPRONGHORN", 2, "Decoy placed, use the item again to pick it up", 3.0f},
+                {44, "FEEDER", 3, "Feeder placed, use the item again to pick it up", 4.5f},
+                {69, "FEEDERALL", 4, "Feeder placed, use the item again to pick it up", 6.0f}};
+    int32_t count = 0;
+    float z = -900.0f;
+    for (const auto& row : rows)
+    {
+        Place(-700.0f, z += 100.0f, row.heading);
+        At(kStartTime + static_cast<uint32_t>(row.slot));
+        PlacedAttractor* tool = PlaceItem(row.id);
+        ASSERT_NE(tool->placed, nullptr);
+        const Vector3 q = PositionOf(tool->placed);
+        EXPECT_NEAR(q.x, -700.0f + 10.0f * std::sin(row.heading), 1e-3f) << row.id;
+        EXPECT_NEAR(q.z, z + 10.0f * std::cos(row.heading), 1e-3f) << row.id;
+        EXPECT_EQ(q.y, 0.0f) << row.id;
+        EXPECT_EQ(tool->placed->instance->entry, KindOf(row.property)) << row.id;
+        EXPECT_EQ(tool->kindIndex, KindOf(row.property)) << row.id;
+        EXPECT_STREQ(counting.hudMessage, row.message);
+        EXPECT_EQ(counting.hudMessageTime, 3000);
+        EXPECT_EQ(tool->lastPull, static_cast<int32_t>(kStartTime) + row.slot);
+        EXPECT_EQ(counting.placedAttractors[row.slot], tool);
+        EXPECT_EQ(counting.placedAttractorCount, ++count);
+    }
+}
+
+TEST_F(CallsAndDecoysTest, AnAreaWithoutTheKindLeavesTheItemSilent)
+{
+    std::snprintf(terrain->terrain->library[KindOf("DECOY")]->entry->props[0], kPropertyLineSize, "%s", "DECOYS");
+    auto* decoy = static_cast<PlacedAttractor*>(Use(43));
+    EXPECT_EQ(decoy->placed, nullptr);
+    EXPECT_EQ(decoy->kindIndex, -1);
+    EXPECT_STREQ(counting.hudMessage, "");
+    EXPECT_EQ(counting.placedAttractorCount, 0);
+}
+
+TEST_F(CallsAndDecoysTest, PlacingNeedsFlatGroundOnTheMapClearOfObjects)
+{
+    const float side = std::sqrt(1.0f - 0.95f * 0.95f);
+    EXPECT_TRUE(PlacedAttractor::GroundAccepts(Vector3(0.0f, 1.0f, 0.0f)));
+    EXPECT_TRUE(PlacedAttractor::GroundAccepts(Vector3(0.0f, 1.9f, 2.0f * side)));
+    EXPECT_FALSE(PlacedAttractor::GroundAccepts(Vector3(0.0f, 1.9f, 2.0f * side + 0.01f)));
+    EXPECT_FALSE(PlacedAttractor::GroundAccepts(Vector3(0.0f, 0.0f, 0.0f)));
+
+    const char* refused = "This is not a valid place to put the feeder";
+    // On the hill's slope; then off the map's edge.
+    Place(-320.0f, 500.0f);
+    auto* feeder = static_cast<PlacedAttractor*>(Use(44));
+    EXPECT_EQ(feeder->placed, nullptr);
+    EXPECT_STREQ(counting.hudMessage, refused);
+    counting.hudMessage[0] = '\0';
+    Place(-600.0f, 1020.0f);
+    Use(44);
+    EXPECT_EQ(feeder->placed, nullptr);
+    EXPECT_STREQ(counting.hudMessage, refused);
+
+    // Another object at a squared distance of 99.9 from the spot, then at 10 units.
+    Place(-600.0f, -600.0f);
+    qTerrainObject* other = PlaceSpoor(-600.0f + std::sqrt(99.9f), 0.0f, -590.0f);
+    counting.hudMessage[0] = '\0';
+    Use(44);
+    EXPECT_EQ(feeder->placed, nullptr);
+    EXPECT_STREQ(counting.hudMessage, refused);
+    terrain->Remove(other);
+    PlaceSpoor(-590.0f, 0.0f, -590.0f);
+    Use(44);
+    ASSERT_NE(feeder->placed, nullptr);
+    EXPECT_EQ(PositionOf(feeder->placed).z, -590.0f);
+    EXPECT_EQ(counting.placedAttractorCount, 1);
+}
+
+TEST_F(CallsAndDecoysTest, PickingUpReachesTwoHundredUnits)
+{
+    PlacedAttractor* decoy = PlaceItem(43);
+    qTerrainObject* object = decoy->placed;
+    const Vector3 q = PositionOf(object);
+    hunter->position = q + Vector3(0.0f, 0.0f, 200.5f);
+    Use(43);
+    EXPECT_STREQ(counting.hudMessage, "You are too far away from the decoy to pick it up");
+    EXPECT_EQ(decoy->placed, object);
+    EXPECT_EQ(counting.placedAttractorCount, 1);
+    hunter->position = q + Vector3(0.0f, 0.0f, 200.0f);
+    Use(43);
+    EXPECT_STREQ(counting.hudMessage, "Decoy picked up");
+    EXPECT_EQ(counting.hudMessageTime, 3000);
+    EXPECT_EQ(decoy->placed, nullptr);
+    EXPECT_FALSE(OnTerrain(object));
+    EXPECT_EQ(counting.placedAttractors[0], nullptr);
+    EXPECT_EQ(counting.placedAttractorCount, 0);
+    // Used again, it is placed again.
+    Place(-600.0f, -600.0f);
+    PlaceItem(43);
+    EXPECT_EQ(counting.placedAttractorCount, 1);
+}
+
+TEST_F(CallsAndDecoysTest, AStandingDecoyPullsEveryTwoSecondsTowardItself)
+{
+    PlacedAttractor* decoy = PlaceItem(43);
+    const Vector3 q = PositionOf(decoy->placed);
+    SpeciesInfo* whitetail = Species(60);
+    const float justInside = std::nextafter(750.0f, 0.0f);
+    const struct
+    {
+        SpeciesInfo* species;
+        Vector3 offset;
+        int32_t state;
+        bool pulled;
+    } cases[] = {{whitetail, {0, 0, 300}, Creature::kTravelling, true}, {whitetail, {0, 0, -300}, Creature::kDead, true},
+                 {whitetail, {750, 0, 0}, Creature::kFeeding, false},   {whitetail, {justInside, 0, 0}, Creature::kFeeding, true},
+                 {whitetail, {0, 0, 10}, Creature::kAlert, false},      {Species(15), {0, 0, 10}, Creature::kFeeding, false}};
+    std::vector<Creature*> creatures;
+    for (const auto& c : cases)
+        creatures.push_back(Bare(c.species, q + c.offset, c.state));
+    for (uint32_t step : {0u, 2000u})
+    {
+        At(kStartTime + step + 1999);
+        decoy->Update(0.016f);
+        for (Creature* creature : creatures)
+            EXPECT_FALSE(PulledTo(*creature, q)) << step;
+        At(kStartTime + step + 2000);
+        decoy->Update(0.016f);
+        EXPECT_EQ(decoy->lastPull, static_cast<int32_t>(kStartTime + step + 2000));
+        for (size_t i = 0; i < std::size(cases); ++i)
+        {
+            EXPECT_EQ(PulledTo(*creatures[i], q), cases[i].pulled) << step << " " << i;
+            Unpull(creatures[i]);
+        }
+    }
+    // Calls sound but pull nobody while it stands.
+    At(kStartTime + 5000);
+    Use(22);
+    for (Creature* creature : creatures)
+        EXPECT_FALSE(PulledToHunter(*creature));
+}
+
+TEST_F(CallsAndDecoysTest, PickingUpEndsEveryPullTheOtherAttractorsToo)
+{
+    PlacedAttractor* decoy = PlaceItem(43);
+    Place(-600.0f, -300.0f);
+    PlacedAttractor* feeder = PlaceItem(44);
+    const Vector3 decoyAt = PositionOf(decoy->placed), feederAt = PositionOf(feeder->placed);
+    Creature* byDecoy = Bare(Species(61), decoyAt + Vector3(-100, 0, 0));
+    // Straight downwind of the feeder (the wind blows along +z).
+    Creature* byFeeder = Bare(Species(15), feederAt + Vector3(0, 0, 200));
+    Creature* outOfSeason = Bare(Species(31, kSpeciesGame, -1), feederAt + Vector3(0, 0, 100));
+    Creature* alert = Bare(Species(64), decoyAt + Vector3(0, 0, 50), Creature::kAlert);
+    alert->approachFactor = 0.5f;
+    alert->approachDecay = 0.25f;
+    At(kStartTime + 2000);
+    decoy->Update(0.016f);
+    feeder->Update(0.016f);
+    EXPECT_TRUE(PulledTo(*byDecoy, decoyAt));
+    EXPECT_TRUE(PulledTo(*byFeeder, feederAt));
+    // Feeders pull out of season too.
+    EXPECT_TRUE(PulledTo(*outOfSeason, feederAt));
+
+    hunter->position = decoyAt + Vector3(0, 0, 5);
+    Use(43);
+    EXPECT_EQ(counting.placedAttractorCount, 1);
+    EXPECT_EQ(counting.placedAttractors[0], nullptr);
+    EXPECT_EQ(counting.placedAttractors[3], feeder);
+    for (Creature* creature : {byDecoy, byFeeder})
+    {
+        EXPECT_EQ(creature->approachFactor, 0.0f);
+        EXPECT_EQ(creature->approachDecay, 0.0f);
+    }
+    // Only creatures in season and calm enough have their pull ended.
+    EXPECT_TRUE(PulledTo(*outOfSeason, feederAt));
+    EXPECT_EQ(alert->approachFactor, 0.5f);
+    EXPECT_EQ(alert->approachDecay, 0.25f);
+    At(kStartTime + 4000);
+    feeder->Update(0.016f);
+    EXPECT_TRUE(PulledTo(*byFeeder, feederAt));
+    EXPECT_EQ(byDecoy->approachFactor, 0.0f);
+}
+
+TEST_F(CallsAndDecoysTest, FeedersPullDownwindOnlyAndTheAllSpeciesFeederOnlyGame)
+{
+    counting.windDirection = 2.0f;
+    const Vector3 wind = counting.WindVector();
+    PlacedAttractor* feeder = PlaceItem(69);
+    const Vector3 q = PositionOf(feeder->placed);
+    Creature* game = Bare(Species(5), q + wind * 400.0f);
+    Creature* upwind = Bare(Species(6), q - wind * 400.0f);
+    Creature* protectedOne = Bare(Species(7, kSpeciesProtected), q + wind * 300.0f);
+    Creature* varmint = Bare(Species(8, kSpeciesVarmint), q + wind * 200.0f);
+    // Standing on the feeder: no way from it to the creature, so the wind never carries to it.
+    Creature* onTop = Bare(Species(9), q);
+    for (uint32_t step = 1; step <= 40; ++step)
+    {
+        At(kStartTime + 2000 * step);
+        feeder->Update(0.016f);
+        EXPECT_TRUE(PulledTo(*game, q)) << step;
+        for (Creature* creature : {upwind, protectedOne, varmint, onTop})
+            EXPECT_FALSE(PulledTo(*creature, q)) << step;
+        Unpull(game);
+    }
+}
+
+TEST_F(CallsAndDecoysTest, DeadlyLuresActThroughAStandingDecoy)
+{
+    deer.index = 60;
+    PlacedAttractor* decoy = PlaceItem(43);
+    const Vector3 q = PositionOf(decoy->placed);
+    Creature* animal = Spawn(q.x + 20.0f, q.z + 20.0f, Creature::kFeeding);
+    counting.creatures.AddHead(animal);
+    counting.deadlyLures = 1;
+    At(kStartTime + 2000);
+    decoy->Update(0.016f);
+    EXPECT_EQ(animal->GetHealth(), 0);
+    EXPECT_EQ(animal->GetState(), Creature::kDead);
+    At(kStartTime + 4000);
+    decoy->Update(0.016f);
+    EXPECT_EQ(animal->GetHealth(), 100);
+    EXPECT_EQ(animal->GetState(), Creature::kTravelling);
+    counting.creatures.Remove(animal);
 }
 } // namespace
