@@ -41,6 +41,8 @@ void FieldItemsTest::SetUp()
         WriteSilentWav(std::string("Sound/") + sound + ".wav");
     for (const KindLines& lines : kKinds)
         kinds.push_back(terrain->AddModel(1.0f, 0.5f, {lines.first, lines.second}));
+    // The camera's flight leaves the hunter for the loaded session's world.
+    counting.world = loadedHunt->world;
     SeedRand(7);
     At(kStartTime);
     counting.windDirection = 0.0f;
@@ -49,6 +51,7 @@ void FieldItemsTest::SetUp()
 void FieldItemsTest::TearDown()
 {
     DestroyAllTools();
+    counting.world = nullptr;
     while (counting.creatures.head)
         counting.creatures.Unlink(counting.creatures.head);
     bare.clear();
