@@ -24,7 +24,7 @@ constexpr int32_t kElkSpecies[] = {17, 18, 76, 77, 86, 87, 98, 99};
 constexpr int32_t kBearSpecies[] = {23, 24, 62, 63, 102, 103, 120, 121};
 constexpr int32_t kPronghornSpecies[] = {52, 53, 70, 71};
 constexpr int32_t kMooseSpecies[] = {19, 20, 82, 83, 106, 107, 122, 123};
-constexpr int32_t kPredatorSpecies[] = {23, 24, 33, 34, 35, 36, 38, 62, 63, 88, 89, 90,
+constexpr int32_t kPredatorSpecies[] = {23, 24, 33, 34,  35,  36,  38,  62,  63,  88,  89, 90,
                                         91, 96, 97, 100, 101, 102, 103, 110, 111, 120, 121};
 constexpr int32_t kTurkeySpecies[] = {31, 32};
 
@@ -35,7 +35,8 @@ const CallKind kWhitetailLure{"WTLure", "WTLure.wav", kWhitetailSpecies, kCallRe
 const CallKind kMuleDeerLure{"MDLure", "MDLure.wav", kMuleDeerSpecies, kCallReach2, true, false, false};
 const CallKind kElkLure{"LureElk", "ElkLure.wav", kElkSpecies, kCallReach2, true, false, false};
 const CallKind kBearLure{"LureBear", "BearLure.wav", kBearSpecies, kCallReach2, true, false, false};
-const CallKind kPronghornCall{"CallPronghorn", "CallPronghorn.wav", kPronghornSpecies, kCallReach2, false, false, false};
+const CallKind kPronghornCall{
+    "CallPronghorn", "CallPronghorn.wav", kPronghornSpecies, kCallReach2, false, false, false};
 const CallKind kMooseCall{"CallMoose", "CallMoose.wav", kMooseSpecies, kCallReach2, false, false, false};
 const CallKind kElkCall{"CallElk", "CallElk.wav", kElkSpecies, kCallReach2, false, false, false};
 const CallKind kPredatorCall{"CallPredator", "CallPredator.wav", kPredatorSpecies, kCallReach2, false, false, false};

@@ -25,14 +25,14 @@ constexpr float kFeederReach2 = 1000.0f * 1000.0f;
 constexpr int32_t kDeerDecoySpecies[] = {60, 61, 64, 65, 66, 67, 72, 73, 78, 79, 92, 93, 94, 95, 112, 113};
 constexpr int32_t kTurkeySpecies[] = {31, 32};
 constexpr int32_t kPronghornSpecies[] = {52, 53, 70, 71};
-constexpr int32_t kFeederSpecies[] = {15, 16, 31, 32, 60, 61, 64, 65, 66,  67,  72,  73,  76,  77,
-                                      78, 79, 82, 83, 84, 85, 86, 87, 92,  93,  94,  95,  98,  99,
+constexpr int32_t kFeederSpecies[] = {15,  16,  31,  32,  60,  61,  64,  65,  66,  67,  72,  73, 76, 77,
+                                      78,  79,  82,  83,  84,  85,  86,  87,  92,  93,  94,  95, 98, 99,
                                       104, 105, 106, 107, 112, 113, 114, 115, 122, 123, 124, 125};
 
 const AttractorKind kDeerDecoy{"Decoy", "DECOY", "decoy", 0, kDeerDecoySpecies, false, kDecoyReach2, false};
 const AttractorKind kTurkeyDecoy{"DecoyTurkey", "DECOYTURKEY", "decoy", 1, kTurkeySpecies, false, kDecoyReach2, false};
-const AttractorKind kPronghornDecoy{"DecoyPronghorn", "DECOYPRONGHORN", "decoy", 2, kPronghornSpecies,
-                                    false,           kDecoyReach2,     false};
+const AttractorKind kPronghornDecoy{
+    "DecoyPronghorn", "DECOYPRONGHORN", "decoy", 2, kPronghornSpecies, false, kDecoyReach2, false};
 const AttractorKind kFeeder{"Feeder", "FEEDER", "feeder", 3, kFeederSpecies, false, kFeederReach2, true};
 const AttractorKind kAllSpeciesFeeder{"FeederAll", "FEEDERALL", "feeder", 4, {}, true, kFeederReach2, true};
 

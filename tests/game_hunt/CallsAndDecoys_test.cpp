@@ -91,7 +91,7 @@ TEST_F(CallsAndDecoysTest, EachCallAndLureWaitsTwoSecondsBetweenUses)
         int32_t species;
         uint8_t rattles;
         bool lure;
-    } rows[] = {{22, 15, 0, false}, {23, 5, 1, false}, {24, 113, 0, true}, {25, 79, 0, true},
+    } rows[] = {{22, 15, 0, false}, {23, 5, 1, false},  {24, 113, 0, true}, {25, 79, 0, true},
                 {70, 99, 0, true},  {71, 121, 0, true}, {72, 52, 0, false}, {73, 123, 0, false},
                 {74, 17, 0, false}, {75, 38, 0, false}, {76, 32, 0, false}};
     uint32_t now = kStartTime;
@@ -194,8 +194,11 @@ TEST_F(CallsAndDecoysTest, TheRattlingBagPullsRattlersInSeasonWithin750)
         uint8_t rattles;
         float distance;
         bool pulled;
-    } cases[] = {{0, 1, 749.0f, true},  {-1, 1, 100.0f, false}, {100, 0, 100.0f, false},
-                 {100, 1, 750.0f, false}, {5, 1, 10.0f, true}};
+    } cases[] = {{0, 1, 749.0f, true},
+                 {-1, 1, 100.0f, false},
+                 {100, 0, 100.0f, false},
+                 {100, 1, 750.0f, false},
+                 {5, 1, 10.0f, true}};
     std::vector<Creature*> creatures;
     for (const auto& c : cases)
         creatures.push_back(Bare(Species(99, kSpeciesGame, c.value, c.rattles), at + Vector3(c.distance, 0, 0)));
@@ -398,9 +401,12 @@ TEST_F(CallsAndDecoysTest, AStandingDecoyPullsEveryTwoSecondsTowardItself)
         Vector3 offset;
         int32_t state;
         bool pulled;
-    } cases[] = {{whitetail, {0, 0, 300}, Creature::kTravelling, true}, {whitetail, {0, 0, -300}, Creature::kDead, true},
-                 {whitetail, {750, 0, 0}, Creature::kFeeding, false},   {whitetail, {justInside, 0, 0}, Creature::kFeeding, true},
-                 {whitetail, {0, 0, 10}, Creature::kAlert, false},      {Species(15), {0, 0, 10}, Creature::kFeeding, false}};
+    } cases[] = {{whitetail, {0, 0, 300}, Creature::kTravelling, true},
+                 {whitetail, {0, 0, -300}, Creature::kDead, true},
+                 {whitetail, {750, 0, 0}, Creature::kFeeding, false},
+                 {whitetail, {justInside, 0, 0}, Creature::kFeeding, true},
+                 {whitetail, {0, 0, 10}, Creature::kAlert, false},
+                 {Species(15), {0, 0, 10}, Creature::kFeeding, false}};
     std::vector<Creature*> creatures;
     for (const auto& c : cases)
         creatures.push_back(Bare(c.species, q + c.offset, c.state));

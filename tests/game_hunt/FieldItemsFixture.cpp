@@ -16,16 +16,18 @@ struct KindLines
     const char* first;
     const char* second;
 };
-constexpr KindLines kKinds[] = {{"SPOOR", "NOCOLLISION"},          {"DECOY", "COLLISION SPHERE 10"},
-                                {"DECOYTURKEY", "COLLISION SPHERE 10"}, {"DECOYPRONGHORN", "COLLISION SPHERE 10"},
-                                {"FEEDER", "COLLISION SPHERE 6"},     {"FEEDERALL", "COLLISION SPHERE 6"}};
-constexpr const char* kItemFolders[] = {"CScent",        "DeerCall",  "RattBag", "WTLure",       "MDLure",
-                                        "LureElk",       "LureBear",  "Decoy",   "DecoyTurkey",  "DecoyPronghorn",
-                                        "Feeder",        "FeederAll", "Track",   "CallPronghorn", "CallMoose",
-                                        "CallElk",       "CallPredator", "CallTurkey"};
-constexpr const char* kSounds[] = {"CScent",        "DeerCall",  "RattBag", "WTLure",       "MDLure",    "ElkLure",
-                                   "BearLure",      "CallPronghorn", "CallMoose", "CallElk", "CallPredator",
-                                   "CallTurkey"};
+constexpr KindLines kKinds[] = {{"SPOOR", "NOCOLLISION"},
+                                {"DECOY", "COLLISION SPHERE 10"},
+                                {"DECOYTURKEY", "COLLISION SPHERE 10"},
+                                {"DECOYPRONGHORN", "COLLISION SPHERE 10"},
+                                {"FEEDER", "COLLISION SPHERE 6"},
+                                {"FEEDERALL", "COLLISION SPHERE 6"}};
+constexpr const char* kItemFolders[] = {"CScent",  "DeerCall",     "RattBag",   "WTLure",        "MDLure",
+                                        "LureElk", "LureBear",     "Decoy",     "DecoyTurkey",   "DecoyPronghorn",
+                                        "Feeder",  "FeederAll",    "Track",     "CallPronghorn", "CallMoose",
+                                        "CallElk", "CallPredator", "CallTurkey"};
+constexpr const char* kSounds[] = {"CScent",   "DeerCall",      "RattBag",   "WTLure",  "MDLure",       "ElkLure",
+                                   "BearLure", "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"};
 } // namespace
 
 void FieldItemsTest::SetUp()

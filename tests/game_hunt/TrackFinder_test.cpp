@@ -56,7 +56,7 @@ protected:
         const int32_t rows[] = {74, 98, 122};
         for (size_t i = 0; i < lines.size(); ++i)
             app.fonts[GameApp::kRegularFont]->PrintScaledF(&host.device, 0, static_cast<int32_t>(rows[i] * scale),
-                                                            scale, "%s", lines[i].c_str());
+                                                           scale, "%s", lines[i].c_str());
         return Quads();
     }
     std::vector<std::vector<uint8_t>> Quads() const
@@ -106,8 +106,7 @@ TEST_F(TrackFinderTest, NothingNearGivesTheHourAndAreasHint)
                  {23, 0, night},
                  {24 * 3 + 6, 2, "It's still early, look in lightly wooded areas."}};
     for (const auto& c : cases)
-        EXPECT_EQ(TrackFinder::NothingFoundText(c.hour, 300.0f, c.area),
-                  "No signs within 100 yards...\n" + c.hint)
+        EXPECT_EQ(TrackFinder::NothingFoundText(c.hour, 300.0f, c.area), "No signs within 100 yards...\n" + c.hint)
             << c.hour << " " << c.area;
 
     // Through a use: the radius of the difficulty in yards, and the tool ends at once.
@@ -160,9 +159,9 @@ TEST_F(TrackFinderTest, TheLinesTellKindAgeAndDirection)
     {
         float heading;
         const char* direction;
-    } headings[] = {{0.0f, "North"},      {0.39f, "North"},      {0.3926991f, "North"},  {0.40f, "Northeast"},
-                    {1.5f, "East"},       {2.5f, "Southeast"},   {3.0f, "South"},        {4.0f, "Southwest"},
-                    {5.0f, "West"},       {5.5f, "Northwest"},   {5.9f, "North"},        {6.2831853f, "North"},
+    } headings[] = {{0.0f, "North"},    {0.39f, "North"},    {0.3926991f, "North"}, {0.40f, "Northeast"},
+                    {1.5f, "East"},     {2.5f, "Southeast"}, {3.0f, "South"},       {4.0f, "Southwest"},
+                    {5.0f, "West"},     {5.5f, "Northwest"}, {5.9f, "North"},       {6.2831853f, "North"},
                     {7.0f, "Northeast"}};
     for (const auto& h : headings)
         EXPECT_EQ(TrackFinder::DirectionText(h.heading), std::string("Game Direction: ") + h.direction) << h.heading;

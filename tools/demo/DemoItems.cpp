@@ -157,8 +157,8 @@ std::vector<DemoAnimalFile> DemoItemSounds()
 {
     std::vector<DemoAnimalFile> sounds = {{"Sound/gulp.wav", WavFile(Gulp())}};
     // The calls, lures, scent and rattling bag: a short tone each, a pitch of its own.
-    const char* const calls[] = {"CScent",        "DeerCall",  "RattBag", "WTLure",       "MDLure",    "ElkLure",
-                                 "BearLure",      "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"};
+    const char* const calls[] = {"CScent",   "DeerCall",      "RattBag",   "WTLure",  "MDLure",       "ElkLure",
+                                 "BearLure", "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"};
     double pitch = 180.0;
     for (const char* call : calls)
     {
