@@ -1,5 +1,6 @@
 // The gun file is data anyone can edit: any bytes read as "guninfo.txt" give records whose
-// gun number fits the career's per-gun arrays and whose texts end inside their fields.
+// gun number fits the career's per-gun arrays, whose texts end inside their fields and whose
+// paths stay inside the data folder.
 #include "game/equipment/GunInfo.h"
 #include "game/platform/DataFileRecords.h"
 #include "support/RecordingDevice.h"
@@ -27,6 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const char* text : {gun.name, gun.icon, gun.modelPath, gun.fireSound})
             if (std::memchr(text, 0, GunInfo::kTextWidth) == nullptr)
                 __builtin_trap();
+        // Paths never leave the data folder.
+        for (const char* path : {gun.icon, gun.modelPath, gun.fireSound})
+        {
+            if (path[0] == '/' || path[0] == '\\')
+                __builtin_trap();
+            for (const char* part = path; *part;)
+            {
+                const size_t length = std::strcspn(part, "/\\");
+                if (length == 2 && part[0] == '.' && part[1] == '.')
+                    __builtin_trap();
+                part += length + (part[length] ? 1 : 0);
+            }
+        }
     }
     DeleteDataRecords(guns);
     return 0;

@@ -4,6 +4,9 @@
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainPatch.h"
 
+#include <cstdio>
+#include <strings.h>
+
 qTerrain* AreaTerrain()
 {
     return qTerrainPatch::terrain;
@@ -18,4 +21,15 @@ qTerrainObject* FindAreaObject(const char* key)
         if (object->FindPropertyLine(key))
             return object;
     return nullptr;
+}
+
+bool IsVehicleOfKind(const qTerrainObject* object, const char* kind)
+{
+    const char* line = object->FindPropertyLine("VEHICLES");
+    if (!line)
+        return false;
+    char first[kPropertyLineSize] = {}, second[kPropertyLineSize] = {};
+    if (std::sscanf(line, "%254s %254s", first, second) < 2)
+        return false;
+    return strcasecmp(second, kind) == 0;
 }

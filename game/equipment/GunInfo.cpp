@@ -5,7 +5,26 @@
 namespace
 {
 constexpr size_t kFields = 15;
+
+//! A path the data may name: relative to the data folder and never climbing out of it.
+bool InsideData(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t end = path.find_first_of("/\\", start);
+        const size_t stop = end == std::string::npos ? path.size() : end;
+        if (path.compare(start, stop - start, "..") == 0)
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
 }
+} // namespace
 
 std::unique_ptr<GunInfo> ParseGunInfoLine(const std::vector<std::string>& words, std::string& why)
 {
@@ -21,6 +40,12 @@ std::unique_ptr<GunInfo> ParseGunInfoLine(const std::vector<std::string>& words,
         why = "a text is longer than 255 characters";
         return nullptr;
     }
+    for (const std::string* path : {&words[2], &words[3], &words[4]})
+        if (!InsideData(*path))
+        {
+            why = "the path " + *path + " leaves the data folder";
+            return nullptr;
+        }
     gun->gunNumber = DataInt(words[1]);
     // It indexes the career's per-gun scope, sight and error arrays.
     if (gun->gunNumber < 0 || gun->gunNumber >= GunInfo::kGunNumbers)

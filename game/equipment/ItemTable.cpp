@@ -6,6 +6,8 @@
 #include "game/equipment/Gps.h"
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
+#include "game/equipment/Scope4X.h"
+#include "game/equipment/WeaponMaker.h"
 #include "game/equipment/TrackFinder.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/BuyTagsPanel.h"
@@ -13,6 +15,8 @@
 #include "game/shell/EscMenuPanel.h"
 #include "game/shell/Lodge.h"
 #include "game/shell/TrophyDisplay.h"
+#include "game/shell/LoadGamePanel.h"
+#include "game/shell/SaveGamePanel.h"
 
 #include <array>
 #include <memory>
@@ -26,14 +30,11 @@ template <class T> Tool* Make(qDevice* device, int32_t)
     return tool.release();
 }
 
-//! Weapon ids: each has its own Weapon instance, made again on every factory call.
-constexpr int32_t kWeaponIds[] = {3, 12, 13, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
-
 std::array<ItemClass, kItemIdCount> BuildItemClasses()
 {
     std::array<ItemClass, kItemIdCount> classes{};
     for (int32_t id : kWeaponIds)
-        classes[static_cast<size_t>(id)].remadeEachCall = true;
+        classes[static_cast<size_t>(id)] = {&MakeWeapon, true};
     classes[kCanteenItem] = {&Make<Canteen>, true};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
@@ -70,12 +71,16 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::TrackFinder)] = &Make<TrackFinder>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
+    makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;
+    makers[static_cast<size_t>(SetupTool::LoadGamePanel)] = &Make<LoadGamePanel>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;
     makers[static_cast<size_t>(SetupTool::Target95)] = &Make<Target95>;
     makers[static_cast<size_t>(SetupTool::TargetIn)] = &Make<TargetIn>;
     makers[static_cast<size_t>(SetupTool::TargetOut)] = &Make<TargetOut>;
+    makers[static_cast<size_t>(SetupTool::Scope4X)] = &Make<Scope4X>;
+    makers[static_cast<size_t>(SetupTool::Scope6X)] = &Make<Scope6X>;
     return makers;
 }
 
@@ -127,6 +132,16 @@ Tool* MakeSetupTool(qDevice* device, SetupTool which)
     if (kSetupMakers[index])
         setupInstances[index] = kSetupMakers[index](device, -1);
     return setupInstances[index];
+}
+
+Tool* PlaceSetupTool(SetupTool which, Tool* tool)
+{
+    const size_t index = static_cast<size_t>(which);
+    Tool* old = setupInstances[index];
+    setupInstances[index] = nullptr;
+    DestroyTool(old);
+    setupInstances[index] = tool;
+    return tool;
 }
 
 void DestroyTool(Tool* tool)

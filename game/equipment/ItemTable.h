@@ -69,6 +69,10 @@ Tool* GetSetupTool(SetupTool which);
 //! built. Throws the loader's TeskError.
 Tool* MakeSetupTool(qDevice* device, SetupTool which);
 
+//! Puts a tool made elsewhere in the Setup tool's place, destroying the one there; the table
+//! owns it from now on.
+Tool* PlaceSetupTool(SetupTool which, Tool* tool);
+
 //! Takes the tool out of every place of the hunt that can point at it (slots, the active and
 //! dragged tool, placed attractors, the hunter's vehicle), then deletes it. Null does nothing.
 void DestroyTool(Tool* tool);

@@ -5,6 +5,7 @@
 #include "driver/qDevice.h"
 #include "game/hunt/CreatureWorld.h"
 #include "game/hunt/HuntSession.h"
+#include "game/hunt/RivalHunter.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/hunt/Steering.h"
 #include "game/platform/BlobShadow.h"
@@ -44,6 +45,7 @@ Creature::Creature()
 
 Creature::~Creature()
 {
+    RivalHunter::ForgetTarget(this);
     Release();
 }
 
@@ -429,6 +431,14 @@ void Creature::UpdateSounds()
         }
     }
 
+    UpdateFoliageSound();
+}
+
+void Creature::UpdateFoliageSound()
+{
+    HuntSession* hunt = gHuntSession;
+    if (!hunt)
+        return;
     if (NearestPatchObject(position, 100.0f))
     {
         if (foliageSoundChannel < 0)

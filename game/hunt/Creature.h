@@ -244,6 +244,8 @@ protected:
     void AvoidObjects();
     //! Plays or stops the footstep and foliage sounds.
     void UpdateSounds();
+    //! Rustles while an object of the creature's patch stands within 10 units.
+    void UpdateFoliageSound();
     void StopSounds();
     void UpdateKickEmitter();
     void DropSpoorAndCall(float d2, float viewDistance2);

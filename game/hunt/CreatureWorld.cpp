@@ -93,6 +93,19 @@ qTerrainObject* NearestPatchObject(const Vector3& point, float range2)
     return nullptr;
 }
 
+bool GroundHeightAt(const Vector3& point, float* height)
+{
+    qTerrain* terrain = CreatureTerrain();
+    if (!terrain)
+        return false;
+    TerrainRayHit hit;
+    const float ground = terrain->TraceGround(Vector3{point.x, 2000.0f, point.z}, &hit, nullptr);
+    if (ground == kNoHit)
+        return false;
+    *height = ground;
+    return true;
+}
+
 bool WaterBlocks(const Vector3& point, Vector3* normal, void*)
 {
     qTerrain* terrain = CreatureTerrain();

@@ -24,5 +24,7 @@ Vector3 WaypointPoint(const WaypointProp* waypoint);
 //! The first placed object of the terrain patch under the point whose position lies
 //! within sqrt(range2) of it; null when none.
 qTerrainObject* NearestPatchObject(const Vector3& point, float range2);
+//! The terrain's traced ground height under the point; false off the map or without a terrain.
+bool GroundHeightAt(const Vector3& point, float* height);
 //! The terrain's water is above its ground at the point; the ground's normal there.
 bool WaterBlocks(const Vector3& point, Vector3* normal, void* argument);

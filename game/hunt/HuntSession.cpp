@@ -32,6 +32,7 @@
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainDB.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,9 @@ void HuntSession::Load()
     buttonsDown[0] = buttonsDown[1] = 0;
     stopNextFrame = reenterNextFrame = 0;
     world = new qFrame;
+    // The area's objects get their properties (waypoints, vehicles, people's markers) only
+    // through the property module's hooks.
+    qTerrainObject::InstallTerrainHooks();
     terrain = new qTerrain;
     terrain->SetProgressCallback(&HuntSession::ShowLoadProgress);
     PropSoundSystem = gGameApp->soundSystem;
@@ -116,6 +120,8 @@ void HuntSession::Unload()
         delete creature;
     }
     DeleteDataRecords(ambientAnimals);
+    DeleteAmbientModels();
+    DeleteFootstepSounds();
     delete precipitation;
     precipitation = nullptr;
     UnloadAreaSpecies(species);
@@ -294,13 +300,6 @@ float HuntSession::GetPrecipitation() const
     return precipitation ? precipitation->intensity : 0.0f;
 }
 
-void HuntSession::OnCreatureKilled(Creature*) {}
-
-uint8_t HuntSession::IsSnowAt(const Vector3&)
-{
-    return 0;
-}
-
 int32_t HuntSession::WeatherKind() const
 {
     return 0;
@@ -316,9 +315,6 @@ float HuntSession::ViewDistance() const
 
 void HuntSession::StartRescue() {}
 
-void HuntSession::PenalizeUnclaimed() {}
-void HuntSession::CheckHuntStop() {}
-void HuntSession::TrySpawnAmbient() {}
 void HuntSession::EnterPointerMode()
 {
     if (hunter)
@@ -353,13 +349,13 @@ bool HuntSession::HunterNearProximitySound() const
     return hunter && SoundProxProp::inRange;
 }
 
-void HuntSession::ClaimTrophy(Creature*) {}
-
 void HuntSession::RemoveCreature(Creature* creature)
 {
     if (updatingWorld)
     {
-        leaving.push_back(creature);
+        // Asked twice in one walk (a rival's kill that is also claimed) it still goes once.
+        if (std::find(leaving.begin(), leaving.end(), creature) == leaving.end())
+            leaving.push_back(creature);
         return;
     }
     creatures.Remove(creature);
@@ -534,18 +530,23 @@ void HuntSession::AutoClaim()
     for (qListNode<Creature>* node = creatures.head; node; node = node->next)
     {
         Creature* creature = node->item;
-        if (creature->state != Creature::kDead || (creature->species && creature->species->status == kVarmint) ||
-            creature->deathHour < kClaimFirstHour || creature->deathHour > kClaimLastHour)
-            continue;
-        Vector3 head;
-        creature->GetHeadPosition(&head);
-        const Vector3 offset = TransformPoint(head * 0.1f, creature->world) - hunter;
-        if (Dot(offset, offset) < kClaimDistanceSquared)
+        if (ClaimableInReach(creature, hunter))
         {
             ClaimTrophy(creature);
             return;
         }
     }
+}
+
+bool HuntSession::ClaimableInReach(Creature* creature, const Vector3& hunterAt)
+{
+    if (creature->state != Creature::kDead || (creature->species && creature->species->status == kVarmint) ||
+        creature->deathHour < kClaimFirstHour || creature->deathHour > kClaimLastHour)
+        return false;
+    Vector3 head;
+    creature->GetHeadPosition(&head);
+    const Vector3 offset = TransformPoint(head * 0.1f, creature->world) - hunterAt;
+    return Dot(offset, offset) < kClaimDistanceSquared;
 }
 
 void HuntSession::AskTagsFilled()

@@ -7,6 +7,7 @@
 #include "game/hunt/AreaDefinition.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/SpeciesInfo.h"
+#include "game/hunt/TerrainInfo.h"
 #include "game/shell/Screen.h"
 #include "terrain/AreaFile.h"
 
@@ -28,10 +29,12 @@ class Tool;
 class qBitmap;
 class qDevice;
 class qFrame;
+class qMorph;
 class qParticleSystem;
 class qSprite;
 class qTerrain;
 class qTerrainObject;
+enum class SetupTool;
 
 //! The record of the last hit, written by arrows and bullets, read by trophy scoring.
 struct ShotRecord
@@ -68,10 +71,19 @@ public:
     void Draw() override;
     //! A double click is a press of the button.
     void DoubleClick(int32_t button, int32_t x, int32_t y) override;
+    // The hunt's keys and mouse: each event goes through the active tool; the hunt's own keys,
+    // the cheat keys, dragging items between cells and clicks in the world.
+    void KeyDown(int32_t key) override;
+    void KeyUp(int32_t key) override;
+    void MouseDown(int32_t button, int32_t x, int32_t y) override;
+    void MouseUp(int32_t button, int32_t x, int32_t y) override;
+    void MouseMove(int32_t x, int32_t y) override;
 
     //! Deactivate of the current tool, then Activate of the new one (null allowed): Activate's
     //! result, Deactivate's when the new tool is null, or false.
     bool SetActiveTool(Tool* tool);
+    //! Buys the season's offered tags the hunter can afford (the outfitter's auto-equip too).
+    virtual void BuyTags(int32_t season);
     //! Takes the tool out of every place of the hunt that points at it, before it is
     //! destroyed: the active tool (deactivated), the dragged tool, the placed attractors and
     //! the hunter's slots, vehicle, shelter and weapon.
@@ -103,10 +115,22 @@ public:
     qTerrainObject* DropSpoor(int32_t kind, int32_t speciesIndex, float angle, Vector3& point, float scale);
     //! The precipitation effect's intensity; 0 without one.
     float GetPrecipitation() const;
-    //! The rules learn that the creature has died (once per death).
+    //! The rules learn that the creature has died (once per death): a varmint is counted at
+    //! once; another kill becomes claimable when it was legal and in shooting hours.
     virtual void OnCreatureKilled(Creature* creature);
+    //! Whether a shot at or the kill of the creature breaks the rules; with penalize (and
+    //! the creature not charging) the warden fines it.
+    bool CheckKillRules(Creature* creature, bool penalize);
+    //! Fines a shot outside 6:00 to 16:59 (not on the ranges).
+    void CheckShootingHours();
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
+    //! The ground under the point is a road.
+    uint8_t IsRoadAt(const Vector3& point);
+    //! Vehicles raise dust on the ground under the point.
+    uint8_t IsDustyAt(const Vector3& point);
+    //! Rebuilds the tiles' properties from the file, named relative to the area's folder.
+    void LoadTerrainInfo(const char* path);
     //! The area's weather kind now: 0 none, 1 rain, 2 snow.
     virtual int32_t WeatherKind() const;
     //! How far the hunter sees: his camera's far clip, else the device camera's; 0 without either.
@@ -206,6 +230,8 @@ public:
     PrecipitationEffect* precipitation = nullptr;
     //! The loaded area.
     AreaFile areaFile;
+    //! Road, dusty and snow of each tile of the area.
+    TerrainInfo terrainInfo;
     //! Game milliseconds the last Update added.
     int32_t clockDelta = 0;
     //! The sky type now shown (0 day, 1 night, 2 dawn and dusk, 3 and 4 with weather).
@@ -233,7 +259,9 @@ public:
     int32_t pressX = 0, pressY = 0;
     float windDirection = 0, windSpeed = 20.0f, windTrend = -1.0f;
     float windExtra[2] = {0.0f, 1.0f};
-    uint8_t ambientAllowed[7] = {};
+    uint8_t ambientAllowed[kAmbientKinds] = {};
+    //! The shared model of each scenery kind (null when it did not load); the animals clone it.
+    qMorph* ambientModels[kAmbientKinds] = {};
     //! Real milliseconds to the next ambient spawn attempt.
     int32_t ambientSpawnTimer = 0;
     uint8_t wardenOff = 0;
@@ -266,12 +294,18 @@ public:
     //! Index of the fall sound the last one played, -1 before any.
     int32_t lastFallSound = -1;
     int32_t cheatSpawnIndex = 0;
-    char typedKeys[5000] = {};
+    //! Characters typed, searched for the code word; 5000 characters and the terminator.
+    static constexpr size_t kTypedKeys = 5000;
+    char typedKeys[kTypedKeys + 1] = {};
+    //! Where the teleport keys N, R and V go on looking in creatures, each its own.
+    static int32_t teleportIndexes[3];
     //! The player character of the loaded area, a child of the world, or null.
     Hunter* hunter = nullptr;
     qBitmap* rangeExitPicture = nullptr;
     //! "GameData/MSG/claimtrophy.tga".
     qBitmap* claimPicture = nullptr;
+    //! Where the last claim wrote its trophy record; -1 when the hunt's list was full.
+    int32_t lastTrophyIndex = -1;
     //! Tags still to fill this season; -1 when there were none.
     int32_t tagsLeft = -1;
     //! The end-of-hunt question (not owned).
@@ -279,6 +313,8 @@ public:
     uint8_t inputBlocked = 0;
     //! An in-hunt panel (menu, shop, card, conversation, saved games) is open.
     uint8_t panelOpen = 0;
+    //! The outfitter is open over the hunt.
+    uint8_t shopOpen = 0;
     uint8_t campaignQuestion = 0;
     uint8_t endConfirmed = 0;
     int32_t previousClock = 0;
@@ -361,16 +397,59 @@ protected:
     virtual bool HunterNearProximitySound() const;
     //! Claims the trophy of a dead creature.
     virtual void ClaimTrophy(Creature* creature);
-    //! Buys the season's offered tags the hunter can afford.
-    virtual void BuyTags(int32_t season);
     //! Makes the footstep pair of the area's weather (the snow pair in snow).
     virtual void CreateFootstepSounds();
+    //! Shows the warden's hint record.
+    virtual void ShowWardenHint(int32_t hint);
+    //! The conversation panel, when there is one, takes the topic ("Map%d/Warden") and
+    //! becomes the active tool.
+    virtual void StartConversation(const char* topic);
+    //! The vehicle, when there is one, is parked at the object and becomes the active tool.
+    virtual void BoardVehicle(SetupTool which, qTerrainObject* parked);
 
     //! Draws the text centred on the screen at y.
     void DrawCentred(int font, int32_t y, float scale, const char* text);
 
 private:
+    // Input steps.
+    //! Adds a letter, digit or space to the typed keys; true when that completed the code
+    //! word and toggled cheat mode.
+    bool TypeKey(int32_t key);
+    //! The keys handled before the active tool sees them.
+    void FirstKeySwitch(int32_t key, bool ctrl);
+    //! The keys handled after the active tool let them through.
+    void SecondKeySwitch(int32_t key, bool ctrl);
+    void CheatKey(int32_t key, bool ctrl);
+    //! "Species: x,z" of the creature of each species nearest the hunter.
+    void ListNearestAnimals();
+    void SpawnTestAnimal(int32_t state);
+    //! Teleports next to the next creature of the species status.
+    void Teleport(int32_t status, int32_t& index);
+    void SetTimeOfDay(int32_t time, int32_t type);
+    void StartStorm();
+    //! The end dialog's answer under the pointer; false when the dialog is not there.
+    bool AnswerEndDialog(int32_t x, int32_t y);
+    //! The range buttons; true when one was under the pointer.
+    bool RangeButtonClick(int32_t x, int32_t y);
+    //! The range target faces turn one on.
+    void TurnTargetFaces();
+    //! Lets go of the dragged tool over a cell, or back where it came from.
+    void DropDraggedTool(int32_t x, int32_t y);
+    //! The pointer-mode click: claim, talk or board; true when the click is used up.
+    bool WorldClick(int32_t x, int32_t y);
+    //! Pointer mode becomes mouse look (backpack closed, pointer centred) and back.
+    void ToggleControlMode();
+    //! The pointer at the screen centre.
+    void CentrePointer();
+    //! A dead, claimable carcass whose head lies within reach of the hunter.
+    bool ClaimableInReach(Creature* creature, const Vector3& hunterAt);
+    void Message(const char* text, int32_t ms);
+
     void AskTagsFilled();
+    //! What every fine and every stop by the rules does first: no HUD message, no active
+    //! tool, pointer mode and the arrow cursor.
+    void HaltForWarden();
+    void ChargeFine(int32_t amount, int32_t points, int32_t hint);
     void RemoveSunkVarmints();
     void RemoveFarAmbientAnimals();
     void FeedCreatureSenses();

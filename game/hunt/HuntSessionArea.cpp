@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "game/equipment/AreaObjects.h"
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
@@ -143,18 +144,6 @@ void AppendLowFolder(char (&field)[kAreaTextSize], qDevice* log)
     std::memcpy(field + used, kLow, sizeof kLow);
 }
 
-//! The second word of a "VEHICLES" line is the kind.
-bool IsVehicleOfKind(const qTerrainObject* object, const char* kind)
-{
-    const char* line = object->FindPropertyLine("VEHICLES");
-    if (!line)
-        return false;
-    char first[kPropertyLineSize] = {}, second[kPropertyLineSize] = {};
-    if (std::sscanf(line, "%254s %254s", first, second) < 2)
-        return false;
-    return strcasecmp(second, kind) == 0;
-}
-
 float SquaredDistance(const float a[3], const Vector3& b)
 {
     const float dx = a[0] - b.x, dy = a[1] - b.y, dz = a[2] - b.z;
@@ -205,12 +194,6 @@ void HuntSession::ShowProgress(int percent, const char* text)
     ShowLoadProgress(percent, text);
 }
 
-void HuntSession::PlaceRival() {}
-void HuntSession::SpawnAnimals() {}
-void HuntSession::AddPerson(SpeciesInfo*, qTerrainObject*) {}
-void HuntSession::LoadAmbientModels() {}
-void HuntSession::DeleteAmbientModels() {}
-void HuntSession::ReadTerrainInfo() {}
 
 bool HuntSession::ExitKeysReleased()
 {

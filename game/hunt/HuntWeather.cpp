@@ -293,5 +293,3 @@ bool HuntSession::ChangeSeason(bool grantMissionTags)
     tagsLeft = left == 0 ? -1 : left;
     return false;
 }
-
-void HuntSession::BuyTags(int32_t) {}

@@ -134,7 +134,9 @@ void Hunter::Setup(float viewDistance)
     camera->SetFarClip(viewDistance);
     camera->SetNearClip(1.0f);
     device->SetCamera(camera);
+    LoadBody(device);
 
+    HuntSession::ShowLoadProgress(3, "Loading Interface Elements");
     const int32_t width = device->GetScreenWidth();
     const int32_t height = device->GetScreenHeight();
     windFlag = new qMorph;
@@ -236,12 +238,17 @@ void Hunter::Setup(float viewDistance)
     slideSound->Create(app.soundSystem, "Sound/Slide.wav");
 
     if (gHuntSession)
-        SetupTools(gHuntSession->career.packItems);
+    {
+        int32_t ids[kPackSlots];
+        AreaPackIds(gHuntSession->career.area, gHuntSession->career.packItems, ids);
+        SetupTools(ids);
+    }
 
     if (itemTooltip)
         app.RemoveWidget(itemTooltip);
     itemTooltip = nullptr;
     tooltipTimer = 0;
+    loaded = 1;
 }
 
 void Hunter::DestroyItems()
@@ -301,7 +308,7 @@ void Hunter::ToggleCrouch()
     if (crouched)
     {
         crouched = 0;
-        currentAnimation = Rand() % 2 + 1;
+        PlayPostureChange(21, Rand() % 2 + 1);
         return;
     }
     if (qTerrain* ground = Ground(); ground && ground->GetWaterHeight(position) > ground->GetHeightAt(position))
@@ -310,7 +317,7 @@ void Hunter::ToggleCrouch()
         return;
     }
     crouched = 1;
-    currentAnimation = Rand() % 2 + 13;
+    PlayPostureChange(12, Rand() % 2 + 13);
     running = 0;
 }
 
@@ -359,9 +366,7 @@ void Hunter::ChooseAnimation()
         choice = crouched ? 17 : 5;
     else if (movementCode == 5)
         choice = crouched ? 18 : 6;
-    // The body that plays the choice (the last one fading out over 0.3 s) comes with the
-    // outfit; until then only the choice is kept.
-    currentAnimation = choice;
+    PlayBodyAnimation(choice);
 }
 
 void Hunter::ClampAngles()

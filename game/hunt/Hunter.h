@@ -60,10 +60,29 @@ public:
     //! The per-frame step, once per rendered frame.
     const Matrix4* Update(float seconds) override;
 
-    //! Builds what walking and the HUD need for the loaded area: the frames and the camera,
-    //! the wind flag and the HUD pictures, the reset and the footstep and water sounds.
-    //! Throws TeskError when a picture or the wind flag does not load.
+    //! Builds the hunter for the loaded area: the frames and the camera, the body in its
+    //! outfit, the wind flag and the HUD pictures, the reset, the footstep and water sounds,
+    //! the area's tools and the pack. Throws TeskError when the body, an animation, a picture
+    //! or the wind flag does not load.
     void Setup(float viewDistance);
+    //! Puts the worn outfit's body and bag pictures on the body model (an outfit outside
+    //! 6..9 dresses as street wear) and makes the all-terrain vehicle anew.
+    void ApplyOutfit();
+    //! A hunter kind outside 0..5 is kind 0.
+    static int32_t ValidHunterKind(int32_t kind);
+    //! The body model of the hunter kind.
+    static const char* BodyModelFile(int32_t kind);
+    //! The body and bag pictures of the outfit on the hunter kind's body.
+    static void OutfitPicturePaths(int32_t outfit, int32_t kind, const char** body, const char** bag);
+    //! The body animation id a speed key names (without regard to case), 0 for none.
+    static int32_t PlayerSpeedSlot(const char* key);
+    //! The speed table from the file (1.0 where it says nothing), applied to the body.
+    void ReadSpeeds(const char* path, qDevice* log);
+    //! The pack item ids the career's area carries: the career's, or on the ranges only the
+    //! items that belong there, in order; none in the lodge area.
+    static void AreaPackIds(int32_t area, const int32_t (&career)[kPackSlots], int32_t (&ids)[kPackSlots]);
+    //! Stops the current body animation with a fade and plays the id looping for ever.
+    void PlayBodyAnimation(int32_t id);
     //! Collision move by the motion vector, then the ground, water, slope and edge rules.
     void Move(float seconds, const Vector3& motion);
     //! Control mode 0: the pointer turns the view, the keys move.
@@ -97,6 +116,9 @@ public:
     //! making it first where needed (weapons and the canteen anew on every call), and stamps
     //! the id on it. An id below 0, or one whose class makes nothing, changes nothing.
     void SetSlotItem(int32_t n, int32_t id);
+    //! Dresses the body model in the career's outfit. The body model is not built yet, so
+    //! there is nothing to dress: the hook keeps the outfitter's call in place.
+    void ApplyOutfit();
     //! Clears every slot, the vehicle, shelter and weapon that point at the tool.
     void ForgetTool(Tool* tool);
     //! Draws the hunter's models lit by the terrain's light at its position. Always true.
@@ -221,6 +243,11 @@ private:
     //! The per-hunt tools of the career's area, then the pack from the item ids with the
     //! loading screen's progress.
     void SetupTools(const int32_t (&ids)[kPackSlots]);
+    //! The body model of the career's hunter kind with its animations, speeds and shadow.
+    void LoadBody(qDevice* device);
+    //! Plays the posture change once (12 kneel, 21 stand), then the idle looping from the
+    //! change's last 0.3 s.
+    void PlayPostureChange(int32_t change, int32_t idle);
     //! The HUD message of the hunt session.
     static void ShowMessage(const char* text, int32_t ms);
 

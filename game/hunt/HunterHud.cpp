@@ -107,7 +107,8 @@ bool Hunter::SampleLight(qDevice* device)
         if (bodyModel)
             bodyModel->Render(device);
     }
-    for (qVisual* visual : {shelter, vehicle, static_cast<qVisual*>(heldWeapon)})
+    // The held weapon draws itself as the active tool, after the scene, in its own depth range.
+    for (qVisual* visual : {shelter, vehicle})
         if (visual)
             visual->Render(device);
     tint.Restore(device);

@@ -6,6 +6,13 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/OutfitterScreen.h"
+
+#include <algorithm>
+
+#include <cctype>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -24,9 +31,40 @@ constexpr SetupTool kAreaPanelsAndVehicles[] = {
     SetupTool::Snowmobile,   SetupTool::TrackFinder};
 
 constexpr int32_t kRifleRange = -2;
+constexpr int32_t kArcheryRange = -3;
 constexpr int32_t kLodgeArea = -4;
+constexpr int32_t kWeaponCategory = 4;
+//! Pack slots that move to the bar slots of the same position on the ranges (F1..F6).
+constexpr int32_t kRangeBarSlots = 6;
+
+bool IsBow(const ItemInfo& item)
+{
+    return std::strcmp(item.name, "Recurve Bow") == 0 || std::strcmp(item.name, "Compound Bow") == 0;
+}
+
+//! The scopes are "4X Scope" and "6X Scope": the word is matched in any case.
+bool NamesScope(const char* name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("scope") != std::string::npos;
+}
+
+bool CarriedOnRifleRange(const ItemInfo& item)
+{
+    return (item.category == kWeaponCategory || NamesScope(item.name)) && !IsBow(item);
+}
+
+bool CarriedOnArcheryRange(const ItemInfo& item)
+{
+    return (item.category == kWeaponCategory && IsBow(item)) || std::strstr(item.folder, "Binoc") ||
+           std::strstr(item.folder, "RFinder");
+}
 constexpr int32_t kTrackFinderSlot = 7;
 } // namespace
+
+void Hunter::ApplyOutfit() {}
 
 void Hunter::SetSlotItem(int32_t n, int32_t id)
 {
@@ -55,6 +93,25 @@ void Hunter::ForgetTool(Tool* tool)
         shelter = nullptr;
     if (heldWeapon == tool)
         heldWeapon = nullptr;
+}
+
+void Hunter::AreaPackIds(int32_t area, const int32_t (&career)[kPackSlots], int32_t (&ids)[kPackSlots])
+{
+    std::fill(std::begin(ids), std::end(ids), -1);
+    if (area == kLodgeArea)
+        return;
+    if (area != kRifleRange && area != kArcheryRange)
+    {
+        std::copy(std::begin(career), std::end(career), std::begin(ids));
+        return;
+    }
+    int32_t kept = 0;
+    for (int32_t id : career)
+    {
+        const ItemInfo* item = gOutfitterScreen ? gOutfitterScreen->GetItemInfo(id) : nullptr;
+        if (item && (area == kRifleRange ? CarriedOnRifleRange(*item) : CarriedOnArcheryRange(*item)))
+            ids[kept++] = id;
+    }
 }
 
 void Hunter::SetupTools(const int32_t (&ids)[kPackSlots])
@@ -87,4 +144,13 @@ void Hunter::SetupTools(const int32_t (&ids)[kPackSlots])
         HuntSession::ShowLoadProgress(static_cast<int>(progress), "Loading Items");
         SetSlotItem(i, ids[i]);
     }
+    if (area < -1)
+        for (int32_t i = 0; i < kRangeBarSlots; ++i)
+            if (pack[i])
+            {
+                quickSlots[i] = pack[i];
+                pack[i] = nullptr;
+            }
+    if (gGameApp->settings.autoFillQuickSlots && gOutfitterScreen)
+        gOutfitterScreen->AutoFillQuickSlots();
 }

@@ -3,6 +3,7 @@
 #include "core/TeskError.h"
 #include "driver/qDevice.h"
 #include "game/hunt/CareerRecord.h"
+#include "game/hunt/SpeedFile.h"
 #include "game/platform/DataFileLines.h"
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/GrannyModel.h"
@@ -164,46 +165,15 @@ void CountVarmints(const qList<SpeciesInfo>& species, const CareerRecord& career
     if (season < 0 || season >= CareerRecord::kSeasons)
         return;
     for (qListNode<SpeciesInfo>* node = species.head; node; node = node->next)
-        if (node->item->status == kSpeciesVarmint)
+        if (node->item->status == kSpeciesVarmint && node->item->id >= 0 && node->item->id < CareerRecord::kSpecies)
             *total += career.kills[season][node->item->id];
 }
 
 void ReadSpeciesSpeeds(const std::string& folder, std::vector<float>& speeds, GrannyModel* model, qDevice* log)
 {
-    const std::string path = folder + "Speeds.txt";
-    DataFileLines lines(path.c_str(), " ,\t\n\r");
-    if (!lines.IsOpen())
-    {
-        log->DebugLog("Warning: No animation speed definition file %s", path.c_str());
-        return;
-    }
-    std::vector<std::string> words;
-    while (lines.Next(words))
-    {
-        if (words.size() < 2)
-            continue;
-        const int32_t slot = SpeedSlot(words[0].c_str());
-        if (slot == 0)
-        {
-            log->DebugLog("Warning: Unrecognized speed %s in %s", words[0].c_str(), path.c_str());
-            continue;
-        }
-        // The rival has five animations and the people two: a keyword of another kind
-        // names a slot this species does not have.
-        if (static_cast<size_t>(slot) >= speeds.size())
-        {
-            log->DebugLog("Warning: Speed %s in %s names an animation this species does not have", words[0].c_str(),
-                          path.c_str());
-            continue;
-        }
-        speeds[slot] = DataFloat(words[1]);
-        // The model's animation ids count from 0 for its own; slot n is id n.
-        if (model)
-            model->SetAnimationSpeed(speeds[slot], slot);
-    }
-    if (lines.overlongLines)
-        log->DebugLog("Warning: %d lines over 1023 characters skipped in %s", lines.overlongLines, path.c_str());
+    ReadSpeedFile(folder + "Speeds.txt", SpeedSlot, speeds, model, log);
 }
+
 int32_t SpeedSlot(const char* keyword)
 {
     for (const SpeedKeyword& entry : kSpeedKeywords)

@@ -277,6 +277,11 @@ void GrannyModel::EnableSequence()
         sequence->SetEnabled(true);
 }
 
+bool GrannyModel::IsSequenceEnabled() const
+{
+    return sequence != nullptr && sequence->IsEnabled();
+}
+
 int32_t GrannyModel::GetMaterialCount() const
 {
     return entry != nullptr ? static_cast<int32_t>(entry->materials.size()) : 0;

@@ -117,6 +117,8 @@ public:
     //! Freezes the pose as it stands; the animations' time runs on.
     void DisableSequence();
     void EnableSequence();
+    //! Whether the pose follows the clock (false after DisableSequence).
+    bool IsSequenceEnabled() const;
 
     //! The model's materials, one per material of the file, with their textures; every
     //! instance of the file shares them.

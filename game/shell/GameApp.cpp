@@ -1,5 +1,6 @@
 #include "game/shell/GameApp.h"
 
+#include "game/hunt/HintDialog.h"
 #include "game/platform/Sound2D.h"
 #include "game/shell/GameHost.h"
 #include "game/shell/Screen.h"
@@ -7,6 +8,8 @@
 #include "platform/audio/Output.h"
 #include "render/qSprite.h"
 #include "sound/SoundSystem.h"
+
+#include <memory>
 
 GameApp* gGameApp = nullptr;
 
@@ -102,8 +105,12 @@ void GameApp::SetCursorImage(qBitmap* image)
 void GameApp::ShowHint(int32_t record)
 {
     CloseHint();
-    // The hint box itself (HintDialog, the hunt's people) is made here at
-    // (screen width / 2 - 160, screen height / 2 - 100) for the record.
+    auto dialog = std::make_unique<HintDialog>();
+    dialog->x = static_cast<int32_t>(static_cast<uint32_t>(device->GetScreenWidth()) / 2 - 160);
+    dialog->y = static_cast<int32_t>(static_cast<uint32_t>(device->GetScreenHeight()) / 2 - 100);
+    dialog->ShowMessage(record);
+    widgets.AddHead(dialog.get());
+    hintDialog = dialog.release();
 }
 
 void GameApp::CloseHint()

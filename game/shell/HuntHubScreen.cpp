@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,13 +295,13 @@ void LoadSessionArea(const char* mapPath)
     gHuntSession->LoadArea(mapPath, true);
 }
 
-bool EnterHuntArea(Screen* returnScreen)
+bool RunAreaLoad(const std::function<void()>& load)
 {
     GameApp& app = *gGameApp;
     std::string failure;
     try
     {
-        LoadSessionArea(gHuntSession->career.mapPath);
+        load();
     }
     catch (const TeskError& error)
     {
@@ -310,14 +311,20 @@ bool EnterHuntArea(Screen* returnScreen)
     {
         failure = Format("Crash at percentage: %d", gLoadProgress.lastStep);
     }
-    if (!failure.empty())
-    {
-        // Ends the program: say why, not only in the log.
-        app.device->DebugLog("%s", failure.c_str());
-        app.host.ShowErrorBox(failure.c_str());
-        app.running = 0;
+    if (failure.empty())
+        return true;
+    // Ends the program: say why, not only in the log.
+    app.device->DebugLog("%s", failure.c_str());
+    app.host.ShowErrorBox(failure.c_str());
+    app.running = 0;
+    return false;
+}
+
+bool EnterHuntArea(Screen* returnScreen)
+{
+    GameApp& app = *gGameApp;
+    if (!RunAreaLoad([] { LoadSessionArea(gHuntSession->career.mapPath); }))
         return false;
-    }
     app.StopMusic();
     gHuntSession->returnScreen = returnScreen;
     app.SetScreen(gHuntSession);
@@ -395,8 +402,7 @@ std::vector<ScreenText> HuntHubScreen::HubTexts() const
             const int32_t columns[kAreaSeasons] = {225, 315, 385};
             for (int32_t season = 0; season < kAreaSeasons; ++season)
                 Add(texts, columns[season], y,
-                    Format(formats[season], offer.tags[season], offer.prices[season],
-                           value * offer.tags[season] / 4));
+                    Format(formats[season], offer.tags[season], offer.prices[season], value * offer.tags[season] / 4));
         }
         else
         {
@@ -484,8 +490,8 @@ void HuntHubScreen::MouseUp(int32_t, int32_t x, int32_t y)
         return;
     if (hit == scrollUpButton || hit == scrollDownButton)
     {
-        areaNumber = hit == scrollUpButton ? (areaNumber <= 0 ? 7 : areaNumber - 1)
-                                           : (areaNumber >= 7 ? 0 : areaNumber + 1);
+        areaNumber =
+            hit == scrollUpButton ? (areaNumber <= 0 ? 7 : areaNumber - 1) : (areaNumber >= 7 ? 0 : areaNumber + 1);
         if (Career().autoEquip)
             AutoEquip();
     }

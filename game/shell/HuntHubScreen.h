@@ -6,6 +6,7 @@
 #include "game/shell/ScreenText.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ImageButton;
@@ -98,6 +99,10 @@ extern HuntHubScreen* gHuntHubScreen;
 //! A hub's Main menu (1) or Back (2): switches to the main menu, or to the return screen (the
 //! main menu without one) which it then forgets; false for any other action.
 bool LeaveHub(int32_t action, Screen*& returnScreen);
+
+//! Runs an area load; an error it throws is logged, shown in the "Error" box and ends the
+//! program (false).
+bool RunAreaLoad(const std::function<void()>& load);
 
 //! Loads the career's area into the hunt session and enters it, coming back to returnScreen
 //! at its end; a load that fails shows its text in the "Error" box and ends the program

@@ -5,6 +5,7 @@
 #include "game/shell/HighScoreScreen.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/LoadGameScreen.h"
 #include "game/shell/LodgeScreen.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MessageDialog.h"
@@ -110,9 +111,10 @@ void MainMenuScreen::MouseUp(int32_t, int32_t x, int32_t y)
             Answer(quitBox->answer == 1);
         return;
     }
-    // Load Game leads to its screen once that is there.
     if (hit == newGameButton)
         NewGame();
+    else if (hit == loadGameButton)
+        app.SetScreen(gLoadGameScreen);
     else if (hit == changeHunterButton)
         app.SetScreen(gLodgeScreen);
     else if (hit == hiScoresButton)

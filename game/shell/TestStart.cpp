@@ -9,6 +9,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/NewGamePreparation.h"
+#include "game/shell/OutfitterScreen.h"
 #include "terrain/FixedText.h"
 
 #include <cerrno>
@@ -50,15 +51,20 @@ std::optional<TestStart> ReadTestStart(const std::function<const char*(const cha
         return std::nullopt;
     TestStart start;
     start.map = map;
-    int64_t area = 0, difficulty = 0, rival = 0, seed = -1;
+    int64_t area = 0, difficulty = 0, rival = 0, seed = -1, outfitter = 0, cash = -1;
     if (!ReadNumber(get, TestStart::kAreaVariable, -4, 7, area, why) ||
         !ReadNumber(get, TestStart::kDifficultyVariable, 0, 2, difficulty, why) ||
         !ReadNumber(get, TestStart::kRivalVariable, 0, 7, rival, why) ||
-        !ReadNumber(get, TestStart::kSeedVariable, 0, UINT32_MAX, seed, why))
+        !ReadNumber(get, TestStart::kSeedVariable, 0, UINT32_MAX, seed, why) ||
+        !ReadNumber(get, TestStart::kOutfitterVariable, 0, 1, outfitter, why) ||
+        !ReadNumber(get, TestStart::kCashVariable, 0, 10000000, cash, why))
         return std::nullopt;
     start.area = static_cast<int32_t>(area);
     start.difficulty = static_cast<int32_t>(difficulty);
     start.rivalLevel = static_cast<int32_t>(rival);
+    start.openOutfitter = static_cast<int32_t>(outfitter);
+    if (cash >= 0)
+        start.cash = static_cast<int32_t>(cash);
     if (seed >= 0)
         start.seed = static_cast<uint32_t>(seed);
     start.packIds = TextOrEmpty(get(TestStart::kPackVariable));
@@ -79,6 +85,8 @@ bool EnterTestStart(GameApp& app, const TestStart& start)
     // Checked when the start was read.
     ApplyTestEquipment(career, start.packIds.c_str(), start.ammoIds.c_str(), start.scopes.c_str(), nullptr);
     career.rivalLevel = start.rivalLevel;
+    if (start.cash)
+        career.cash = *start.cash;
     career.missionResult = -1;
     career.mode = 0;
     career.hubStarted = 2;
@@ -104,5 +112,10 @@ bool EnterTestStart(GameApp& app, const TestStart& start)
     app.StopMusic();
     gHuntSession->returnScreen = gHuntHubScreen;
     app.SetScreen(gHuntSession);
+    if (start.openOutfitter)
+    {
+        gOutfitterScreen->returnScreen = nullptr;
+        app.SetScreen(gOutfitterScreen);
+    }
     return true;
 }

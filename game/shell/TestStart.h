@@ -22,6 +22,8 @@ struct TestStart
     static constexpr const char* kPackVariable = "HUNTPLAY_START_PACK";
     static constexpr const char* kAmmoVariable = "HUNTPLAY_START_AMMO";
     static constexpr const char* kScopesVariable = "HUNTPLAY_START_SCOPES";
+    static constexpr const char* kOutfitterVariable = "HUNTPLAY_START_OUTFITTER";
+    static constexpr const char* kCashVariable = "HUNTPLAY_START_CASH";
 
     std::string map;
     //! 0..7 the hunting areas, -1 a custom map, -2 the rifle range, -3 the archery range,
@@ -33,6 +35,11 @@ struct TestStart
     //! The equipment lists (pack item ids, ammunition ids, scope entries); empty ones leave
     //! the new career's equipment.
     std::string packIds, ammoIds, scopes;
+    //! 1: the outfitter opens over the hunt once the area is entered, as the expert hunter
+    //! opens it.
+    int32_t openOutfitter = 0;
+    //! The career's cash in place of the new career's; none keeps it.
+    std::optional<int32_t> cash;
 };
 
 //! The start the environment gives (get looks a name up, null when unset): none without a

@@ -32,11 +32,17 @@ TEST_F(DemoDataTest, EveryCharacterLoadsThroughGrannyModel)
         std::function<Character()> family;
         double clipLength;
     };
-    const std::map<std::string, Expected> table = {
+    std::map<std::string, Expected> table = {
         {"Models/Infantry_base.glb", {BipedCharacter, 1.0}},
         {"Models/Shepard/Shepard_base.glb", {FourLeggedCharacter, 1.2}},
         {"GameData/Weapons/Rifle/NoScope/Base.glb", {HandsWithGunCharacter, 2.0}},
     };
+    for (const char* body : {"Male_Young", "Male_Mid", "Male_Old"})
+        table.emplace(std::string("Objects/player/") + body + ".glb",
+                      Expected{[] { return HunterBodyCharacter(false); }, 2.0});
+    for (const char* body : {"Female_Young", "Female_Mid", "Female_Old"})
+        table.emplace(std::string("Objects/player/") + body + ".glb",
+                      Expected{[] { return HunterBodyCharacter(true); }, 2.0});
     // The game stands in the data root and names the files with ".grn".
     FolderGuard guard;
     ASSERT_EQ(chdir(Root().c_str()), 0);
@@ -48,8 +54,10 @@ TEST_F(DemoDataTest, EveryCharacterLoadsThroughGrannyModel)
             continue;
         ++found;
         const std::string stored = item.path().lexically_relative(".").generic_string();
-        // The hunt's creatures load through the species table; the hunt's demo test checks them.
-        if (stored.rfind("GameData/Animals/", 0) == 0)
+        // The hunt's creatures load through the species table, the weapons' hands through the
+        // weapon and the hunter's animations with its body; the hunt's demo tests check them.
+        if (stored.rfind("GameData/Animals/", 0) == 0 || stored.rfind("GameData/Items/", 0) == 0 ||
+            stored.rfind("Objects/player/Anims/", 0) == 0)
         {
             --found;
             continue;

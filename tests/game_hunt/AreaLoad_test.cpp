@@ -5,18 +5,25 @@
 #include "DemoDataFixture.h"
 #include "GameDemoArea.h"
 #include "core/TeskError.h"
+#include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/TrackFinder.h"
 #include "game/hunt/ChildList.h"
+#include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
+#include "game/hunt/PersonNpc.h"
+#include "game/hunt/RivalHunter.h"
 #include "game/hunt/RainEffect.h"
 #include "game/hunt/SnowEffect.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
+#include "game/shell/LoadGamePanel.h"
+#include "game/shell/SavedGameSession.h"
 #include "game/shell/TestStart.h"
+#include "game/shell/WindowMessage.h"
 #include "model/TeskFile.h"
 #include "pack/PackFile.h"
 #include "platform/input/TestDevices.h"
@@ -54,7 +61,12 @@ protected:
             SetFixedText(areaFile.objTexDir, SharedTextureDir);
         HuntSession::ShowProgress(percent, text);
     }
-    void PlaceRival() override { journal->push_back("PlaceRival"); }
+    void PlaceRival() override
+    {
+        journal->push_back("PlaceRival");
+        if (characters)
+            HuntSession::PlaceRival();
+    }
     bool ExitKeysReleased() override
     {
         journal->push_back("ExitKeysReleased");
@@ -66,11 +78,15 @@ public:
     bool KeyboardLetsGo() { return HuntSession::ExitKeysReleased(); }
     //! Polls that still find ESC or Enter held.
     int heldPolls = 0;
+    //! The rival and the people are placed, not only noted.
+    bool characters = false;
 
 protected:
     void AddPerson(SpeciesInfo* kind, qTerrainObject* marker) override
     {
         journal->push_back("AddPerson " + std::to_string(kind->index) + " " + std::to_string(marker->hidden));
+        if (characters)
+            HuntSession::AddPerson(kind, marker);
     }
     void SpawnAnimals() override { journal->push_back("SpawnAnimals"); }
 };
@@ -181,7 +197,7 @@ protected:
     TestHost host;
     GameApp app{host};
     Journal journal;
-    HuntSession* hunt = nullptr;
+    JournalHunt* hunt = nullptr;
 };
 
 TEST_F(AreaLoadTest, LoadsTheAreaInItsStepsAndTakesItDownAgain)
@@ -634,7 +650,6 @@ TEST_F(AreaLoadTest, AMissingAreaThrowsAndLeavesNothingMadeAndTheDisplayPutBack)
     EXPECT_EQ(hunt->claimPicture, nullptr);
     EXPECT_EQ(gLoadProgress.picture, nullptr);
     EXPECT_NE(hunt->packPicture, nullptr);
-    EXPECT_EQ(hunt->areaLoaded, 0);
 }
 
 TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesAWindow)
@@ -658,6 +673,96 @@ TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesA
         EXPECT_EQ(host.device.log.Count("SetDisplayMode"), c.switches);
     }
 }
+TEST_F(AreaLoadTest, TheRivalOfEachLevelAndThePeopleHuntEveryAreaForAFewHundredFrames)
+{
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
+                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    hunt->characters = true;
+    int32_t rivalKills = 0;
+    for (int32_t area = 0; area < 8; ++area)
+    {
+        // Levels 1 to 7 over the areas, the last area at level 1 again.
+        const int32_t level = area % 7 + 1;
+        SCOPED_TRACE(std::string(stems[area]) + " level " + std::to_string(level));
+        hunt->career.area = area;
+        hunt->career.rivalLevel = level;
+        std::fill(std::begin(hunt->career.rivalKills), std::end(hunt->career.rivalKills), 0);
+        try
+        {
+            ASSERT_TRUE(hunt->LoadArea((std::string("Maps/") + stems[area] + ".mpb").c_str(), true));
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        RivalHunter* rival = nullptr;
+        int people = 0;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+        {
+            if (auto* found = dynamic_cast<RivalHunter*>(node->item))
+                rival = found;
+            if (auto* person = dynamic_cast<PersonNpc*>(node->item))
+            {
+                ++people;
+                EXPECT_EQ(person->state, PersonNpc::kIdle);
+                EXPECT_EQ(person->GetParent(), hunt->world);
+            }
+        }
+        EXPECT_EQ(people, 6);
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(rival->GetParent(), hunt->world);
+        EXPECT_EQ(rival->state, Creature::kTravelling);
+        const Vector3 offset = rival->position - hunt->hunter->position;
+        EXPECT_NEAR(std::sqrt(offset.x * offset.x + offset.z * offset.z), 10.0f, 1e-3f);
+        for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
+            EXPECT_NE(shared, nullptr);
+        const float ranges[] = {100, 150, 250, 200, 300, 400, 500};
+        EXPECT_FLOAT_EQ(rival->range, ranges[level - 1]);
+
+        // The animals come from the spawner, which this test stands in for: a ring of every
+        // loaded game species round the hunter, inside every level's range.
+        int placed = 0;
+        for (auto* node = hunt->species.head; node; node = node->next)
+        {
+            SpeciesInfo* kind = node->item;
+            if (!kind->templateModel || kind->status != kSpeciesGame || kind->value < 0)
+                continue;
+            for (int k = 0; k < 3; ++k, ++placed)
+            {
+                auto animal = std::make_unique<Creature>();
+                if (!animal->Load(kind))
+                    break;
+                const float angle = static_cast<float>(placed) * 0.7f;
+                animal->position = hunt->hunter->position + Vector3{std::sin(angle), 0.0f, std::cos(angle)} * 40.0f;
+                animal->SetParent(hunt->world);
+                hunt->creatures.AddHead(animal.release());
+            }
+        }
+        EXPECT_GT(placed, 0);
+
+        app.SetScreen(hunt);
+        host.device.frameTime = 50;
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            // A new device frame lets the animation clock advance, so shots end and kills go.
+            ++host.device.frameCount;
+            host.device.time += 50;
+            app.frameSeconds = 0.05f;
+            hunt->Update();
+        }
+        for (int32_t kills : hunt->career.rivalKills)
+            rivalKills += kills;
+        // Every kill of the rival but the one it may still be aiming at has left the area.
+        int leftovers = 0;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+            if (node->item != rival->target && node->item->deathHour == RivalHunter::kKillDeathHour)
+                ++leftovers;
+        EXPECT_EQ(leftovers, 0);
+        app.SetScreen(nullptr);
+        hunt->UnloadArea(false);
+        EXPECT_EQ(RivalHunter::walkSound, nullptr);
+    }
+    EXPECT_GT(rivalKills, 0);
 
 TEST_F(AreaLoadTest, ADecoyStandsAndTheTrackingToolFindsSpoorInALoadedArea)
 {
@@ -716,3 +821,159 @@ TEST_F(AreaLoadTest, ADecoyStandsAndTheTrackingToolFindsSpoorInALoadedArea)
     hunt->UnloadArea(false);
 }
 } // namespace
+
+TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
+{
+    std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
+    std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
+    hunt->career.packItems[0] = 27;
+    ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
+    app.SetScreen(hunt);
+    // The panels hold the hunter's control mode while open and give it back.
+    for (SetupTool which : {SetupTool::SaveGamePanel, SetupTool::LoadGamePanel})
+    {
+        Tool* panel = GetSetupTool(which);
+        ASSERT_NE(panel, nullptr);
+        hunt->hunter->controlMode = Hunter::kPointer;
+        hunt->SetActiveTool(panel);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
+        hunt->SetActiveTool(nullptr);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kPointer);
+    }
+    hunt->hunter->controlMode = Hunter::kMouseLook;
+    hunt->career.clock = 22 * 3600000 + 1234;
+    hunt->hunter->SetAngles(0.25f, 2.0f, 0.0f);
+    hunt->hunter->position = Vector3(hunt->hunter->position.x + 12.0f, 40.0f, hunt->hunter->position.z - 7.0f);
+    hunt->claimableCount = 3;
+    hunt->lastShot = {1, 250, 100, 2};
+    // Every vehicle of the area somewhere of its own, turned a quarter about the vertical.
+    std::vector<qTerrainObject*> vehicles;
+    Matrix3 quarter;
+    quarter.m[0] = 0.0f, quarter.m[2] = -1.0f, quarter.m[6] = 1.0f, quarter.m[8] = 0.0f;
+    for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        if (object->FindPropertyLine("VEHICLES"))
+        {
+            const float k = static_cast<float>(vehicles.size());
+            object->SetPosition(300.0f + 10.0f * k, 20.0f + k, 400.0f - 5.0f * k);
+            object->SetRotation(quarter);
+            vehicles.push_back(object);
+        }
+    ASSERT_GE(vehicles.size(), 4u) << "three ATVs and the truck";
+    // An animal of each species the area has a model for.
+    std::vector<std::pair<int32_t, Vector3>> animals;
+    for (auto* node = hunt->species.head; node; node = node->next)
+    {
+        SpeciesInfo* info = node->item;
+        if (!info->templateModel || info->status == kSpeciesProtected)
+            continue;
+        auto* creature = new Creature;
+        ASSERT_TRUE(creature->Load(info));
+        const Vector3 at(100.0f + static_cast<float>(animals.size()), 30.0f, 200.0f);
+        creature->position = at;
+        creature->SetParent(hunt->world);
+        creature->SetHealth(60);
+        creature->deathHour = 21;
+        hunt->creatures.AddHead(creature);
+        animals.emplace_back(info->id, at);
+    }
+    ASSERT_FALSE(animals.empty());
+    auto* gps = dynamic_cast<Gps*>(GetItemInstance(27));
+    ASSERT_NE(gps, nullptr);
+    ASSERT_EQ(hunt->hunter->pack[0], gps);
+    gps->marker = Vector3(55.0f, 1.0f, 66.0f);
+    SavedGame saved = CaptureSavedGame(*hunt);
+    EXPECT_EQ(saved.pack[0], 27);
+    EXPECT_EQ(saved.hasGps, 1);
+    // A protected animal in the file is read and skipped.
+    for (auto* node = hunt->species.head; node && saved.animals.size() == animals.size(); node = node->next)
+        if (node->item->status == kSpeciesProtected)
+            saved.animals.push_back({node->item->id, Vector3(1, 2, 3), 0.0f, 100, 50, 1, 0});
+    ASSERT_EQ(saved.animals.size(), animals.size() + 1) << "the demo species have a protected one";
+    std::string error;
+    ASSERT_TRUE(WriteSavedGameFile(SavedGamePath("HUNT"), saved, error)) << error;
+    // The same hunt once more by a career without the GPS: its marker is passed over.
+    saved.career.packItems[0] = -1;
+    saved.pack[0] = -1;
+    ASSERT_TRUE(WriteSavedGameFile(SavedGamePath("NOGPS"), saved, error)) << error;
+
+    // Another hunt goes on meanwhile, then the save is loaded from the hunt's panel.
+    app.SetScreen(nullptr);
+    hunt->UnloadArea(false);
+    ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
+    app.SetScreen(hunt);
+    hunt->career.clock = 12 * 3600000;
+    hunt->claimableCount = 0;
+    // The hunt's load panel takes the area down, itself with it, and loads the save.
+    auto* panel = dynamic_cast<LoadGamePanel*>(GetSetupTool(SetupTool::LoadGamePanel));
+    ASSERT_NE(panel, nullptr);
+    hunt->SetActiveTool(panel);
+    ASSERT_EQ(panel->files, (std::vector<std::string>{"HUNT", "NOGPS"}));
+    panel->name = "HUNT";
+    EXPECT_FALSE(panel->KeyDown(kKeyReturn));
+
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(hunt->career.clock, 22 * 3600000 + 1234);
+    EXPECT_EQ(hunt->skyType, 1);
+    EXPECT_EQ(hunt->targetSkyType, 1);
+    EXPECT_EQ(hunt->skyBlend, 1.0f);
+    EXPECT_FLOAT_EQ(hunt->hunter->lookPitch, 0.25f);
+    EXPECT_FLOAT_EQ(hunt->hunter->heading, 2.0f);
+    EXPECT_EQ(hunt->hunter->position.y, 40.0f);
+    EXPECT_EQ(hunt->claimableCount, 3);
+    EXPECT_EQ(hunt->lastShot.distance, 250);
+    EXPECT_EQ(hunt->lastShot.overpower, 2);
+    size_t k = 0;
+    for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        if (object->FindPropertyLine("VEHICLES"))
+        {
+            const float f = static_cast<float>(k++);
+            EXPECT_EQ(object->instance->x, 300.0f + 10.0f * f) << k;
+            EXPECT_EQ(object->instance->y, 20.0f + f) << k;
+            EXPECT_EQ(object->instance->z, 400.0f - 5.0f * f) << k;
+            Matrix3 rotation;
+            object->GetRotation(&rotation);
+            EXPECT_NEAR(rotation.m[2], -1.0f, 1e-5f) << k;
+            EXPECT_NEAR(rotation.m[6], 1.0f, 1e-5f) << k;
+        }
+    EXPECT_EQ(k, vehicles.size());
+    // Each restored animal goes to the head of the list: the list comes back reversed.
+    ASSERT_EQ(static_cast<size_t>(hunt->creatures.count), animals.size());
+    auto* node = hunt->creatures.head;
+    for (auto it = animals.begin(); it != animals.end(); ++it, node = node->next)
+    {
+        EXPECT_EQ(node->item->species->id, it->first);
+        EXPECT_EQ(node->item->position.x, it->second.x);
+        EXPECT_EQ(node->item->health, 60);
+        EXPECT_EQ(node->item->deathHour, 21);
+        EXPECT_EQ(node->item->GetParent(), hunt->world);
+    }
+    gps = dynamic_cast<Gps*>(GetItemInstance(27));
+    ASSERT_NE(gps, nullptr);
+    EXPECT_EQ(hunt->hunter->pack[0], gps);
+    EXPECT_EQ(gps->marker.z, 66.0f);
+
+    ASSERT_TRUE(LoadSavedGame(SavedGamePath("NOGPS"), true));
+    EXPECT_EQ(GetItemInstance(27), nullptr);
+    EXPECT_EQ(hunt->hunter->pack[0], nullptr);
+    EXPECT_EQ(hunt->claimableCount, 3);
+    EXPECT_EQ(hunt->lastShot.distance, 250);
+    EXPECT_FLOAT_EQ(hunt->hunter->heading, 2.0f);
+
+    // A career-only save from the panel ends the hunt and goes to the hunt hub.
+    SavedGame careerOnly;
+    careerOnly.inHunt = 0;
+    careerOnly.career = saved.career;
+    careerOnly.career.cash = 777;
+    ASSERT_TRUE(WriteSavedGameFile(SavedGamePath("CAREER"), careerOnly, error)) << error;
+    panel = dynamic_cast<LoadGamePanel*>(GetSetupTool(SetupTool::LoadGamePanel));
+    ASSERT_NE(panel, nullptr);
+    hunt->SetActiveTool(panel);
+    panel->name = "CAREER";
+    EXPECT_FALSE(panel->KeyDown(kKeyReturn));
+    EXPECT_EQ(app.currentScreen, gHuntHubScreen);
+    EXPECT_EQ(hunt->hunter, nullptr);
+    EXPECT_EQ(hunt->career.cash, 777);
+    app.SetScreen(nullptr);
+    std::filesystem::remove_all(kSavesFolder);
+}

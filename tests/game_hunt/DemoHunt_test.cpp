@@ -1,10 +1,20 @@
 // The demo data set's files of the hunt session: every path it names at start-up and in a
 // hunt is there, and the weapon files give each weapon item its gun and its ammunition.
 #include "DemoDataFixture.h"
+#include "driver/qBitmap.h"
+#include "driver/qMaterial.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/hunt/HintRecords.h"
+#include "game/equipment/Weapon.h"
+#include "game/equipment/WeaponMaker.h"
+#include "game/equipment/WeaponSpeeds.h"
+#include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
+#include "game/hunt/SpeciesTable.h"
+#include "game/hunt/TerrainInfo.h"
 #include "game/platform/DataFileRecords.h"
+#include "game/platform/GrannyModel.h"
 #include "game/platform/qMorph.h"
 #include "model/DataPath.h"
 #include "pack/PackFile.h"
@@ -172,6 +182,43 @@ TEST_F(DemoHuntTest, EveryPathTheHunterNamesExistsAndTheFlagLoads)
     ASSERT_NE(flag.GetAnimation(0), nullptr);
 }
 
+TEST_F(DemoHuntTest, TheHuntersBodiesAnimationsOutfitsAndTargetsAreThere)
+{
+    std::vector<std::string> paths = {"Objects/player/Anims/Speeds.txt"};
+    for (int32_t kind = 0; kind < 6; ++kind)
+        for (int32_t outfit = 6; outfit <= 9; ++outfit)
+        {
+            const char* body = nullptr;
+            const char* bag = nullptr;
+            Hunter::OutfitPicturePaths(outfit, kind, &body, &bag);
+            paths.push_back(body);
+            paths.push_back(bag);
+        }
+    for (const char* animation :
+         {"Stand-Idle_01",     "Stand-Idle_02",    "Stand-Walk_01",    "Stand-WalkBack_01", "Stand-TurnL_01",
+          "Stand-TurnR_01",    "Stand-WalkStL_01", "Stand-WalkStR_01", "Stand-Run_01",      "Stand-RunStfL_01",
+          "Stand-RunStfR_01",  "Stand-Kneel_01",   "Kneel-Idle_01",    "Kneel-Idle_02",     "Kneel-Walk_01",
+          "Kneel-WalkBack_01", "Kneel-TurnL_01",   "Kneel-TurnR_01",   "Kneel-WalkStfL_01", "Kneel-WalkStfR_01",
+          "Kneel-Stand_01"})
+        paths.push_back(std::string("Objects/player/Anims/") + animation + ".glb");
+    for (const char* target : {"targ1", "targ2", "targ3"})
+        paths.push_back(std::string("Objects/Range1/") + target + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+
+    // Every body wears a "body" and a "gunbag" picture, which the outfit replaces.
+    for (int32_t kind = 0; kind < 6; ++kind)
+    {
+        GrannyModel body;
+        body.LoadModel(&device, Hunter::BodyModelFile(kind), nullptr);
+        std::set<std::string> names;
+        for (int32_t i = 0; i < body.GetMaterialCount(); ++i)
+            if (const qMaterial* material = body.GetMaterial(i); material->texture)
+                names.insert(material->texture->GetName());
+        EXPECT_EQ(names, (std::set<std::string>{"body", "gunbag"})) << kind;
+    }
+}
+
 TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)
 {
     const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
@@ -213,9 +260,72 @@ TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)
         }
         for (uint16_t tile : std::set<uint16_t>(area.colorMap.begin(), area.colorMap.end()))
             EXPECT_TRUE(exists(std::string(area.tilesDir) + std::to_string(tile) + ".tga")) << "tile " << tile;
+        // The tiles' properties read without a warning.
+        TerrainInfo info;
+        device.debugLines.clear();
+        info.Load((maps / (std::string(area.tilesDir) + "TInfo.txt")).string().c_str(), 24, &device);
+        EXPECT_EQ(device.debugLines, std::vector<std::string>{});
         area.Reset(true);
     }
     AreaFile::FreeInstancePool();
+}
+
+TEST_F(DemoHuntTest, EveryAreaGetsAnimalsOfEachSpeciesItHasWaypointsFor)
+{
+    qList<SpeciesInfo> species;
+    ReadSpeciesFile(species, kSpeciesFile, &device);
+    for (const char* stem : {"area1-app", "area2-dsw", "area3-gt", "area4-bc", "area5-pnw", "area6-co", "area7-ak",
+                             "area8-nwt"})
+    {
+        SCOPED_TRACE(stem);
+        AreaFile area;
+        ASSERT_TRUE(area.Load((std::string("Maps/") + stem + ".mpb").c_str()));
+        std::set<int> waypointSpecies;
+        for (const AreaEntry* entry = area.entries; entry; entry = entry->next)
+            for (const char* line : entry->props)
+                if (std::strncmp(line, "WAYPOINT ", 9) == 0)
+                    waypointSpecies.insert(std::atoi(line + 9));
+        EXPECT_FALSE(waypointSpecies.empty());
+        for (int id : waypointSpecies)
+        {
+            const SpeciesInfo* kind = FindSpecies(species, id);
+            ASSERT_NE(kind, nullptr) << id;
+            // Even the hard difficulty's count, the minimum, places some.
+            EXPECT_GT(kind->spawnMin, 0) << kind->name;
+            EXPECT_GE(kind->spawnMax, kind->spawnMin) << kind->name;
+        }
+        area.Reset(true);
+    }
+    // The rival and the people come from their own places, never from the spawner.
+    for (int id : {12, 25, 26, 27, 28, 29, 30})
+    {
+        const SpeciesInfo* person = FindSpecies(species, id);
+        ASSERT_NE(person, nullptr) << id;
+        EXPECT_EQ(person->spawnMin, 0) << person->name;
+        EXPECT_EQ(person->spawnMax, 0) << person->name;
+    }
+    AreaFile::FreeInstancePool();
+    DeleteSpecies(species);
+}
+
+TEST_F(DemoHuntTest, TheSceneryAnimalsLoadWithTheirThreeAnimations)
+{
+    for (const char* path :
+         {"Objects/Ambient/Hare/arHareLow.qmf", "Objects/Ambient/Hare/arHareMed.qmf",
+          "Objects/Ambient/Raccoon/RaccoonLow.qmf", "Objects/Ambient/Raccoon/RaccoonMed.qmf",
+          "Objects/Ambient/Squirrel/SquirrelLow.qmf", "Objects/Ambient/Squirrel/SquirrelMed.qmf",
+          "Objects/Ambient/bugs/bugs.mph", "Objects/Ambient/BFlies/butterflies.mph", "Objects/Ambient/Birds/eagle.mph",
+          "Objects/Ambient/Dfly/dfly.mph"})
+    {
+        SCOPED_TRACE(path);
+        qMorph model;
+        if (std::filesystem::path(path).extension() == ".mph")
+            model.LoadScript(&device, path, 0.1f);
+        else
+            model.Load(&device, path, 0.1f);
+        EXPECT_EQ(model.animationCount, 3);
+        EXPECT_GT(model.frameCount, 1);
+    }
 }
 
 TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
@@ -263,5 +373,81 @@ TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
     }
     for (auto* node = ammo.head; node; node = node->next)
         EXPECT_GT(node->item->referenceRange, 0) << node->item->name;
+}
+TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
+{
+    for (const char* name : {"warden", "OrrinDalby", "WadePellam", "ColeVarnum", "HaleBrisco", "NedColvane",
+                             "RoyTessing", "AmosTobrecht", "window", "okb", "okd", "oko"})
+    {
+        const std::string path = std::string("GameData/People/") + name + ".tga";
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    }
+    for (const char* path : {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav",
+                             "Sound/Warden/v1.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    // Records 0 to 22, each with a portrait the box has and a body.
+    std::vector<HintRecord> records;
+    ASSERT_TRUE(ReadHintFile("GameData/People/helper.txt", &records));
+    ASSERT_EQ(records.size(), 23u);
+    for (const HintRecord& record : records)
+    {
+        EXPECT_GE(record.portrait, 0) << record.title;
+        EXPECT_LT(record.portrait, 8) << record.title;
+        EXPECT_FALSE(record.body.empty()) << record.title;
+        EXPECT_EQ(record.body.back() == '\n', false) << record.title;
+    }
+}
+
+TEST_F(DemoHuntTest, RiflesWithAScopeEntryCarryItAsTheirGunNumber)
+{
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    // The outfitter stores a rifle's scope at its entry; the weapon reads it at its gun number.
+    const struct
+    {
+        int32_t itemId, scopeEntry;
+    } rifles[] = {{12, 1}, {13, 2}, {17, 3}, {18, 4}, {59, 13}, {62, 14}};
+    for (const auto& rifle : rifles)
+    {
+        const int32_t position = WeaponListPosition(rifle.itemId);
+        ASSERT_GE(position, 0);
+        const qListNode<GunInfo>* node = guns.head;
+        for (int32_t i = 0; node && i < position; ++i)
+            node = node->next;
+        ASSERT_NE(node, nullptr) << rifle.itemId;
+        EXPECT_EQ(node->item->gunNumber, rifle.scopeEntry) << rifle.itemId;
+        EXPECT_EQ(node->item->actionType, GunInfo::kRifle) << rifle.itemId;
+    }
+}
+
+TEST_F(DemoHuntTest, EveryPathTheWeaponsNameExists)
+{
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    ASSERT_EQ(guns.count, 17);
+    const char* clips[] = {"Idle_01",      "Idle_02",    "Walk_01",     "Equip_01", "UnEquip_01",
+                           "ReadyShot_01", "AimShot_01", "FireShot_01", "Cock_01",  "Reload_01"};
+    for (qListNode<GunInfo>* node = guns.head; node; node = node->next)
+    {
+        const GunInfo& gun = *node->item;
+        SCOPED_TRACE(gun.name);
+        for (int32_t scope : {0, 1})
+        {
+            const std::string folder = Weapon::ModelFolder(gun, scope);
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "Base.glb")) << folder;
+            for (const char* clip : clips)
+                EXPECT_TRUE(std::filesystem::is_regular_file(folder + clip + ".glb")) << folder << clip;
+            WeaponSpeeds speeds;
+            ReadWeaponSpeeds(folder, speeds, &device);
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(gun.fireSound)) << gun.fireSound;
+    }
+    EXPECT_TRUE(device.debugLines.empty()) << device.debugLines.front();
+    for (const char* path :
+         {"Sound/SCock.wav", "Sound/SOpen.wav", "Sound/SClose.wav", "Sound/SShellIn.wav", "Sound/RCock.wav",
+          "Sound/RBoltOp.wav", "Sound/RBoltCl.wav", "Sound/RShellIn.wav", "Sound/bow_load.wav",
+          "Objects/player/hand01_B.tga", "Objects/player/hand01_S.tga", "Objects/player/hand01_F.tga",
+          "Objects/player/hand01_D.tga", "GameData/crosshair.tga", "GameData/gunflash.tga", "GameData/reloading.tga",
+          "fx/GunSmoke.par", "fx/GunSmokeBP.par", "fx/gunsmoke.tga", "Objects/Scope/scopehw.tga",
+          "Objects/Scope/reticle.tga", "GameData/Menus/dialog.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
 } // namespace

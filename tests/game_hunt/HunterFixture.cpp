@@ -2,10 +2,13 @@
 
 #include "support/HuntDataFiles.h"
 #include "terrain/qTerrainPatch.h"
+#include "tools/anim/HunterBodyFiles.h"
 #include "tools/morph/MorphShapes.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
+#include <fstream>
 #include <string>
 
 namespace
@@ -32,10 +35,23 @@ constexpr HudPicture kHudPictures[] = {
     {"GameData/IntFace/4X.tga", 64, 32},
 };
 
+//! The scopes every hunt makes.
+constexpr HudPicture kScopePictures[] = {{"GameData/Items/Scope4x/icon.tga", 64, 64},
+                                         {"GameData/Items/Scope6x/icon.tga", 64, 64},
+                                         {"GameData/Menus/dialog.tga", 320, 200},
+                                         {"Objects/Scope/scopehw.tga", 256, 256},
+                                         {"Objects/Scope/reticle.tga", 256, 256}};
+
 constexpr const char* kHunterSounds[] = {"WalkL_1",  "WalkL_2",   "WalkR_1",  "WalkR_2",  "RunL_1",
                                          "RunL_2",   "RunR_1",    "RunR_2",   "WaterL_1", "WaterL_2",
                                          "WaterR_1", "WaterR_2",  "crawlL_1", "crawlL_2", "crawlR_1",
                                          "crawlR_2", "WaterInto", "WaterOut", "Slide"};
+//! The bodies and animations, made once for every test.
+const std::vector<HunterBodyFile>& BodyFiles()
+{
+    static const std::vector<HunterBodyFile> files = HunterBodyFiles();
+    return files;
+}
 } // namespace
 
 void HunterTest::SetUp()
@@ -44,12 +60,23 @@ void HunterTest::SetUp()
     input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
     input::UseTestInput(&input);
     ShellTest::SetUp();
-    for (const HudPicture& picture : kHudPictures)
-        host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    for (const auto& pictures : {std::span<const HudPicture>(kHudPictures), std::span<const HudPicture>(kScopePictures)})
+        for (const HudPicture& picture : pictures)
+            host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
     // Setup makes the tracking tool for every hunting area.
     host.device.files["GameData/Items/Track/icon.tga"] = PictureFile{64, 64, kFormatARGB32, true};
     for (const char* sound : kHunterSounds)
         WriteSilentWav(std::string("Sound/") + sound + ".wav");
+    for (const HunterBodyFile& file : BodyFiles())
+    {
+        std::filesystem::create_directories(std::filesystem::path(file.path).parent_path());
+        std::ofstream(file.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    }
+    for (const char* outfit : {"street", "winter", "forest", "desert"})
+        for (const char* picture : {"malebody_", "fembody_", "gunbag_"})
+            host.device.files[std::string("Objects/player/") + picture + outfit + ".tga"] =
+                PictureFile{32, 32, kFormatARGB32, false};
     std::filesystem::create_directories("objects/windflag");
     const MorphModel flag = WavingFlag(3, 2);
     ASSERT_TRUE(flag.Model().Save("objects/windflag/flag.tesk"));

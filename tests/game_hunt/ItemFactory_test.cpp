@@ -196,17 +196,26 @@ TEST_F(ItemFactoryTest, SetupFillsThePackAndTheRifleRangesTargetSlots)
     {
         int32_t area;
         bool targets;
+        //! The ranges and the lodge carry neither the GPS nor the canteen.
+        bool carried;
     };
-    for (const Case c : {Case{0, false}, Case{-1, false}, Case{-2, true}, Case{-3, false}, Case{-4, false}})
+    for (const Case c : {Case{0, false, true}, Case{-1, false, true}, Case{-2, true, false}, Case{-3, false, false},
+                         Case{-4, false, false}})
     {
         hunt->career.area = c.area;
         std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
         hunt->career.packItems[7] = 27;
         hunt->career.packItems[9] = kCanteenItem;
         hunter->Setup(1000.0f);
-        EXPECT_EQ(hunter->pack[7], GetItemInstance(27)) << c.area;
-        EXPECT_EQ(hunter->pack[9], GetItemInstance(kCanteenItem)) << c.area;
-        EXPECT_NE(hunter->pack[7], nullptr) << c.area;
+        if (c.carried)
+        {
+            EXPECT_EQ(hunter->pack[7], GetItemInstance(27)) << c.area;
+            EXPECT_EQ(hunter->pack[9], GetItemInstance(kCanteenItem)) << c.area;
+            EXPECT_NE(hunter->pack[7], nullptr) << c.area;
+        }
+        else
+            EXPECT_TRUE(std::all_of(std::begin(hunter->pack), std::end(hunter->pack), [](Tool* t) { return !t; }))
+                << c.area;
         const SetupTool targets[] = {SetupTool::Target5,  SetupTool::Target25, SetupTool::Target50,
                                      SetupTool::Target95, SetupTool::TargetIn, SetupTool::TargetOut};
         for (int slot = 2; slot < 8; ++slot)

@@ -4,6 +4,7 @@
 #include "core/TeskError.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/equipment/WeaponSpeeds.h"
 #include "game/platform/DataFileRecords.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
@@ -78,6 +79,12 @@ TEST_F(WeaponData, GunLinesTheFormatDoesNotAllowAreLeftOutWithTheReason)
         {"High,17,a,b,c,1,5,0,1,2,1.5,0.8,1,130,y", "its gun number is outside 0..16"},
         {longText + ",1,a,b,c,1,5,0,1,2,1.5,0.8,1,130,y", "a text is longer than 255 characters"},
         {"Long,1,a,b," + longText + ",1,5,0,1,2,1.5,0.8,1,130,y", "a text is longer than 255 characters"},
+        // Paths stay inside the data folder.
+        {"Abs,1,/etc/icon.tga,b,c,1,5,0,1,2,1.5,0.8,1,130,y", "the path /etc/icon.tga leaves the data folder"},
+        {"Up,1,a,GameData/../../x/Base.grn,c,1,5,0,1,2,1.5,0.8,1,130,y",
+         "the path GameData/../../x/Base.grn leaves the data folder"},
+        {"Back,1,a,b,..\\Sound\\f.wav,1,5,0,1,2,1.5,0.8,1,130,y", "the path ..\\Sound\\f.wav leaves the data folder"},
+        {"Drive,1,a,b,C:\\f.wav,1,5,0,1,2,1.5,0.8,1,130,y", "the path C:\\f.wav leaves the data folder"},
     };
     for (const auto& c : cases)
     {
@@ -120,6 +127,37 @@ TEST_F(WeaponData, AnAmmunitionLineFillsEveryFieldAndIsFoundById)
         device.debugLines,
         (std::vector<std::string>{"Warning: Line 4 of ammoinfo.txt left out: it has 8 fields, 9 are needed",
                                   "Warning: Line 5 of ammoinfo.txt left out: a text is longer than 255 characters"}));
+}
+
+TEST_F(WeaponData, TheSpeedFileSetsSpeedsAndOffsetsByKeywordInAnyCase)
+{
+    folder.Write("Speeds.txt", "/ speeds\r\n"
+                               "IDLE1 0.5\r\n"
+                               "reload1,2\r\n"
+                               "Cock1\t1.25\r\n"
+                               "\r\n"
+                               "x 0.5\r\n"
+                               "FlashZ -3\r\n"
+                               "Bogus 4\r\n"
+                               "FireShot1\r\n"
+                               "flashx 7 and more\r\n");
+    WeaponSpeeds speeds;
+    ReadWeaponSpeeds("./", speeds, &device);
+    const float expected[WeaponSpeeds::kAnimations] = {0.5f, 1, 1, 1, 1, 1, 1, 1, 1.25f, 2};
+    for (int i = 0; i < WeaponSpeeds::kAnimations; ++i)
+        EXPECT_FLOAT_EQ(speeds.animationSpeeds[i], expected[i]) << i;
+    EXPECT_EQ(speeds.modelOffset, Vector3(0.5f, -2.0f, 5.0f));
+    EXPECT_EQ(speeds.flashOffset, Vector3(7.0f, 13.0f, -3.0f));
+    EXPECT_EQ(device.debugLines, std::vector<std::string>{"Warning: Unrecognized speed Bogus in ./Speeds.txt"});
+
+    device.debugLines.clear();
+    WeaponSpeeds defaults;
+    ReadWeaponSpeeds("Missing/", defaults, &device);
+    EXPECT_EQ(defaults.modelOffset, Vector3(1.0f, -2.0f, 5.0f));
+    EXPECT_EQ(defaults.flashOffset, Vector3(-1.0f, 13.0f, 3.5f));
+    EXPECT_FLOAT_EQ(defaults.animationSpeeds[0], 1.0f);
+    EXPECT_EQ(device.debugLines,
+              std::vector<std::string>{"Warning: No weapon animation speed definition file Missing/Speeds.txt"});
 }
 
 TEST_F(WeaponData, AMissingFileThrowsItsName)

@@ -59,8 +59,9 @@ TEST_F(ShellTest, WindowedStartOpensTheWindowAndEndsOnTheFirstScreen)
     // The pictures the screens keep for the run are the registry's records, the last loaded at
     // the head: the summary's four, loaded first, then the lodge's, the main menu's, the new
     // hunter's and new game's backgrounds, the challenge hub's two, the hunt hub's three, the
-    // hunting guide's two, the custom maps' two and the two never-shown screens' pictures.
-    ASSERT_EQ(app.images.count, 19);
+    // hunting guide's two, the custom maps' two, the load-game screen's background and the two
+    // never-shown screens' pictures.
+    ASSERT_EQ(app.images.count, 20);
     EXPECT_EQ(app.images.head->item->name, "GameData/Menus/JXWin/jxwin.tga");
     EXPECT_EQ(app.images.head->next->item->slot, &gHallOfFameScreen->picture);
     EXPECT_EQ(app.images.tail->item->slot, &gSummaryScreen->background);
@@ -309,7 +310,7 @@ TEST_F(ShellTest, ScreenshotsTakeTheNextFreeNumber)
     char name[256] = "";
     app.SaveScreenshot(0, 0, -1, -1, name);
     EXPECT_STREQ(name, "Pictures/wendrel2.bmp");
-    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#46.Create(sshot, 640, 480, 2, 0)");
+    EXPECT_EQ(host.device.log.Last("Create")->Text(), "bitmap#47.Create(sshot, 640, 480, 2, 0)");
     EXPECT_EQ(host.device.log.Last("BlitRect")->Text(), "backbuffer.BlitRect(0, 0, 640, 480, 0, 0, 640, 480, sshot)");
     EXPECT_EQ(host.device.log.Last("SaveTGA")->Text(), "sshot.SaveTGA(Pictures/wendrel2.bmp)");
     // F12's key-up takes the whole screen; the counter is not probed again.
@@ -333,23 +334,23 @@ TEST_F(ShellTest, ReloadImagesRemakesReleasedImagesBehindAProgressBar)
     host.Post(WindowMessage::Type::KeyDown, 'A');
     host.Post(WindowMessage::Type::Close);
     app.ReloadImages(true);
-    // Nineteen records: the bar grows from 80 % by a nineteenth of 20 % each.
+    // Twenty records: the bar grows from 80 % by a twentieth of 20 % each.
     EXPECT_EQ(
         host.device.log.Texts("FillRect"),
         (std::vector<std::string>{
             "backbuffer.FillRect(302, 374, 164, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 166, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 169, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 171, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 168, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 170, 6, 0xFFFF0000)",
             "backbuffer.FillRect(302, 374, 173, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 175, 6, 0xFFFF0000)",
             "backbuffer.FillRect(302, 374, 177, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 179, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 182, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 184, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 186, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 188, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 190, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 192, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 195, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 197, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)",
-            "backbuffer.FillRect(302, 374, 203, 6, 0xFFFF0000)"}));
-    EXPECT_EQ(host.device.log.Count("BeginScene"), 19);
+            "backbuffer.FillRect(302, 374, 181, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 183, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 185, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 187, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 189, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 191, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 193, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 195, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 197, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 199, 6, 0xFFFF0000)",
+            "backbuffer.FillRect(302, 374, 201, 6, 0xFFFF0000)", "backbuffer.FillRect(302, 374, 203, 6, 0xFFFF0000)"}));
+    EXPECT_EQ(host.device.log.Count("BeginScene"), 20);
     EXPECT_EQ(host.device.log.Texts("Blit"),
-              std::vector<std::string>(19, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
+              std::vector<std::string>(20, "GameData/Menus/Loading/LoadMenu.tga.Blit(0, 0, backbuffer)"));
     ASSERT_NE(gHallOfFameScreen->picture, nullptr);
     EXPECT_STREQ(gHallOfFameScreen->picture->GetName(), "GameData/Menus/JXHOF/HOF.tga");
     EXPECT_TRUE(host.device.FindBitmap("GameData/Menus/Loading/LoadMenu.tga")->Freed());
@@ -371,16 +372,16 @@ TEST_F(ShellTest, FreeImageDropsTheRecordOfItsOwnSlot)
     ASSERT_TRUE(Start());
     qBitmap* mine = nullptr;
     app.LoadImage("GameData/Menus/dialog.tga", &mine);
-    ASSERT_EQ(app.images.count, 20);
+    ASSERT_EQ(app.images.count, 21);
     app.ReleaseImages();
     // Every slot is empty now; freeing mine must not drop the hall of fame's record.
     app.FreeImage(&mine);
-    ASSERT_EQ(app.images.count, 19);
+    ASSERT_EQ(app.images.count, 20);
     for (qListNode<ImageRecord>* node = app.images.head; node; node = node->next)
         EXPECT_NE(node->item->slot, &mine);
     EXPECT_THROW(app.LoadImage("GameData/none.tga", &mine), TeskError);
     EXPECT_EQ(mine, nullptr);
-    EXPECT_EQ(app.images.count, 19);
+    EXPECT_EQ(app.images.count, 20);
 }
 
 // ---- the program's entry ----

@@ -2,8 +2,8 @@
 #include "GameDisplay.h"
 
 #include "core/TeskError.h"
-#include "game/platform/AVIPlayer.h"
 #include "game/hunt/SpeciesTable.h"
+#include "game/platform/AVIPlayer.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/AreaTables.h"
 #include "game/shell/GameSettings.h"
@@ -163,9 +163,13 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
         {"GameData/Menus/Stats/",
          {"PlayerStatsBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
          {"ScrollUp", "ScrollDown", "Back"}},
-        {"GameData/Menus/Options/",
-         {"options.tga"},
-         {"Graphics", "Sound", "Controls", "GamePlay", "Help", "Back"}},
+        {"GameData/Menus/Options/", {"options.tga"}, {"Graphics", "Sound", "Controls", "GamePlay", "Help", "Back"}},
+        {"GameData/Menus/LoadGame/",
+         {"LoadGameBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
+         {"Back", "LoadGame", "ScrollUp", "ScrollDown"}},
+        {"GameData/Menus/SaveLoad/",
+         {"LoadGameBG.tga", "SaveGameBG.tga", "ScrollBG.tga", "ScrollSlider.tga"},
+         {"LoadGame", "SaveGame", "CancelLoad", "CancelSave", "ScrollUp", "ScrollDown"}},
     };
     for (const Screen& screen : screens)
     {
@@ -179,7 +183,7 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
     for (const char* background :
          {"GameData/Menus/Lodge/lodge.tga", "GameData/Menus/NewHunter/newhunter.tga", "GameData/Menus/Main/main.tga",
           "GameData/Menus/NewGame/NewGame.tga", "GameData/Menus/Stats/PlayerStatsBG.tga",
-          "GameData/Menus/Options/options.tga"})
+          "GameData/Menus/Options/options.tga", "GameData/Menus/LoadGame/LoadGameBG.tga"})
     {
         int width = 0, height = 0;
         PictureSize(root / background, &width, &height);
@@ -190,11 +194,10 @@ TEST_F(GameData, EveryPictureOfTheFrontScreensExists)
 
 TEST_F(GameData, TheChallengeHubsPicturesAndMissionsAreThere)
 {
-    for (const char* path :
-         {"GameData/Menus/Hubs/ChallengeHunt.tga", "GameData/Menus/Hubs/ScrollBG.tga", "GameData/Missions/m1.txt",
-          "GameData/Missions/m2.txt", "GameData/Missions/m3.txt", "GameData/Missions/m4.txt",
-          "GameData/Missions/MissionPics/M1.tga", "GameData/Missions/MissionPics/M2.tga",
-          "GameData/Missions/MissionPics/M3.tga"})
+    for (const char* path : {"GameData/Menus/Hubs/ChallengeHunt.tga", "GameData/Menus/Hubs/ScrollBG.tga",
+                             "GameData/Missions/m1.txt", "GameData/Missions/m2.txt", "GameData/Missions/m3.txt",
+                             "GameData/Missions/m4.txt", "GameData/Missions/MissionPics/M1.tga",
+                             "GameData/Missions/MissionPics/M2.tga", "GameData/Missions/MissionPics/M3.tga"})
         EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
     // The fourth mission shows its area's map instead of a picture of its own.
     EXPECT_FALSE(fs::exists(root / "GameData/Missions/MissionPics/M4.tga"));
@@ -373,22 +376,37 @@ TEST_F(GameData, EveryPathTheHuntHubTheGuideAndTheCustomMapsNameExists)
          {"MainMenu", "Back", "SeasonUp", "SeasonDown", "HuntGuide", "AutoEquip", "Hunt", "ScrollUp", "ScrollDown"})
         for (const char* face : {"B", "D", "O"})
             paths.push_back(std::string("GameData/Menus/Hubs/") + stem + face + ".tga");
-    for (const char* stem :
-         {"Back", "ScrollUp", "ScrollDown", "Landscape", "Climate", "FloraFauna", "Game", "Gear"})
+    for (const char* stem : {"Back", "ScrollUp", "ScrollDown", "Landscape", "Climate", "FloraFauna", "Game", "Gear"})
         for (const char* face : {"B", "D", "O"})
             paths.push_back(std::string("GameData/Menus/RInfo/") + stem + face + ".tga");
-    for (const char* guide : {"GameData/Menus/RInfo/HuntingGuide.tga", "GameData/Menus/RInfo/ScrollBG.tga",
-                              "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga",
-                              "GameData/Menus/LoadX/LoadMap.tga", "GameData/Menus/LoadX/slider.tga", "CMaps/meadow.mpb"})
+    for (const char* guide :
+         {"GameData/Menus/RInfo/HuntingGuide.tga", "GameData/Menus/RInfo/ScrollBG.tga",
+          "GameData/Menus/RInfo/ScrollSlider.tga", "GameData/Help/wave.tga", "GameData/Menus/LoadX/LoadMap.tga",
+          "GameData/Menus/LoadX/slider.tga", "CMaps/meadow.mpb"})
         paths.push_back(guide);
     for (int area = 1; area <= 8; ++area)
-        for (const std::string& file : {"GameData/Help/" + std::to_string(area) + ".txt",
-                                        "GameData/Help/area" + std::to_string(area) + ".tga",
-                                        "Sound/Help/call" + std::to_string(area) + ".wav"})
+        for (const std::string& file :
+             {"GameData/Help/" + std::to_string(area) + ".txt", "GameData/Help/area" + std::to_string(area) + ".tga",
+              "Sound/Help/call" + std::to_string(area) + ".wav"})
             paths.push_back(file);
     for (const char* movie : {"appalachia", "southwestdesert", "grandteton", "britishcolumbia", "pacificnorthwest",
                               "colorado", "alaska", "northwestterritories"})
         paths.push_back(std::string("Movies/Transitions/") + movie + ".avi");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::exists(root / path)) << path;
+}
+
+TEST_F(GameData, EveryPathTheOutfitterNamesExists)
+{
+    const std::string equip = "GameData/Menus/Equip/";
+    std::vector<std::string> paths = {"GameData/Menus/dialog.tga"};
+    for (const char* picture :
+         {"Equip.tga", "Equip800.tga", "Equip1024.tga", "CashBar.tga", "ScrollBar.tga", "slider.tga", "SelBox.tga"})
+        paths.push_back(equip + picture);
+    for (const char* stem :
+         {"Continue", "eq", "UpArrow", "DownArrow", "Camping", "Clothing", "Optics", "Hunting", "Weapons", "Ammo"})
+        for (const char* face : {"B", "D", "O"})
+            paths.push_back(equip + stem + face + ".tga");
     for (const std::string& path : paths)
         EXPECT_TRUE(fs::exists(root / path)) << path;
 }

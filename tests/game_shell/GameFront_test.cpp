@@ -2,12 +2,15 @@
 // through XTest; what the game shows is read from its window, what it keeps from its files.
 #include "GameDisplay.h"
 
+#include "game/hunt/SpeciesTable.h"
+#include "game/shell/SavedGame.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "tools/demo/DemoMovies.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -164,7 +167,6 @@ protected:
     std::unique_ptr<ChildProgram> game;
     unsigned long window = 0;
 };
-
 
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
@@ -494,5 +496,331 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_TRUE(warnings[0].find("Transitions/Logo") != std::string::npos) << warnings[0];
     EXPECT_TRUE(warnings[1].find("Transitions/Intro") != std::string::npos) << warnings[1];
-    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia")) << warnings[2];
+    EXPECT_TRUE(warnings[2].starts_with("Warning: PlayMovie error opening Movies/Transitions/appalachia"))
+        << warnings[2];
+}
+
+TEST_F(GameFront, TheMainMenuLoadsACareerIntoTheHubAndAHuntIntoItsAreaButNotABrokenFile)
+{
+    const std::string kLoadGame = "GameData/Menus/LoadGame/LoadGameBG.tga";
+    // The run's species table, in the order the hunt keeps it, as the hunt's files hold it.
+    std::vector<int32_t> speciesIds;
+    {
+        qList<SpeciesInfo> species;
+        ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
+        for (auto* node = species.head; node; node = node->next)
+            speciesIds.push_back(node->item->id);
+        DeleteSpecies(species);
+    }
+    ASSERT_FALSE(speciesIds.empty());
+    SavedGame career;
+    career.inHunt = 0;
+    std::strcpy(career.career.hunterName, "Bob");
+    career.career.cash = 2600;
+    SavedGame hunt;
+    hunt.career = career.career;
+    std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+    hunt.career.clock = 6 * 3600000;
+    std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+    hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
+    hunt.speciesValues.resize(speciesIds.size());
+    hunt.hasGps = 1;
+    hunt.gpsMarker = Vector3(10.0f, 0.0f, 20.0f);
+    hunt.unclaimedKills = 1;
+    fs::create_directories(data.path / "Saves");
+    auto put = [&](const char* name, std::vector<uint8_t> bytes)
+    {
+        std::ofstream(data.path / "Saves" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<uint8_t> broken = WriteSavedGame(hunt);
+    broken.pop_back();
+    put("broken.sav", broken);
+    put("career.sav", WriteSavedGame(career));
+    put("hunt.sav", WriteSavedGame(hunt));
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor(kLoadGame)) << game->Output();
+    // The first row is selected: the broken file loads nothing and says why.
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil(
+        [&]()
+        {
+            std::ifstream in(data.path / "renderer.log");
+            const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return log.find("Warning: Saves/broken.sav: ") != std::string::npos;
+        },
+        30))
+        << game->Output();
+    EXPECT_TRUE(Shows(kLoadGame));
+    // The career goes to the hunt hub.
+    Type({XK_Down, XK_Return});
+    ASSERT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
+    // Back at the main menu, the hunt loads into its area.
+    ClickAt(357, 436);
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor(kLoadGame)) << game->Output();
+    ClickAt(120, 131 + 2 * 20 - 4);
+    Type({XK_Return});
+    EXPECT_TRUE(WaitForAreaLoad()) << game->Output();
+}
+
+namespace
+{
+const std::string kEquip = "GameData/Menus/Equip/Equip.tga";
+
+//! The game started into the first hunting area with the pack and the cash, the outfitter
+//! opened over the hunt as the expert hunter opens it.
+class GameOutfitter : public GameFront
+{
+protected:
+    bool StartInShop(const char* pack)
+    {
+        const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                                 {"HUNTPLAY_START_AREA", "0"},
+                                                                 {"HUNTPLAY_START_SEED", "11"},
+                                                                 {"HUNTPLAY_START_PACK", pack},
+                                                                 {"HUNTPLAY_START_CASH", "5000"},
+                                                                 {"HUNTPLAY_START_OUTFITTER", "1"}};
+        for (const auto& [name, value] : variables)
+            setenv(name, value, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const auto& variable : variables)
+            unsetenv(variable.first);
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad() && WaitFor(kEquip);
+    }
+
+    //! The centre of an item's icon.
+    uint32_t IconCentre(const char* folder) const
+    {
+        return Picture(std::string("GameData/Items/") + folder + "/icon.tga", 32, 32);
+    }
+    //! The centre of the outfitter's pack slot.
+    uint32_t PackSlotCentre(int slot) const
+    {
+        return display.Pixel(window, 411 + 73 * (slot % 3) + 32, 63 + 72 * (slot / 3) + 32);
+    }
+    //! The centre of the hunt's quick slot (F1 is 0).
+    uint32_t QuickSlotCentre(int slot) const { return display.Pixel(window, 64 * (slot + 1) + 32, 480 - 64 + 32); }
+
+    void Answer(bool yes) { ClickAt(160 + (yes ? 157 : 210), 140 + 163); }
+};
+} // namespace
+
+// The hunter's pack folds into the shop; a sale and a purchase change it, and Esc goes back
+// into the hunt, where the settings' quick-slot fill puts the GPS on F6.
+TEST_F(GameOutfitter, OverTheHuntSellingAndBuyingThenEscRebuildsTheHuntersSlots)
+{
+    ASSERT_TRUE(StartInShop("27,14,46")) << game->Output();
+    // A new career's first hunt asks first; No leaves the pack as it is.
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(false);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    EXPECT_EQ(PackSlotCentre(0), IconCentre("GPS"));
+    EXPECT_EQ(PackSlotCentre(1), IconCentre("Canteen"));
+    EXPECT_EQ(PackSlotCentre(2), IconCentre("Camera"));
+
+    // Sell the camera.
+    ClickAt(411 + 146, 63);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(true);
+    ASSERT_TRUE(WaitUntil([&]() { return PackSlotCentre(2) == Picture(kEquip, 411 + 146 + 32, 63 + 32); }, 10));
+    // Buy the pup tent, the first camping row, with a double-click: it takes the free slot.
+    display.MovePointer(60, 150);
+    usleep(100000);
+    display.Click();
+    display.Click();
+    EXPECT_TRUE(WaitUntil([&]() { return PackSlotCentre(2) == IconCentre("Tent1"); }, 10));
+
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(kEquip); }, 10)) << "back in the hunt";
+    EXPECT_TRUE(WaitUntil([&]() { return QuickSlotCentre(5) == IconCentre("GPS"); }, 10));
+    EXPECT_NE(QuickSlotCentre(0), IconCentre("Canteen"));
+}
+
+// Yes to the first hunt's question equips the hunter for the area: the shop shows the kit,
+// and back in the hunt the GPS of the kit is on F6.
+TEST_F(GameOutfitter, TheFirstHuntsAutoEquipFillsThePackForTheArea)
+{
+    ASSERT_TRUE(StartInShop("46")) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    Answer(true);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    EXPECT_TRUE(WaitUntil([&]() { return PackSlotCentre(4) == IconCentre("GPS"); }, 10));
+    EXPECT_EQ(PackSlotCentre(8), IconCentre("Canteen"));
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(kEquip); }, 10)) << "back in the hunt";
+    EXPECT_TRUE(WaitUntil([&]() { return QuickSlotCentre(5) == IconCentre("GPS"); }, 10));
+}
+
+TEST_F(GameFront, ATestStartWithASeedSpawnsTheAreasAnimalsFromThatSeedAndLogsThem)
+{
+    // Appalachia at the hard difficulty: each species with waypoints gets its minimum.
+    const std::pair<const char*, const char*> start[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                         {"HUNTPLAY_START_AREA", "0"},
+                                                         {"HUNTPLAY_START_DIFFICULTY", "2"},
+                                                         {"HUNTPLAY_START_SEED", "4242"}};
+    for (const auto& [name, value] : start)
+        setenv(name, value, 1);
+    game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+    for (const auto& [name, value] : start)
+        unsetenv(name);
+    ASSERT_TRUE(WaitForAreaLoad()) << game->Output();
+    window = display.FindWindow("WendrelJX2");
+
+    std::ifstream in(data.path / "renderer.log");
+    std::vector<std::string> spawn;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Spawn") != std::string::npos || line.find("spawn points") != std::string::npos)
+            spawn.push_back(line);
+    ASSERT_GE(spawn.size(), 2u);
+    EXPECT_EQ(spawn.front(), "Animal Spawn Seed: 4242");
+    // One line per species with waypoints there (deer, bear, turkey, coyote), each placing
+    // its minimum; the total adds them up.
+    int total = 0, species = 0;
+    for (size_t i = 1; i + 1 < spawn.size(); ++i)
+    {
+        int count = 0, min = 0, max = 0, actualMin = 0, actualMax = 0;
+        const size_t at = spawn[i].find(" Spawned: ");
+        ASSERT_TRUE(spawn[i].starts_with("  Number ") && at != std::string::npos) << spawn[i];
+        ASSERT_EQ(std::sscanf(spawn[i].c_str() + at, " Spawned: %d (min %d, max %d) (Actual min %d, max %d)", &count,
+                              &min, &max, &actualMin, &actualMax),
+                  5)
+            << spawn[i];
+        EXPECT_EQ(count, min) << spawn[i];
+        if (min != max)
+            EXPECT_EQ(actualMin, 0) << spawn[i];
+        total += count;
+        ++species;
+    }
+    EXPECT_EQ(species, 4);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(spawn.back(), "Total Animals Spawned: " + std::to_string(total));
+namespace
+{
+//! Pixels of the box whose blue stands out over red and green, as the street outfit's cloth.
+int BluishPixels(const TestDisplay& display, unsigned long window, int left, int top, int width, int height)
+{
+    int count = 0;
+    for (int y = top; y < top + height; y += 2)
+        for (int x = left; x < left + width; x += 2)
+        {
+            const uint32_t pixel = display.Pixel(window, x, y);
+            const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+                      b = static_cast<int>(pixel & 0xFF);
+            count += b > r + 25 && b > g + 10 && b < 170 ? 1 : 0;
+        }
+    return count;
+}
+
+//! The band left of the centre where only a long HUD message reaches (x 90..210, y 30..70).
+std::vector<uint32_t> Band(const TestDisplay& display, unsigned long window)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 90; x < 210; ++x)
+            pixels.push_back(display.Pixel(window, x, y));
+    return pixels;
+}
+} // namespace
+
+// A test start into the first area with the camera in the pack: B opens the pack, the camera
+// dragged to the first quick cell is put to the eye by F1, 3 shows the hunter's body from
+// above, and the code word with Ctrl C pays out; ESC on the rifle range goes back to the hub.
+TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
+{
+    const fs::path log = data.path / "renderer.log";
+    auto start = [&](const char* area, const char* pack)
+    {
+        fs::remove(log);
+        setenv("HUNTPLAY_START_MAP", "Maps/area1-app.mpb", 1);
+        setenv("HUNTPLAY_START_AREA", area, 1);
+        setenv("HUNTPLAY_START_SEED", "11", 1);
+        setenv("HUNTPLAY_START_PACK", pack, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const char* name :
+             {"HUNTPLAY_START_MAP", "HUNTPLAY_START_AREA", "HUNTPLAY_START_SEED", "HUNTPLAY_START_PACK"})
+            unsetenv(name);
+        window = 0;
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad();
+    };
+    ASSERT_TRUE(start("0", "46")) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+
+    // B: the open pack's panel (its picture from (0, 224)) covers the lower left.
+    const uint32_t panel = Picture("GameData/IntFace/openpack.tga", 128, 16);
+    EXPECT_NE(display.Pixel(window, 128, 240), panel);
+    Type({XK_b});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 128, 240) == panel; }, 10));
+
+    // The camera from the first pack cell (15..79, 284..348) to the first quick cell
+    // (64..128, 416..480); F1 then puts its black overlay over the screen.
+    display.MovePointer(47, 316);
+    usleep(300000);
+    display.Button(true);
+    usleep(200000);
+    display.MovePointer(53, 318);
+    usleep(200000);
+    display.MovePointer(96, 448);
+    usleep(300000);
+    display.Button(false);
+    usleep(300000);
+    Type({XK_F1});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 5, 5) == 0; }, 10)) << "the camera is up";
+    // The camera takes every key while it is up; ESC puts it down.
+    Type({XK_Escape});
+    EXPECT_TRUE(WaitUntil([&]() { return display.Pixel(window, 5, 5) != 0; }, 10)) << "and down again";
+
+    // 3: the follow view from above shows the body in its street clothes at the centre.
+    Type({XK_b});
+    const int firstPerson = BluishPixels(display, window, 270, 180, 100, 100);
+    Type({XK_3});
+    usleep(500000);
+    const int follow = BluishPixels(display, window, 270, 180, 100, 100);
+    EXPECT_GT(follow, firstPerson + 20) << firstPerson << " " << follow;
+    Type({XK_1});
+
+    // Ctrl C pays only once the code word has switched the cheats on: the lottery's long
+    // message then reaches far left of the centre.
+    auto ctrlC = [&]()
+    {
+        display.Press(XK_Control_L, true);
+        usleep(200000);
+        display.Key(window, XK_c);
+        usleep(500000);
+        display.Press(XK_Control_L, false);
+    };
+    usleep(300000);
+    const std::vector<uint32_t> still = Band(display, window);
+    ctrlC();
+    usleep(500000);
+    EXPECT_EQ(Band(display, window), still) << "no cheats yet";
+    Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r});
+    usleep(300000);
+    const std::vector<uint32_t> before = Band(display, window);
+    ctrlC();
+    EXPECT_TRUE(WaitUntil(
+        [&]()
+        {
+            const std::vector<uint32_t> after = Band(display, window);
+            int changed = 0;
+            for (size_t i = 0; i < after.size(); ++i)
+                changed += after[i] != before[i] ? 1 : 0;
+            return changed > 20;
+        },
+        10));
+    display.Close(window);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+
+    // ESC on the rifle range goes back to the screen the range came from: the hub.
+    ASSERT_TRUE(start("-2", "")) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    Type({XK_Escape});
+    EXPECT_TRUE(WaitFor("GameData/Menus/Hubs/QuickHunt.tga")) << game->Output();
 }

@@ -2,6 +2,7 @@
 // books does to the hunter's record, "scores.bin", the profile and "user.dat", where the keys
 // and clicks lead, and what the screens show.
 #include "ShellFixture.h"
+#include "game/hunt/HintDialog.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/ChallengeHubScreen.h"
 #include "game/shell/EncodedScore.h"
@@ -284,6 +285,14 @@ TEST_F(ScoreScreens, ClosingTheBooksChargesEntersSavesAndWritesTheProfileOnce)
     CareerRecord stored;
     ASSERT_TRUE(stored.Read(reinterpret_cast<const uint8_t*>(profile.data()) + 1, CareerRecord::kSize));
     EXPECT_EQ(stored.cash, 900);
+    // The warden's box about the unclaimed kills, a first offence, is confirmed.
+    auto* hint = dynamic_cast<HintDialog*>(app.hintDialog);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->message, nullptr);
+    EXPECT_EQ(hint->message->body, "Hint 13");
+    // Its OK button at (160 + 177, 140 + 157).
+    Click(360, 310);
+    EXPECT_EQ(app.hintDialog, nullptr);
 
     // The labels, and the badge of the selected trophy that has a place.
     ASSERT_NE(summary.trophyLabels[0], nullptr);

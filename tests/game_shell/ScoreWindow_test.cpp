@@ -124,6 +124,21 @@ TEST_F(ScoreWindow, TheNewPlaceBlinksOnItsListAndComingBackChargesNothingTwice)
         << std::hex << display.Pixel(window, 158, 88);
     EXPECT_EQ(display.Pixel(window, 572, 275), PicturePixel("GameData/Menus/hiscore.tga", 28, 30) & 0xFFFFFF);
 
+    // The warden's box about the unclaimed kill, at (160, 140) with his portrait at (171, 151),
+    // is confirmed first with its OK button at (337, 297).
+    ASSERT_NE(app.hintDialog, nullptr);
+    EXPECT_TRUE(FramesUntil(
+        [&]()
+        {
+            return display.Pixel(window, 181, 161) ==
+                   (PicturePixel("GameData/People/warden.tga", 10, 10) & 0xFFFFFF);
+        }))
+        << std::hex << display.Pixel(window, 181, 161);
+    display.MovePointer(360, 310);
+    ASSERT_TRUE(FramesUntil([]() { return true; }));
+    display.Click();
+    ASSERT_TRUE(FramesUntil([&]() { return app.hintDialog == nullptr; }));
+
     display.MovePointer(572, 275);
     ASSERT_TRUE(FramesUntil([]() { return true; }));
     display.Click();

@@ -138,6 +138,18 @@ constexpr Picture kPictures[] = {
     {"GameData/Menus/hiscore.tga", 56, 90},
     {"GameData/Menus/hiscoreO.tga", 56, 90},
     {"GameData/Help/wave.tga", 32, 32},
+    {"GameData/People/window.tga", 320, 200},
+    {"GameData/People/okb.tga", 64, 32},
+    {"GameData/People/okd.tga", 64, 32},
+    {"GameData/People/oko.tga", 64, 32},
+    {"GameData/People/warden.tga", 64, 64},
+    {"GameData/People/OrrinDalby.tga", 64, 64},
+    {"GameData/People/WadePellam.tga", 64, 64},
+    {"GameData/People/ColeVarnum.tga", 64, 64},
+    {"GameData/People/HaleBrisco.tga", 64, 64},
+    {"GameData/People/NedColvane.tga", 64, 64},
+    {"GameData/People/RoyTessing.tga", 64, 64},
+    {"GameData/People/AmosTobrecht.tga", 64, 64},
 };
 //! Pictures of the summary and the high-score screens at the sizes their tests place by.
 std::map<std::string, std::pair<int32_t, int32_t>> ScorePictureSizes()

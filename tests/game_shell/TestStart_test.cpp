@@ -30,7 +30,9 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
                              {"HUNTPLAY_START_SEED", "4294967295"},
                              {"HUNTPLAY_START_PACK", "27, 14,-1 46"},
                              {"HUNTPLAY_START_AMMO", "4"},
-                             {"HUNTPLAY_START_SCOPES", "0,2"}},
+                             {"HUNTPLAY_START_SCOPES", "0,2"},
+                             {"HUNTPLAY_START_OUTFITTER", "1"},
+                             {"HUNTPLAY_START_CASH", "5000"}},
                             why);
     ASSERT_TRUE(start.has_value()) << why;
     EXPECT_EQ(start->map, "Maps/area3-gt.mpb");
@@ -42,6 +44,8 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(start->packIds, "27, 14,-1 46");
     EXPECT_EQ(start->ammoIds, "4");
     EXPECT_EQ(start->scopes, "0,2");
+    EXPECT_EQ(start->openOutfitter, 1);
+    EXPECT_EQ(start->cash, 5000);
 
     const auto plain = Read({{"HUNTPLAY_START_MAP", "EdData/area.mpb"}, {"HUNTPLAY_START_AREA", "-4"}}, why);
     ASSERT_TRUE(plain.has_value());
@@ -52,6 +56,8 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(plain->packIds, "");
     EXPECT_EQ(plain->ammoIds, "");
     EXPECT_EQ(plain->scopes, "");
+    EXPECT_EQ(plain->openOutfitter, 0);
+    EXPECT_FALSE(plain->cash.has_value());
 }
 
 TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
@@ -73,6 +79,8 @@ TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
         {"HUNTPLAY_START_RIVAL", "", "HUNTPLAY_START_RIVAL is not a number from 0 to 7"},
         {"HUNTPLAY_START_SEED", "4294967296", "HUNTPLAY_START_SEED is not a number from 0 to 4294967295"},
         {"HUNTPLAY_START_SEED", "-1", "HUNTPLAY_START_SEED is not a number from 0 to 4294967295"},
+        {"HUNTPLAY_START_OUTFITTER", "2", "HUNTPLAY_START_OUTFITTER is not a number from 0 to 1"},
+        {"HUNTPLAY_START_CASH", "-5", "HUNTPLAY_START_CASH is not a number from 0 to 10000000"},
         {"HUNTPLAY_START_PACK", "1,2,3,4,5,6,7,8,9,10,11,12,13",
          "Bad test start pack item ids \"1,2,3,4,5,6,7,8,9,10,11,12,13\""},
         {"HUNTPLAY_START_AMMO", "1,2,3", "Bad test start ammunition ids \"1,2,3\""},

@@ -85,7 +85,7 @@ TEST_F(TransitionsTest, StartUpChainsTheTwoMoviesThePictureAndTheLodge)
     EXPECT_EQ(app.currentScreen, gLodgeScreen);
     EXPECT_TRUE(ArrowShown());
     EXPECT_EQ(gPlayImage->picture, nullptr);
-    EXPECT_EQ(app.images.count, 29) << "the picture's record is gone with it; the lodge's ten pictures are there";
+    EXPECT_EQ(app.images.count, 30) << "the picture's record is gone with it; the lodge's ten pictures are there";
 }
 
 TEST_F(TransitionsTest, AMissingLogoIsOneWarningThenTheIntroPlaysToItsEndAndTheNextScreenFollows)

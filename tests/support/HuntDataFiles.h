@@ -41,7 +41,8 @@ inline int32_t TestItemPrice(int32_t id)
 }
 
 //! The species, gun and ammunition files, the item list (ids 0..76, "Item<id>" in folder
-//! "F<id>", category 0, price TestItemPrice) and the six fall sounds.
+//! "F<id>", category 0, price TestItemPrice), the six fall sounds and the hint file (records
+//! 0 to 22, record n spoken by the warden: "Hint n").
 inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
 {
     namespace fs = std::filesystem;
@@ -56,4 +57,8 @@ inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
     std::ofstream items("GameData/Items/iteminfo.txt");
     for (int32_t id = 0; id <= 76; ++id)
         items << "Item" << id << "," << TestItemPrice(id) << ",F" << id << ",0,An item\n";
+    fs::create_directories("GameData/People");
+    std::ofstream hints("GameData/People/helper.txt");
+    for (int32_t record = 0; record <= 22; ++record)
+        hints << "0\nTitle " << record << "\nHint " << record << "\n-\n";
 }

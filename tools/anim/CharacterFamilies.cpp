@@ -264,6 +264,13 @@ Character HandsWithGunCharacter()
     return c;
 }
 
+CharacterClip HandsClip(const std::string& name, float seconds)
+{
+    CharacterClip clip{name, {}};
+    clip.channels.push_back(Swing("Bip01 R Forearm", {1, 0, 0}, seconds, {0, -10, 0}));
+    return clip;
+}
+
 Character AnimationOnly(const Character& skeleton, const CharacterClip& clip)
 {
     Character c;
@@ -271,4 +278,48 @@ Character AnimationOnly(const Character& skeleton, const CharacterClip& clip)
     c.clips = {clip};
     c.meshes = false;
     return c;
+}
+
+Character HunterBodyCharacter(bool female)
+{
+    Character c = Person(female ? 0.92f : 1.0f, 0);
+    // The hunt draws the body at a tenth of its size, with the eyes 6.4 above the feet.
+    constexpr float kScale = 3.4f;
+    for (CharacterBone& bone : c.bones)
+    {
+        for (float& v : bone.offset)
+            v *= kScale;
+        for (float& v : bone.tip)
+            v *= kScale;
+        bone.thickness *= kScale;
+    }
+    // Every part wears the body picture; a bag on the back wears the bag picture. The
+    // outfit replaces the pictures by their names.
+    c.materials = {{"body", {0.55f, 0.5f, 0.4f}, "body", false, ""},
+                   {"gunbag", {0.35f, 0.25f, 0.15f}, "gunbag", false, ""}};
+    for (CharacterBone& bone : c.bones)
+        bone.material = 0;
+    CharacterBone bag = Bone("Gunbag", c.BoneIndex("Bip01 Spine2"), {0, 0.7f, -6.5f}, {0, 8.0f, 0}, 3.4f, false, 1);
+    c.bones.push_back(bag);
+    CharacterClip idle{"Idle", {}};
+    idle.channels.push_back(Swing("Bip01 Head", {0, 1, 0}, 2.0f, {0, 15, 0, -15, 0}));
+    c.clips.push_back(idle);
+    return c;
+}
+
+CharacterClip KneelClip(float seconds, bool down)
+{
+    CharacterClip kneel{down ? "Kneel" : "Stand", {}};
+    const float thigh = -80, calf = 95;
+    for (const char* side : {"L", "R"})
+    {
+        const std::string prefix = std::string("Bip01 ") + side + " ";
+        kneel.channels.push_back(
+            Swing(prefix + "Thigh", {1, 0, 0}, seconds,
+                  down ? std::initializer_list<float>{0, thigh} : std::initializer_list<float>{thigh, 0}));
+        kneel.channels.push_back(
+            Swing(prefix + "Calf", {1, 0, 0}, seconds,
+                  down ? std::initializer_list<float>{0, calf} : std::initializer_list<float>{calf, 0}));
+    }
+    return kneel;
 }

@@ -15,6 +15,15 @@ Character BipedCharacter();
 //! bind pose whose arms hang down. Its own clip is "Casual", 2 seconds.
 Character RivalCharacter();
 
+//! The hunter's body: a person 61 units tall whose parts wear the material "body" (picture
+//! "body") and a bag on its back the material "gunbag" (picture "gunbag"); a lady's legs are
+//! a little shorter. 26 bones. Its own clip is "Idle", 2 seconds: the head turns.
+Character HunterBodyCharacter(bool female);
+
+//! Kneeling down (or with down false, standing up) over the seconds: the thighs lift and
+//! the calves fold.
+CharacterClip KneelClip(float seconds, bool down);
+
 //! A four-legged body along +z: pelvis, spine, neck, head and tail; the hind legs are
 //! thighs, calves and feet, the front legs upper arms, forearms and hands. 22 bones. Its
 //! own clip is "Walk", 1.2 seconds.
@@ -24,6 +33,10 @@ Character FourLeggedCharacter();
 //! hands' material is "hand01" with a picture with alpha. 8 bones. Its own clip is "Idle",
 //! 2 seconds.
 Character HandsWithGunCharacter();
+
+//! A clip of the hands' skeleton named name that lasts seconds: the right forearm dips
+//! and comes back.
+CharacterClip HandsClip(const std::string& name, float seconds);
 
 //! The character with a small box bone under the root for each bone the creatures' hit
 //! zones are looked up by that it lacks, so that every name is found.

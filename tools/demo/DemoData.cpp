@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "DemoAmbient.h"
 #include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoArea2.h"
@@ -13,8 +14,10 @@
 #include "DemoModels.h"
 #include "DemoMissions.h"
 #include "DemoMovies.h"
+#include "DemoPeople.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
 #include "MenuPictures.h"
@@ -139,6 +142,7 @@ private:
             for (int tile = 0; tile < DemoTiles::kCount; ++tile)
                 Save(HuntTilePicture(land, static_cast<uint16_t>(tile)), tiles / (std::to_string(tile) + ".tga"),
                      false);
+            Text(tiles / "TInfo.txt", HuntTileProperties(land));
         }
     }
 
@@ -409,12 +413,20 @@ private:
         WriteFiles(DemoItemSounds());
         SavePictures(DemoHunterPictures());
         WriteFiles(DemoHunterSounds());
+        WriteFiles(DemoHunterBodyFiles());
+        SavePictures(DemoOutfitAndTargetPictures());
         SavePictures(DemoWeatherPictures());
         WriteFiles(DemoWeatherFiles());
+        SavePictures(DemoWeaponPictures());
+        WriteFiles(DemoWeaponFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
+        SavePictures(DemoPeoplePictures());
+        WriteFiles(DemoPeopleFiles());
         if (!WriteDemoWindFlag(root))
             throw WriteFailure("Can't write the wind flag in " + root.string());
+        if (!WriteDemoAmbientAnimals(root))
+            throw WriteFailure("Can't write the scenery animals in " + root.string());
         for (const DemoMovie& movie : DemoMovies())
         {
             const fs::path path = root / movie.path;

@@ -385,6 +385,36 @@ std::string HuntTileFolder(HuntLand land)
     }
 }
 
+std::string HuntTileProperties(HuntLand land)
+{
+    using namespace DemoTiles;
+    const auto line = [](const char* word, std::initializer_list<uint16_t> tiles)
+    {
+        std::string text = word;
+        for (uint16_t tile : tiles)
+            text += " " + std::to_string(tile);
+        return text + "\r\n";
+    };
+    std::string text = "// Tile properties: road, dusty and snow ground\r\n";
+    switch (land)
+    {
+    case HuntLand::Desert:
+        text += line("road", {kRock});
+        text += line("dusty", {kGrass, kGrassVariation, kSand, kSandVariation, kForestFloor, kMeadow, kRock});
+        break;
+    case HuntLand::North:
+        text += line("road", {kMud});
+        text += line("dusty", {kMud});
+        text += line("snow", {kGrass, kGrassVariation, kForestFloor, kMeadow});
+        break;
+    case HuntLand::Woods:
+        text += line("road", {kMud});
+        text += line("dusty", {kMud, kSand, kSandVariation});
+        break;
+    }
+    return text;
+}
+
 Picture HuntTilePicture(HuntLand land, uint16_t tile)
 {
     const bool ground = tile == DemoTiles::kGrass || tile == DemoTiles::kGrassVariation ||

@@ -61,6 +61,10 @@ std::string HuntAreaDefinition(const DemoHuntArea& plan);
 //! The tile folder of the land, relative to the maps folder, with its closing '/'.
 std::string HuntTileFolder(HuntLand land);
 
+//! The tile properties file ("TInfo.txt") of the land's tile folder: the road's tile, the
+//! dusty ground, and up north the snow-covered grounds.
+std::string HuntTileProperties(HuntLand land);
+
 //! The land's version of tile n: the demo's tiles, the base grounds recoloured for the
 //! desert's sand and the north's snow.
 Picture HuntTilePicture(HuntLand land, uint16_t tile);

@@ -2,6 +2,7 @@
 
 #include "DemoSounds.h"
 #include "TrueTypeFont.h"
+#include "tools/anim/HunterBodyFiles.h"
 #include "tools/morph/MorphShapes.h"
 
 #include <cmath>
@@ -166,4 +167,57 @@ bool WriteDemoWindFlag(const std::filesystem::path& root)
     flag.base.name = "Flag";
     return flag.Model().Save((folder / "flag.tesk").string()) &&
            flag.Script("objects/windflag/flag.tesk").Save((folder / "flag.mph").string());
+}
+
+std::vector<DemoAnimalFile> DemoHunterBodyFiles()
+{
+    std::vector<DemoAnimalFile> files;
+    for (HunterBodyFile& file : HunterBodyFiles())
+        files.push_back({file.path, std::move(file.bytes)});
+    const std::string speeds = "/ the hunter's animation speeds\nWalk1 1.0\nRun1 1.5\nCrawl1 0.8\nStartCrouch1 1.2\n"
+                               "EndCrouch1 1.2\n";
+    files.push_back({"Objects/player/Anims/Speeds.txt", std::vector<uint8_t>(speeds.begin(), speeds.end())});
+    return files;
+}
+
+std::vector<NamedPicture> DemoOutfitAndTargetPictures()
+{
+    std::vector<NamedPicture> pictures;
+    const struct
+    {
+        const char* name;
+        uint32_t cloth, pattern;
+    } outfits[] = {{"street", 0xFF3A4A78, 0xFF2A3458},
+                   {"winter", 0xFFE8E8F0, 0xFFB8BCC8},
+                   {"forest", 0xFF3E5A2A, 0xFF5C4426},
+                   {"desert", 0xFFC8A870, 0xFF9C7C4C}};
+    for (const auto& outfit : outfits)
+    {
+        // A mottled cloth, so the four outfits are told apart at a glance.
+        const auto cloth = [&](float u, float v)
+        { return (static_cast<int>(u * 8.0f) + static_cast<int>(v * 8.0f)) % 3 == 0 ? outfit.pattern : outfit.cloth; };
+        for (const char* body : {"malebody_", "fembody_"})
+        {
+            Picture picture(64, 64, outfit.cloth);
+            picture.Fill(cloth);
+            pictures.push_back({std::string("Objects/player/") + body + outfit.name + ".tga", false, picture});
+        }
+        Picture bag = Framed(32, 32, outfit.pattern, 0xFF201810);
+        pictures.push_back({std::string("Objects/player/gunbag_") + outfit.name + ".tga", false, bag});
+    }
+    // Target faces: rings, with one, two or three marks at the top so they are told apart.
+    for (int face = 1; face <= 3; ++face)
+    {
+        Picture target(64, 64, 0xFFF0F0E8);
+        target.Fill(
+            [face](float u, float v)
+            {
+                const float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+                if (v < 0.1f && std::fabs(u - 0.5f) < 0.05f * static_cast<float>(face))
+                    return 0xFFC02020u;
+                return static_cast<int>(r * 10.0f) % 2 == 0 ? 0xFF202020u : 0xFFF0F0E8u;
+            });
+        pictures.push_back({"Objects/Range1/targ" + std::to_string(face) + ".tga", false, target});
+    }
+    return pictures;
 }

@@ -71,6 +71,34 @@ public:
         Add(path, false, picture);
     }
 
+    //! The outfitter's backdrop for a screen size: the 640 by 480 layout centred, with the
+    //! frames of the four list rows, the twelve pack slots, the outfit and the two ammunition
+    //! slots where the screen draws them.
+    void ShopBackground(const std::string& path, int width, int height)
+    {
+        const Picture layout = Backdrop(0xFF5A4A2A, 0xFF1A140A, "Outfitter", title);
+        Picture picture(width, height, 0xFF1A140A);
+        const int x0 = (width - 640) / 2, y0 = (height - 480) / 2;
+        auto frame = [&](int left, int top, int w, int h)
+        {
+            for (int y = top; y < top + h; ++y)
+                for (int x = left; x < left + w; ++x)
+                    picture.Set(x, y,
+                                y - top < 2 || top + h - y <= 2 || x - left < 2 || left + w - x <= 2 ? 0xFFB09060
+                                                                                                     : 0xFF2A2214);
+        };
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                picture.Set(x0 + x, y0 + y, layout.Get(x, y));
+        for (int row = 0; row < 4; ++row)
+            frame(x0 + 27, y0 + 122 + 78 * row, 334, 68);
+        for (int slot = 0; slot < 12; ++slot)
+            frame(x0 + 409 + 73 * (slot % 3), y0 + 61 + 72 * (slot / 3), 68, 68);
+        for (int slot = 0; slot < 3; ++slot)
+            frame(x0 + 409 + 73 * slot, y0 + 359, 68, 68);
+        Add(path, false, std::move(picture));
+    }
+
     //! Stat value 0..3 as a bar of that many thirds filled.
     void StatBars(const std::string& folder)
     {
@@ -197,6 +225,51 @@ std::vector<NamedPicture> FrontMenuPictures()
                    {"ScrollUp", "^", 20, 20},
                    {"ScrollDown", "v", 20, 20}},
                   0xFF4A6A3A);
+    const std::string equip = "GameData/Menus/Equip/";
+    menus.ShopBackground(equip + "Equip.tga", 640, 480);
+    menus.ShopBackground(equip + "Equip800.tga", 800, 600);
+    menus.ShopBackground(equip + "Equip1024.tga", 1024, 768);
+    menus.Add(equip + "CashBar.tga", false, Panel(250, 20, 0xFF302810));
+    menus.Add(equip + "ScrollBar.tga", false, Panel(20, 200, 0xFF302810));
+    menus.Slider(equip + "slider.tga", 28, 12);
+    menus.Add(equip + "SelBox.tga", false, Panel(334, 64, 0xFF6A5A2A, 3));
+    menus.Buttons(equip,
+                  {{"Continue", "Continue", 90, 28},
+                   {"eq", "Equip", 60, 20},
+                   {"UpArrow", "^", 20, 20},
+                   {"DownArrow", "v", 20, 20},
+                   {"Camping", "Camping", 62, 24},
+                   {"Clothing", "Clothing", 62, 24},
+                   {"Optics", "Optics", 62, 24},
+                   {"Hunting", "Hunting", 62, 24},
+                   {"Weapons", "Weapons", 62, 24},
+                   {"Ammo", "Ammo", 62, 24}},
+                  0xFF6A5A2A);
+    const std::string loadGame = "GameData/Menus/LoadGame/";
+    menus.Background(loadGame + "LoadGameBG.tga", 0xFF3A4A5A, 0xFF10141A, "Load Game");
+    menus.Add(loadGame + "ScrollBG.tga", false, Panel(20, 140, 0xFF202830));
+    menus.Slider(loadGame + "ScrollSlider.tga", 26, 12);
+    menus.Buttons(loadGame,
+                  {{"Back", "Back", 80, 28},
+                   {"LoadGame", "Load Game", 120, 28},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20}},
+                  0xFF4A5A6A);
+    // The in-hunt panels: a name row, four list rows, the buttons below.
+    const std::string saveLoad = "GameData/Menus/SaveLoad/";
+    menus.Add(saveLoad + "LoadGameBG.tga", false, Panel(264, 200, 0xFF283848, 3));
+    menus.Add(saveLoad + "SaveGameBG.tga", false, Panel(264, 200, 0xFF284838, 3));
+    menus.Add(saveLoad + "ScrollBG.tga", false, Panel(20, 110, 0xFF202830));
+    menus.Slider(saveLoad + "ScrollSlider.tga", 26, 12);
+    menus.Buttons(saveLoad,
+                  {{"LoadGame", "Load", 60, 24},
+                   {"SaveGame", "Save", 60, 24},
+                   {"CancelLoad", "Cancel", 60, 24},
+                   {"CancelSave", "Cancel", 60, 24},
+                   {"ScrollUp", "^", 20, 20},
+                   {"ScrollDown", "v", 20, 20}},
+                  0xFF4A5A6A);
+
     const std::string loadX = "GameData/Menus/LoadX/";
     menus.Background(loadX + "LoadMap.tga", 0xFF2A3A5A, 0xFF0A1018, "Custom Maps");
     menus.Slider(loadX + "slider.tga", 16, 20);

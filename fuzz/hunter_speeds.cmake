@@ -1,0 +1,1 @@
+tesk_fuzz(NAME hunter_speeds VARIANT game LIBS huntplay_hunt tesk_testsupport_game)

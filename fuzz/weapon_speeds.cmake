@@ -1,0 +1,1 @@
+tesk_fuzz(NAME weapon_speeds VARIANT game LIBS huntplay_equipment tesk_testsupport_game)

@@ -1,0 +1,303 @@
+// A long run of every hunting area on the recording device: each as a new hunt through two
+// game days at a fixed frame time in fast time, with a rain or snow spell each day and the
+// hunter moved across the map now and then. Nothing crashes or leaks, every creature stays on
+// the map, scenery animals come and go, and the counts change only for their causes.
+//
+// The frame checks are a table of hooks: a later behaviour adds its own hook and its checks.
+#include "../game_shell/TestHost.h"
+#include "DemoDataFixture.h"
+#include "GameDemoArea.h"
+#include "core/Random.h"
+#include "core/TeskError.h"
+#include "game/hunt/AmbientAnimal.h"
+#include "game/hunt/Creature.h"
+#include "game/hunt/CreatureWorld.h"
+#include "game/hunt/HuntSession.h"
+#include "game/hunt/Hunter.h"
+#include "game/hunt/PrecipitationEffect.h"
+#include "game/hunt/SpeciesInfo.h"
+#include "game/shell/GameApp.h"
+#include "pack/PackFile.h"
+#include "platform/input/TestDevices.h"
+#include "model/TeskFile.h"
+#include "props/qTerrainObject.h"
+#include "terrain/qTerrain.h"
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace
+{
+struct SoakArea
+{
+    const char* map;
+    int32_t area;
+};
+
+const SoakArea kAreas[] = {{"Maps/area1-app.mpb", 0}, {"Maps/area2-dsw.mpb", 1}, {"Maps/area3-gt.mpb", 2},
+                           {"Maps/area4-bc.mpb", 3},  {"Maps/area5-pnw.mpb", 4}, {"Maps/area6-co.mpb", 5},
+                           {"Maps/area7-ak.mpb", 6},  {"Maps/area8-nwt.mpb", 7}};
+
+//! Real milliseconds a frame; at fast time a frame is 24 x 4 x this many game milliseconds.
+constexpr int32_t kFrameMs = 1500;
+constexpr uint32_t kTwoDays = 2u * 24u * HuntSession::kHourMs;
+//! Frames between the hunter's moves.
+constexpr int kMoveEvery = 150;
+
+//! What the run has seen of one area.
+struct SoakTally
+{
+    int frames = 0;
+    int ambientSpawned = 0;
+    int ambientRemoved = 0;
+    int spells = 0;
+    int creaturesAtStart = 0;
+    int snowFrames = 0;
+    int rainFrames = 0;
+};
+
+class HuntSoakTest : public DemoDataTest
+{
+protected:
+    //! Called around each frame: before (with the frame about to run) and after it.
+    struct FrameHook
+    {
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        std::filesystem::current_path(Root());
+        input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
+        input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
+        input::UseTestInput(&input);
+        AddGamePictures(host.device);
+        host.device.findPicture = &DemoPictureOnDisk;
+        PackSetExtension(".za");
+        SharedTextureDir = "../SharedTex/";
+        qTerrainObject::InstallTerrainHooks();
+        qTerrain::EditorMode = 0;
+        gGameApp = &app;
+        try
+        {
+            app.Init(true, true);
+        }
+        catch (const TeskError& error)
+        {
+            FAIL() << error.what();
+        }
+        hunt = gHuntSession;
+        app.settings.screenWidth = 640;
+        app.settings.screenHeight = 480;
+        app.settings.colorDepth = 16;
+        app.settings.trophyAutoClaim = 1;
+    }
+    void TearDown() override
+    {
+        app.Shutdown();
+        gGameApp = nullptr;
+        input::UseTestInput(nullptr);
+        SharedTextureDir.clear();
+    }
+
+    //! The hunter to a random dry place of the map, standing on the ground.
+    void MoveHunter()
+    {
+        const Vector3 half = AreaHalfExtent(hunt->terrain);
+        Hunter* hunter = hunt->hunter;
+        for (int tries = 0; tries < 20; ++tries)
+        {
+            const Vector3 at{(static_cast<float>(Rand() % 1000) / 1000.0f - 0.5f) * half.x,
+                             0.0f,
+                             (static_cast<float>(Rand() % 1000) / 1000.0f - 0.5f) * half.z};
+            if (hunt->terrain->GetHeightAt(at) > hunt->terrain->GetWaterHeight(at))
+            {
+                hunter->position = Vector3{at.x, hunt->terrain->GetHeightAt(at) + 5.0f, at.z};
+                return;
+            }
+        }
+    }
+
+    //! One frame of the hunt, drawn now and then.
+    void Frame(int index)
+    {
+        host.device.frameTime = kFrameMs;
+        host.device.time += kFrameMs;
+        ++host.device.frameCount;
+        app.frameSeconds = static_cast<float>(kFrameMs) / 1000.0f;
+        for (FrameHook& hook : hooks)
+            if (hook.before)
+                hook.before();
+        hunt->Update();
+        if (index % 50 == 0)
+            hunt->Draw();
+        for (FrameHook& hook : hooks)
+            if (hook.after)
+                hook.after();
+    }
+
+    //! The checks every area runs each frame.
+    void AddStandardHooks(SoakTally& tally)
+    {
+        // The population: only sunk varmints leave it while nobody shoots.
+        auto sunk = std::make_shared<int>(0);
+        auto creatures = std::make_shared<int>(0);
+        hooks.push_back({[this, sunk, creatures]
+                         {
+                             *creatures = hunt->creatures.count;
+                             *sunk = 0;
+                             for (auto* node = hunt->creatures.head; node; node = node->next)
+                                 if (node->item->species && node->item->species->status == kSpeciesVarmint &&
+                                     node->item->IsRemoved())
+                                     ++*sunk;
+                         },
+                         [this, sunk, creatures]
+                         {
+                             EXPECT_EQ(hunt->creatures.count, *creatures - *sunk);
+                             const Vector3 half = AreaHalfExtent(hunt->terrain);
+                             for (auto* node = hunt->creatures.head; node; node = node->next)
+                             {
+                                 const Vector3& at = node->item->position;
+                                 ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+                                 EXPECT_LE(std::fabs(at.x), half.x);
+                                 EXPECT_LE(std::fabs(at.z), half.z);
+                             }
+                         }});
+
+        // The scenery: a new animal only when the spawn timer ran out, one at most; an animal
+        // leaves only when removable and beyond 1,500 units of the hunter.
+        auto before = std::make_shared<std::set<AmbientAnimal*>>();
+        auto far = std::make_shared<std::set<AmbientAnimal*>>();
+        auto timerRunsOut = std::make_shared<bool>(false);
+        hooks.push_back({[this, before, far, timerRunsOut]
+                         {
+                             before->clear();
+                             far->clear();
+                             const Vector3 hunter{hunt->hunter->world[12], hunt->hunter->world[13],
+                                                  hunt->hunter->world[14]};
+                             for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
+                             {
+                                 before->insert(node->item);
+                                 const Vector3 offset = node->item->position - hunter;
+                                 if (node->item->removable && Dot(offset, offset) > 2250000.0f)
+                                     far->insert(node->item);
+                             }
+                             *timerRunsOut = hunt->ambientSpawnTimer - kFrameMs < 0;
+                         },
+                         [this, before, far, timerRunsOut, &tally]
+                         {
+                             int added = 0;
+                             std::set<AmbientAnimal*> now;
+                             for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
+                             {
+                                 now.insert(node->item);
+                                 if (!before->count(node->item))
+                                     ++added;
+                             }
+                             EXPECT_LE(added, *timerRunsOut ? 1 : 0);
+                             for (AmbientAnimal* animal : *before)
+                                 EXPECT_EQ(now.count(animal) == 0, far->count(animal) == 1);
+                             tally.ambientSpawned += added;
+                             tally.ambientRemoved += static_cast<int>(far->size());
+                         }});
+
+        // A spell each day at ten; the area's rain or snow falls through it.
+        auto lastSpellDay = std::make_shared<int32_t>(-1);
+        hooks.push_back({[this, &tally, lastSpellDay]
+                         {
+                             const int32_t day = hunt->hour / 24;
+                             if (hunt->hour % 24 == 10 && day != *lastSpellDay && hunt->precipitation)
+                             {
+                                 hunt->forcedStorm = 1;
+                                 hunt->targetSkyType = hunt->StartPrecipitation(4);
+                                 *lastSpellDay = day;
+                                 ++tally.spells;
+                             }
+                         },
+                         [this, &tally]
+                         {
+                             if (hunt->GetPrecipitation() <= 0.0f)
+                                 return;
+                             if (hunt->areaFile.weather[0] == 2)
+                                 ++tally.snowFrames;
+                             else
+                                 ++tally.rainFrames;
+                         }});
+    }
+
+    //! The area as a new hunt through two game days; false when it did not load.
+    bool Soak(const SoakArea& area, SoakTally& tally)
+    {
+        hunt->career.area = area.area;
+        hunt->career.mode = 0;
+        hunt->career.season = 1;
+        hunt->career.difficulty = 2;
+        hunt->career.missionResult = -1;
+        hunt->wardenOff = 1;
+        try
+        {
+            if (!hunt->LoadArea(area.map, true))
+                return false;
+        }
+        catch (const TeskError& error)
+        {
+            ADD_FAILURE() << error.what();
+            return false;
+        }
+        app.SetScreen(hunt);
+        hunt->timeScale = 4;
+        tally.creaturesAtStart = hunt->creatures.count;
+        hooks.clear();
+        AddStandardHooks(tally);
+        const uint32_t start = static_cast<uint32_t>(hunt->career.clock);
+        for (int frame = 0; static_cast<uint32_t>(hunt->career.clock) - start < kTwoDays; ++frame)
+        {
+            if (frame % kMoveEvery == kMoveEvery - 1)
+                MoveHunter();
+            Frame(frame);
+            ++tally.frames;
+            if (HasFatalFailure() || !hunt->areaLoaded || hunt->stopRequested)
+                break;
+        }
+        hooks.clear();
+        app.SetScreen(nullptr);
+        hunt->UnloadArea(false);
+        return true;
+    }
+
+    input::TestInput input;
+    TestHost host;
+    GameApp app{host};
+    HuntSession* hunt = nullptr;
+    std::vector<FrameHook> hooks;
+};
+
+TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
+{
+    SeedRand(2024);
+    int rain = 0, snow = 0;
+    for (const SoakArea& area : kAreas)
+    {
+        SCOPED_TRACE(area.map);
+        SoakTally tally;
+        ASSERT_TRUE(Soak(area, tally));
+        if (HasFatalFailure())
+            return;
+        // Two days at fast time, the hunt never stopped.
+        EXPECT_GE(tally.frames, static_cast<int>(kTwoDays / (kFrameMs * HuntSession::kClockRate * 4)));
+        EXPECT_EQ(tally.spells, 2);
+        EXPECT_GT(tally.creaturesAtStart, 0);
+        EXPECT_GT(tally.ambientSpawned, 0);
+        EXPECT_GT(tally.ambientRemoved, 0);
+        EXPECT_GT(tally.rainFrames + tally.snowFrames, 0);
+        rain += tally.rainFrames;
+        snow += tally.snowFrames;
+    }
+    // The woods' and the desert's rain, the north's snow.
+    EXPECT_GT(rain, 0);
+    EXPECT_GT(snow, 0);
+}
+} // namespace
