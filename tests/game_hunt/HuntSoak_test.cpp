@@ -21,9 +21,9 @@
 #include "game/hunt/PrecipitationEffect.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/GameApp.h"
-#include "model/TeskFile.h"
 #include "pack/PackFile.h"
 #include "platform/input/TestDevices.h"
+#include "model/TeskFile.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "terrain/qTerrain.h"
@@ -130,7 +130,8 @@ protected:
         Hunter* hunter = hunt->hunter;
         for (int tries = 0; tries < 20; ++tries)
         {
-            const Vector3 at{(static_cast<float>(Rand() % 1000) / 1000.0f - 0.5f) * half.x, 0.0f,
+            const Vector3 at{(static_cast<float>(Rand() % 1000) / 1000.0f - 0.5f) * half.x,
+                             0.0f,
                              (static_cast<float>(Rand() % 1000) / 1000.0f - 0.5f) * half.z};
             if (hunt->terrain->GetHeightAt(at) > hunt->terrain->GetWaterHeight(at))
             {
@@ -191,37 +192,37 @@ protected:
         auto before = std::make_shared<std::set<AmbientAnimal*>>();
         auto far = std::make_shared<std::set<AmbientAnimal*>>();
         auto timerRunsOut = std::make_shared<bool>(false);
-        hooks.push_back(
-            {[this, before, far, timerRunsOut]
-             {
-                 before->clear();
-                 far->clear();
-                 const Vector3 hunter{hunt->hunter->world[12], hunt->hunter->world[13], hunt->hunter->world[14]};
-                 for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
-                 {
-                     before->insert(node->item);
-                     const Vector3 offset = node->item->position - hunter;
-                     if (node->item->removable && Dot(offset, offset) > 2250000.0f)
-                         far->insert(node->item);
-                 }
-                 *timerRunsOut = hunt->ambientSpawnTimer - kFrameMs < 0;
-             },
-             [this, before, far, timerRunsOut, &tally]
-             {
-                 int added = 0;
-                 std::set<AmbientAnimal*> now;
-                 for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
-                 {
-                     now.insert(node->item);
-                     if (!before->count(node->item))
-                         ++added;
-                 }
-                 EXPECT_LE(added, *timerRunsOut ? 1 : 0);
-                 for (AmbientAnimal* animal : *before)
-                     EXPECT_EQ(now.count(animal) == 0, far->count(animal) == 1);
-                 tally.ambientSpawned += added;
-                 tally.ambientRemoved += static_cast<int>(far->size());
-             }});
+        hooks.push_back({[this, before, far, timerRunsOut]
+                         {
+                             before->clear();
+                             far->clear();
+                             const Vector3 hunter{hunt->hunter->world[12], hunt->hunter->world[13],
+                                                  hunt->hunter->world[14]};
+                             for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
+                             {
+                                 before->insert(node->item);
+                                 const Vector3 offset = node->item->position - hunter;
+                                 if (node->item->removable && Dot(offset, offset) > 2250000.0f)
+                                     far->insert(node->item);
+                             }
+                             *timerRunsOut = hunt->ambientSpawnTimer - kFrameMs < 0;
+                         },
+                         [this, before, far, timerRunsOut, &tally]
+                         {
+                             int added = 0;
+                             std::set<AmbientAnimal*> now;
+                             for (auto* node = hunt->ambientAnimals.head; node; node = node->next)
+                             {
+                                 now.insert(node->item);
+                                 if (!before->count(node->item))
+                                     ++added;
+                             }
+                             EXPECT_LE(added, *timerRunsOut ? 1 : 0);
+                             for (AmbientAnimal* animal : *before)
+                                 EXPECT_EQ(now.count(animal) == 0, far->count(animal) == 1);
+                             tally.ambientSpawned += added;
+                             tally.ambientRemoved += static_cast<int>(far->size());
+                         }});
 
         // A spell each day at ten; the area's rain or snow falls through it.
         auto lastSpellDay = std::make_shared<int32_t>(-1);
