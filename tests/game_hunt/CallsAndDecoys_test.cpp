@@ -19,6 +19,16 @@
 
 namespace
 {
+//! A creature of the species at the offset from the source of a pull, in the state, and
+//! whether the pull reaches it.
+struct PullCase
+{
+    SpeciesInfo* species;
+    Vector3 offset;
+    int32_t state;
+    bool pulled;
+};
+
 class CallsAndDecoysTest : public FieldItemsTest
 {
 protected:
@@ -164,13 +174,7 @@ TEST_F(CallsAndDecoysTest, ACallPullsOnlyCalmCreaturesOfItsSetWithinReach)
 {
     SpeciesInfo* deer = Species(60);
     const float justInside = std::nextafter(1000.0f, 0.0f);
-    const struct
-    {
-        SpeciesInfo* species;
-        Vector3 offset;
-        int32_t state;
-        bool pulled;
-    } cases[] = {
+    const PullCase cases[] = {
         {deer, {0, 0, 100}, Creature::kDead, true},       {deer, {0, 0, 100}, Creature::kFeeding, true},
         {deer, {0, 0, 100}, Creature::kBedded, true},     {deer, {0, 0, 100}, Creature::kRising, true},
         {deer, {0, 0, 100}, Creature::kTravelling, true}, {deer, {0, 0, 100}, Creature::kAlert, false},
@@ -395,18 +399,12 @@ TEST_F(CallsAndDecoysTest, AStandingDecoyPullsEveryTwoSecondsTowardItself)
     const Vector3 q = PositionOf(decoy->placed);
     SpeciesInfo* whitetail = Species(60);
     const float justInside = std::nextafter(750.0f, 0.0f);
-    const struct
-    {
-        SpeciesInfo* species;
-        Vector3 offset;
-        int32_t state;
-        bool pulled;
-    } cases[] = {{whitetail, {0, 0, 300}, Creature::kTravelling, true},
-                 {whitetail, {0, 0, -300}, Creature::kDead, true},
-                 {whitetail, {750, 0, 0}, Creature::kFeeding, false},
-                 {whitetail, {justInside, 0, 0}, Creature::kFeeding, true},
-                 {whitetail, {0, 0, 10}, Creature::kAlert, false},
-                 {Species(15), {0, 0, 10}, Creature::kFeeding, false}};
+    const PullCase cases[] = {{whitetail, {0, 0, 300}, Creature::kTravelling, true},
+                              {whitetail, {0, 0, -300}, Creature::kDead, true},
+                              {whitetail, {750, 0, 0}, Creature::kFeeding, false},
+                              {whitetail, {justInside, 0, 0}, Creature::kFeeding, true},
+                              {whitetail, {0, 0, 10}, Creature::kAlert, false},
+                              {Species(15), {0, 0, 10}, Creature::kFeeding, false}};
     std::vector<Creature*> creatures;
     for (const auto& c : cases)
         creatures.push_back(Bare(c.species, q + c.offset, c.state));
