@@ -50,8 +50,9 @@ TEST_F(ItemFactoryTest, NegativeAndClasslessIdsChangeNothing)
         EXPECT_EQ(hunter->pack[3], &held) << id;
         EXPECT_EQ(held.itemId, 21) << id;
     }
+    // Only the radio, which the hunter's setup makes for every hunt, exists.
     for (int32_t id = 0; id < kItemIdCount; ++id)
-        EXPECT_EQ(GetItemInstance(id), nullptr) << id;
+        EXPECT_EQ(GetItemInstance(id) != nullptr, id == kRadioItem) << id;
     hunter->pack[3] = nullptr;
 }
 
@@ -199,6 +200,8 @@ TEST_F(ItemFactoryTest, SetupFillsThePackAndTheRifleRangesTargetSlots)
         //! The ranges and the lodge carry neither the GPS nor the canteen.
         bool carried;
     };
+    // The quick-slot fill would move the GPS out of the pack; its own tests cover it.
+    app.settings.autoFillQuickSlots = 0;
     for (const Case c : {Case{0, false, true}, Case{-1, false, true}, Case{-2, true, false}, Case{-3, false, false},
                          Case{-4, false, false}})
     {
