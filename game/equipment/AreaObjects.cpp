@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <strings.h>
 
+qTerrain* AreaTerrain()
+{
+    return qTerrainPatch::terrain;
+}
+
 qTerrainObject* FindAreaObject(const char* key)
 {
-    // The terrain that holds the loaded area, as the hunter walks on it.
-    const qTerrain* terrain = qTerrainPatch::terrain;
+    const qTerrain* terrain = AreaTerrain();
     if (!terrain)
         return nullptr;
     for (qTerrainObject* object = terrain->objects; object; object = object->next)

@@ -1,6 +1,10 @@
 #pragma once
 
+class qTerrain;
 class qTerrainObject;
+
+//! The terrain that holds the loaded area, as the hunter walks on it; null without an area.
+qTerrain* AreaTerrain();
 
 //! The first of the loaded area's placed objects, from the head of the terrain's list, that
 //! has a property line whose first word is key; null without one or without an area.

@@ -1,7 +1,9 @@
 #include "game/equipment/ItemTable.h"
 
 #include "game/equipment/Atv.h"
+#include "game/equipment/CallsAndLures.h"
 #include "game/equipment/Canteen.h"
+#include "game/equipment/DecoysAndFeeders.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/HuntingBlind.h"
 #include "game/equipment/PhotoCamera.h"
@@ -9,6 +11,7 @@
 #include "game/equipment/RangeTargets.h"
 #include "game/equipment/Scope4X.h"
 #include "game/equipment/Snowmobile.h"
+#include "game/equipment/TrackFinder.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/equipment/SleepPanel.h"
 #include "game/equipment/Tent.h"
@@ -54,6 +57,23 @@ std::array<ItemClass, kItemIdCount> BuildItemClasses()
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
     classes[47] = {&Make<HuntingBlind>, false};
+    classes[21] = {&Make<CoverScent>, false};
+    classes[22] = {&Make<DeerCall>, false};
+    classes[23] = {&Make<RattlingBag>, false};
+    classes[24] = {&Make<WhitetailLure>, false};
+    classes[25] = {&Make<MuleDeerLure>, false};
+    classes[70] = {&Make<ElkLure>, false};
+    classes[71] = {&Make<BearLure>, false};
+    classes[72] = {&Make<PronghornCall>, false};
+    classes[73] = {&Make<MooseCall>, false};
+    classes[74] = {&Make<ElkCall>, false};
+    classes[75] = {&Make<PredatorCall>, false};
+    classes[76] = {&Make<TurkeyCall>, false};
+    classes[43] = {&Make<DeerDecoy>, false};
+    classes[45] = {&Make<TurkeyDecoy>, false};
+    classes[68] = {&Make<PronghornDecoy>, false};
+    classes[44] = {&Make<Feeder>, false};
+    classes[69] = {&Make<AllSpeciesFeeder>, false};
     return classes;
 }
 
@@ -69,6 +89,7 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
     makers[static_cast<size_t>(SetupTool::Atv)] = &Make<Atv>;
     makers[static_cast<size_t>(SetupTool::Snowmobile)] = &Make<Snowmobile>;
+    makers[static_cast<size_t>(SetupTool::TrackFinder)] = &Make<TrackFinder>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;

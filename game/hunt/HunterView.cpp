@@ -1,5 +1,6 @@
 // The hunter's views: the four view modes with their sub-views, where the camera goes in
 // each, and the developer camera adjustment that edits those places while the game runs.
+#include "game/equipment/ItemTable.h"
 #include "game/hunt/Hunter.h"
 
 #include "game/hunt/HuntSession.h"
@@ -94,6 +95,9 @@ void Hunter::NextView()
 
 void Hunter::PlaceCamera(float seconds)
 {
+    // The tracking tool's flight owns the camera while it runs.
+    if (gHuntSession && gHuntSession->activeTool && gHuntSession->activeTool == GetSetupTool(SetupTool::TrackFinder))
+        return;
     if (thirdPersonWanted && viewMode == 0)
         SetViewMode(1, false);
     else if (!thirdPersonWanted && viewMode != 0)

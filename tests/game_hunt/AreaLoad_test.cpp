@@ -9,6 +9,7 @@
 #include "game/equipment/Atv.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
+#include "game/equipment/TrackFinder.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
@@ -40,6 +41,7 @@
 #include "render/qMesh.h"
 #include "sound/Sound3D.h"
 #include "terrain/FixedText.h"
+#include "terrain/TerrainRayHit.h"
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainDB.h"
 
@@ -992,3 +994,59 @@ TEST_F(MissionHuntTest, AStoredChallengeCareerStartsTheFirstMissionInHeavyRainAn
     app.SetScreen(nullptr);
 }
 } // namespace
+TEST_F(AreaLoadTest, ADecoyStandsAndTheTrackingToolFindsSpoorInALoadedArea)
+{
+    LoadDemoArea(true);
+    Hunter* hunter = hunt->hunter;
+    ASSERT_NE(hunter, nullptr);
+    // The decoy's kind is the area's "Decoy" entry; it stands ten ahead on the ground where
+    // the ground is flat enough, and the refusal names the decoy elsewhere.
+    Tool* decoy = ProvideItemInstance(app.device, 43);
+    ASSERT_NE(decoy, nullptr);
+    const Vector3 start = hunter->position;
+    qTerrainObject* placed = nullptr;
+    for (int turn = 0; turn < 16 && !placed; ++turn)
+    {
+        hunter->SetAngles(0.0f, turn * 0.3926991f, 0.0f);
+        // Only the matrices: the hunter's own step is not the test's.
+        hunter->lastFrameNumber = host.device.frameCount;
+        hunter->UpdateTree(0.0f);
+        hunt->SetActiveTool(decoy);
+        placed = FindObject("Decoy");
+        if (!placed)
+            EXPECT_STREQ(hunt->hudMessage, "This is not a valid place to put the decoy");
+    }
+    ASSERT_NE(placed, nullptr);
+    EXPECT_STREQ(hunt->hudMessage, "Decoy placed, use the item again to pick it up");
+    const Vector3 ahead(hunter->orientation.at(2, 0), hunter->orientation.at(2, 1), hunter->orientation.at(2, 2));
+    const Vector3 spot = start + ahead * 10.0f;
+    EXPECT_NEAR(placed->instance->x, spot.x, 1e-3f);
+    EXPECT_NEAR(placed->instance->z, spot.z, 1e-3f);
+    TerrainRayHit ground;
+    EXPECT_EQ(placed->instance->y, hunt->terrain->TraceGround(spot, &ground, nullptr));
+    EXPECT_EQ(hunt->placedAttractors[0], decoy);
+    hunt->SetActiveTool(decoy);
+    EXPECT_STREQ(hunt->hudMessage, "Decoy picked up");
+    EXPECT_EQ(FindObject("Decoy"), nullptr);
+    EXPECT_EQ(hunt->placedAttractorCount, 0);
+
+    // Tracks dropped 20 units away are what the tracking tool flies to.
+    Tool* finder = GetSetupTool(SetupTool::TrackFinder);
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(hunter->quickSlots[7], finder);
+    Vector3 point = start + Vector3(20.0f, 0.0f, 0.0f);
+    point.y = hunt->terrain->GetHeightAt(point);
+    qTerrainObject* tracks = hunt->DropSpoor(2, 1, 1.0f, point, 1.0f);
+    ASSERT_NE(tracks, nullptr);
+    hunt->SetActiveTool(finder);
+    ASSERT_EQ(hunt->activeTool, finder);
+    EXPECT_EQ(static_cast<TrackFinder*>(finder)->spoorObject, tracks);
+    app.frameSeconds = 0.5f;
+    for (int frame = 0; frame < 4; ++frame)
+        EXPECT_TRUE(finder->Render(app.device));
+    EXPECT_NEAR(hunter->camera->position.y, tracks->instance->y + 4.0f, 1e-3f);
+    EXPECT_FALSE(finder->KeyDown('W'));
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(hunter->camera->parent, hunter->viewFrame);
+    hunt->UnloadArea(false);
+}

@@ -111,6 +111,9 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
         paths.push_back(std::string("GameData/Items/") + folder + "/icon.tga");
     for (const char* button : {"placeb", "placed", "locatemb", "locatemd", "locatetb", "locatetd", "closeb", "closed"})
         paths.push_back(std::string("GameData/Items/GPS/") + button + ".tga");
+    for (const char* sound : {"CScent", "DeerCall", "RattBag", "WTLure", "MDLure", "ElkLure", "BearLure",
+                              "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"})
+        paths.push_back(std::string("Sound/") + sound + ".wav");
     for (const std::string& path : paths)
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 

@@ -6,11 +6,15 @@
 // sunk varmint, or a rival's kill taken away once his shot is over.
 //
 // The frame checks are a table of hooks: a later behaviour adds its own hook and its checks.
+// The field items take their turns between the hunter's moves: the calls and lures, a decoy or
+// feeder set down and picked up again, and the tracking tool.
 #include "../game_shell/TestHost.h"
 #include "DemoDataFixture.h"
 #include "GameDemoArea.h"
 #include "core/Random.h"
 #include "core/TeskError.h"
+#include "game/equipment/DecoysAndFeeders.h"
+#include "game/equipment/ItemTable.h"
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/CreatureWorld.h"
@@ -25,12 +29,16 @@
 #include "platform/input/TestDevices.h"
 #include "model/TeskFile.h"
 #include "props/qTerrainObject.h"
+#include "qFrame/qCamera.h"
 #include "terrain/qTerrain.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -68,7 +76,19 @@ struct SoakTally
     //! The rival's kills by the career record, and those that have left the area.
     int rivalKills = 0;
     int killsTakenAway = 0;
+    // The field items: calls and lures used, decoys and feeders placed and picked up, tracking
+    // tool uses, and how the animals a standing one pulled moved in the frames after.
+    int callsUsed = 0;
+    int placed = 0;
+    int pickedUp = 0;
+    int trackerUses = 0;
+    int approached = 0;
+    int receded = 0;
 };
+
+//! The calls, lures, cover scent and rattling bag; the decoys and feeders.
+constexpr int32_t kCallIds[] = {21, 22, 23, 24, 25, 70, 71, 72, 73, 74, 75, 76};
+constexpr int32_t kAttractorIds[] = {43, 45, 68, 44, 69};
 
 class HuntSoakTest : public DemoDataTest
 {
@@ -261,6 +281,91 @@ protected:
                          }});
     }
 
+    //! Every 150 frames (between the hunter's moves): all calls and lures used twice an area;
+    //! a decoy or feeder placed, then picked up 30 frames later; the animals each pulls watched
+    //! for six frames;
+    //! the tracking tool used and ended by a key.
+    void AddFieldItemHooks(SoakTally& tally)
+    {
+        auto frame = std::make_shared<int>(-1);
+        auto attractor = std::make_shared<PlacedAttractor*>(nullptr);
+        auto watched = std::make_shared<std::vector<std::pair<Creature*, float>>>();
+        hooks.push_back({[this, frame, attractor, watched, &tally]
+                         {
+                             const int phase = ++*frame % kMoveEvery;
+                             const int cycle = *frame / kMoveEvery;
+                             qDevice* device = app.device;
+                             if (phase == 5 && cycle % 4 == 0)
+                                 for (int32_t id : kCallIds)
+                                 {
+                                     hunt->SetActiveTool(ProvideItemInstance(device, id));
+                                     EXPECT_EQ(hunt->activeTool, nullptr) << id;
+                                     ++tally.callsUsed;
+                                 }
+                             if (phase == 10)
+                             {
+                                 auto* tool = static_cast<PlacedAttractor*>(
+                                     ProvideItemInstance(device, kAttractorIds[cycle % std::size(kAttractorIds)]));
+                                 hunt->SetActiveTool(tool);
+                                 *attractor = tool->placed ? tool : nullptr;
+                                 tally.placed += tool->placed != nullptr;
+                                 EXPECT_EQ(hunt->placedAttractorCount, tool->placed != nullptr ? 1 : 0);
+                             }
+                             if (phase == 40 && *attractor)
+                             {
+                                 hunt->SetActiveTool(*attractor);
+                                 EXPECT_EQ((*attractor)->placed, nullptr);
+                                 EXPECT_EQ(hunt->placedAttractorCount, 0);
+                                 tally.pickedUp += (*attractor)->placed == nullptr;
+                                 *attractor = nullptr;
+                             }
+                             if (phase == 60)
+                             {
+                                 hunt->SetActiveTool(GetSetupTool(SetupTool::TrackFinder));
+                                 ++tally.trackerUses;
+                             }
+                             if (phase == 63 && hunt->activeTool == GetSetupTool(SetupTool::TrackFinder))
+                             {
+                                 hunt->activeTool->KeyDown('W');
+                                 EXPECT_EQ(hunt->activeTool, nullptr);
+                                 EXPECT_EQ(hunt->hunter->camera->parent, hunt->hunter->viewFrame);
+                             }
+                         },
+                         [this, frame, attractor, watched, &tally]
+                         {
+                             // Animals pulled toward the hunter by the calls, then toward a standing decoy or
+                             // feeder: where each is six frames later, while the pull and its walk go on.
+                             const int phase = *frame % kMoveEvery;
+                             Vector3 point;
+                             if (phase == 6 || phase == 12)
+                                 point = Vector3{};
+                             else if ((phase == 13 || phase == 19) && *attractor && (*attractor)->placed)
+                                 point = Vector3((*attractor)->placed->instance->x, (*attractor)->placed->instance->y,
+                                                 (*attractor)->placed->instance->z);
+                             else
+                                 return;
+                             const Vector3 goal = point == Vector3{} ? hunt->hunter->position : point;
+                             auto pulled = [&point](const Creature& c) {
+                                 return c.approachFactor > 0.0f && c.attractPoint == point &&
+                                        c.GetState() == Creature::kTravelling;
+                             };
+                             auto distance = [&goal](const Creature& c)
+                             { return std::hypot(c.position.x - goal.x, c.position.z - goal.z); };
+                             if (phase == 6 || phase == 13)
+                             {
+                                 watched->clear();
+                                 for (auto* node = hunt->creatures.head; node; node = node->next)
+                                     if (pulled(*node->item))
+                                         watched->emplace_back(node->item, distance(*node->item));
+                                 return;
+                             }
+                             for (const auto& [creature, then] : *watched)
+                                 if (hunt->creatures.Find(creature) && pulled(*creature))
+                                     ++(distance(*creature) < then ? tally.approached : tally.receded);
+                             watched->clear();
+                         }});
+    }
+
     //! The rival the load placed beside the hunter, with the level's range and the shared
     //! sounds, and the area's people idle at their markers; the rival, or null.
     RivalHunter* CheckCharactersPlaced(int32_t level)
@@ -324,6 +429,7 @@ protected:
         RivalHunter* rival = CheckCharactersPlaced(rivalLevel);
         hooks.clear();
         AddStandardHooks(tally);
+        AddFieldItemHooks(tally);
         const uint32_t start = static_cast<uint32_t>(hunt->career.clock);
         for (int frame = 0; static_cast<uint32_t>(hunt->career.clock) - start < kTwoDays; ++frame)
         {
@@ -361,6 +467,7 @@ TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
     SeedRand(2024);
     int rain = 0, snow = 0, rivalKills = 0, killsTakenAway = 0;
     std::set<int32_t> rivalLevels;
+    SoakTally items;
     for (const SoakArea& area : kAreas)
     {
         // Levels 1 to 7 over the areas, the last area at level 1 again.
@@ -384,10 +491,21 @@ TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
         rivalKills += tally.rivalKills;
         killsTakenAway += tally.killsTakenAway;
         rivalLevels.insert(tally.rivalLevel);
+        // Every call and lure twice; a decoy or feeder tried each cycle, the tracking tool too.
+        EXPECT_EQ(tally.callsUsed, 2 * static_cast<int>(std::size(kCallIds)));
+        EXPECT_EQ(tally.pickedUp, tally.placed);
+        EXPECT_GE(tally.trackerUses, 7);
+        items.placed += tally.placed;
+        items.approached += tally.approached;
+        items.receded += tally.receded;
     }
     EXPECT_EQ(rivalLevels, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GT(rivalKills, 0);
     EXPECT_GT(killsTakenAway, 0);
+    // Some ground of the areas takes a decoy or feeder, and the animals they pull walk to them.
+    EXPECT_GT(items.placed, 0);
+    EXPECT_GT(items.approached, 0);
+    EXPECT_GT(items.approached, items.receded);
     // The woods' and the desert's rain, the north's snow.
     EXPECT_GT(rain, 0);
     EXPECT_GT(snow, 0);

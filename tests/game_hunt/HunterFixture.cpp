@@ -64,6 +64,8 @@ void HunterTest::SetUp()
     for (const auto& pictures : {std::span<const HudPicture>(kHudPictures), std::span<const HudPicture>(kScopePictures)})
         for (const HudPicture& picture : pictures)
             host.device.files[picture.path] = PictureFile{picture.width, picture.height, kFormatARGB32, true};
+    // Setup makes the tracking tool for every hunting area.
+    host.device.files["GameData/Items/Track/icon.tga"] = PictureFile{64, 64, kFormatARGB32, true};
     for (const char* sound : kHunterSounds)
         WriteSilentWav(std::string("Sound/") + sound + ".wav");
     for (const HunterBodyFile& file : BodyFiles())

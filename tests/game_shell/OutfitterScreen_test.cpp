@@ -413,8 +413,9 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     hunter->quickSlots[2] = binoculars;
     hunter->quickSlots[3] = map;
     hunter->quickSlots[7] = Make(-1);
-    hunter->pack[0] = Make(21);
-    // The radio's own instance: leaving the shop takes the pack's tools from the item table.
+    // The cover scent's and the radio's own instances: leaving the shop takes the pack's tools
+    // from the item table.
+    hunter->pack[0] = PlaceItemInstance(21, new FakeTool(21));
     hunter->pack[2] = PlaceItemInstance(4, new FakeTool(4));
     hunter->controlMode = Hunter::kMouseLook;
     hunter->forward = hunter->running = 1;
@@ -438,7 +439,9 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->quickSlots[2], binoculars);
     EXPECT_EQ(HunterPackIds(), Pack({21, -1, 4}));
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
+    EXPECT_EQ(hunter->pack[0], GetItemInstance(21));
     EXPECT_EQ(hunter->pack[2], GetItemInstance(4));
+    DestroyItemInstance(21);
     DestroyItemInstance(4);
 }
 

@@ -102,6 +102,19 @@ std::vector<int16_t> Gulp()
     }
     return samples;
 }
+//! Half a second of a tone that swells and fades.
+std::vector<int16_t> Tone(double pitch)
+{
+    const int rate = 22050, count = rate / 2;
+    std::vector<int16_t> samples(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(7000.0 * std::sin(M_PI * t * 2.0) * std::sin(2.0 * M_PI * pitch * t));
+    }
+    return samples;
+}
 } // namespace
 
 std::vector<std::string> DemoItemFolders()
@@ -142,5 +155,15 @@ std::vector<DemoAnimalFile> DemoItemFiles()
 
 std::vector<DemoAnimalFile> DemoItemSounds()
 {
-    return {{"Sound/gulp.wav", WavFile(Gulp())}};
+    std::vector<DemoAnimalFile> sounds = {{"Sound/gulp.wav", WavFile(Gulp())}};
+    // The calls, lures, scent and rattling bag: a short tone each, a pitch of its own.
+    const char* const calls[] = {"CScent",   "DeerCall",      "RattBag",   "WTLure",  "MDLure",       "ElkLure",
+                                 "BearLure", "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"};
+    double pitch = 180.0;
+    for (const char* call : calls)
+    {
+        sounds.push_back({std::string("Sound/") + call + ".wav", WavFile(Tone(pitch))});
+        pitch *= 1.12;
+    }
+    return sounds;
 }

@@ -18,7 +18,8 @@ std::vector<NamedPicture> DemoItemPictures();
 //! The item list "GameData/Items/iteminfo.txt".
 std::vector<DemoAnimalFile> DemoItemFiles();
 
-//! The canteen's "Sound/gulp.wav".
+//! The canteen's "Sound/gulp.wav" and the sounds of the calls, lures, cover scent and rattling
+//! bag ("Sound/DeerCall.wav" and so on).
 std::vector<DemoAnimalFile> DemoItemSounds();
 
 //! The GPS picture's size and the camera window in the overlay's pixels.
