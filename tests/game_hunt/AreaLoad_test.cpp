@@ -14,8 +14,8 @@
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
 #include "game/hunt/PersonNpc.h"
-#include "game/hunt/RivalHunter.h"
 #include "game/hunt/RainEffect.h"
+#include "game/hunt/RivalHunter.h"
 #include "game/hunt/SnowEffect.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
@@ -786,16 +786,19 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     hunt->career.packItems[0] = 27;
     ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
     app.SetScreen(hunt);
-    // The panels hold the hunter's control mode while open and give it back.
+    // The panels are clicked: the hunter looking about with the mouse gets the pointer while
+    // one is open, and mouse look back after.
     for (SetupTool which : {SetupTool::SaveGamePanel, SetupTool::LoadGamePanel})
     {
         Tool* panel = GetSetupTool(which);
         ASSERT_NE(panel, nullptr);
-        hunt->hunter->controlMode = Hunter::kPointer;
+        hunt->hunter->controlMode = Hunter::kMouseLook;
         hunt->SetActiveTool(panel);
-        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
-        hunt->SetActiveTool(nullptr);
         EXPECT_EQ(hunt->hunter->controlMode, Hunter::kPointer);
+        EXPECT_EQ(hunt->panelOpen, 1);
+        hunt->SetActiveTool(nullptr);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
+        EXPECT_EQ(hunt->panelOpen, 0);
     }
     hunt->hunter->controlMode = Hunter::kMouseLook;
     hunt->career.clock = 22 * 3600000 + 1234;
