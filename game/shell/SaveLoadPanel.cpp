@@ -4,7 +4,6 @@
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
 #include "game/hunt/HuntSession.h"
-#include "game/hunt/Hunter.h"
 #include "game/platform/BitmapFont.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ImageButton.h"
@@ -62,15 +61,9 @@ bool SaveLoadPanel::Activate()
 {
     GameApp& app = *gGameApp;
     qDevice* device = app.device;
-    Hunter* hunter = gHuntSession->hunter;
-    if (HoldsHunter() && hunter)
-    {
-        heldControlMode = hunter->controlMode;
-        hunter->controlMode = Hunter::kMouseLook;
-    }
-    // The hunt leaves the keys and clicks to the panel while it is open.
+    // The list and the buttons are clicked: the pointer, not mouse look, while open.
     if (HoldsHunter())
-        gHuntSession->panelOpen = 1;
+        hold.Take();
     files = ListSavedGames();
     top = 0;
     x0 = (device->GetScreenWidth() - (background ? background->GetWidth() : 0)) / 2;
@@ -118,15 +111,7 @@ bool SaveLoadPanel::Deactivate()
             app.RemoveWidget(*button);
         *button = nullptr;
     }
-    Hunter* hunter = gHuntSession->hunter;
-    if (HoldsHunter() && hunter)
-    {
-        hunter->controlMode = heldControlMode;
-        if (heldControlMode == Hunter::kMouseLook)
-            app.SetMousePos(app.device->GetScreenWidth() / 2, app.device->GetScreenHeight() / 2);
-    }
-    if (HoldsHunter())
-        gHuntSession->panelOpen = 0;
+    hold.Give();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/equipment/Tool.h"
+#include "game/shell/PanelHold.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ class qBitmap;
 
 //! What the in-hunt save and load panels share: the background centred on the screen, the
 //! four-row list of saved games with its scroll bar, the name row, the action and cancel
-//! buttons, and the hunter's control mode held while the panel is open.
+//! buttons, and the hunter held in the pointer mode while the panel is open.
 class SaveLoadPanel : public Tool
 {
 public:
@@ -25,8 +26,7 @@ public:
     void Load(qDevice* device);
     void Release() override;
     bool Render(qDevice* device) override;
-    //! The list, the buttons and the scroll bar; the hunter's control mode held and the
-    //! session's panel-open byte set when HoldsHunter says so.
+    //! The list, the buttons and the scroll bar; the hunter held when HoldsHunter says so.
     bool Activate() override;
     bool Deactivate() override;
 
@@ -62,5 +62,5 @@ private:
     const char* cancelStem;
     qBitmap* background = nullptr;
     qBitmap* scrollBackground = nullptr;
-    int32_t heldControlMode = 0;
+    PanelHold hold;
 };

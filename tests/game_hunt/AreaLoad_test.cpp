@@ -754,18 +754,23 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
     std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
     hunt->career.packItems[0] = 27;
+    // The GPS stays in the pack, where the checks below look for it.
+    app.settings.autoFillQuickSlots = 0;
     ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
     app.SetScreen(hunt);
-    // The panels hold the hunter's control mode while open and give it back.
+    // The panels are clicked: the hunter looking about with the mouse gets the pointer while
+    // one is open, and mouse look back after.
     for (SetupTool which : {SetupTool::SaveGamePanel, SetupTool::LoadGamePanel})
     {
         Tool* panel = GetSetupTool(which);
         ASSERT_NE(panel, nullptr);
-        hunt->hunter->controlMode = Hunter::kPointer;
+        hunt->hunter->controlMode = Hunter::kMouseLook;
         hunt->SetActiveTool(panel);
-        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
-        hunt->SetActiveTool(nullptr);
         EXPECT_EQ(hunt->hunter->controlMode, Hunter::kPointer);
+        EXPECT_EQ(hunt->panelOpen, 1);
+        hunt->SetActiveTool(nullptr);
+        EXPECT_EQ(hunt->hunter->controlMode, Hunter::kMouseLook);
+        EXPECT_EQ(hunt->panelOpen, 0);
     }
     hunt->hunter->controlMode = Hunter::kMouseLook;
     hunt->career.clock = 22 * 3600000 + 1234;

@@ -95,6 +95,8 @@ public:
     //! ended it.
     int Wait(double seconds);
     void Signal(int signal) const;
+    //! Its process id.
+    pid_t Id() const { return pid; }
     //! What it wrote to its standard output and error.
     std::string Output() const;
 

@@ -3,6 +3,7 @@
 #include "GameDisplay.h"
 
 #include "game/hunt/SpeciesTable.h"
+#include "game/shell/SaveGamePanel.h"
 #include "game/shell/SavedGame.h"
 #include "platform/renderer/pixels/PictureFile.h"
 #include "tools/demo/DemoMovies.h"
@@ -10,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +38,37 @@ std::vector<uint8_t> Bytes(const fs::path& file)
 int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
+}
+
+//! The run's species table as (id, status), in the order the hunt keeps it, as the hunt's
+//! files hold it.
+std::vector<std::pair<int32_t, int32_t>> SpeciesTable(const fs::path& data)
+{
+    std::vector<std::pair<int32_t, int32_t>> table;
+    qList<SpeciesInfo> species;
+    ReadSpeciesFile(species, (data / kSpeciesFile).c_str(), nullptr);
+    for (auto* node = species.head; node; node = node->next)
+        table.emplace_back(node->item->id, node->item->status);
+    DeleteSpecies(species);
+    return table;
+}
+
+std::vector<int32_t> SpeciesIds(const fs::path& data)
+{
+    std::vector<int32_t> ids;
+    for (const auto& [id, status] : SpeciesTable(data))
+        ids.push_back(id);
+    return ids;
+}
+
+//! The ids of the species the table marks protected.
+std::set<int32_t> ProtectedSpecies(const fs::path& data)
+{
+    std::set<int32_t> ids;
+    for (const auto& [id, status] : SpeciesTable(data))
+        if (status == kSpeciesProtected)
+            ids.insert(id);
+    return ids;
 }
 
 const std::string kLodge = "GameData/Menus/Lodge/lodge.tga";
@@ -140,8 +177,10 @@ protected:
     //! Whether a message box is open (the box lies in the middle of the screen).
     bool BoxOpen() const { return display.Pixel(window, 170, 150) == Picture("GameData/Menus/dialog.tga", 10, 10); }
 
-    //! Pixels of the window within the rectangle that differ from the background picture.
-    int Changed(const std::string& background, int left, int top, int width, int height) const
+    //! Pixels of the window within the rectangle that differ from the background picture,
+    //! drawn with its top left at (originX, originY).
+    int Changed(const std::string& background, int left, int top, int width, int height, int originX = 0,
+                int originY = 0) const
     {
         PixelImage image;
         std::string error;
@@ -152,7 +191,7 @@ protected:
             for (int x = left; x < left + width; ++x)
             {
                 uint32_t pixel = 0;
-                image.ReadArgb(x, y, 1, 1, &pixel);
+                image.ReadArgb(x - originX, y - originY, 1, 1, &pixel);
                 changed += display.Pixel(window, x, y) != (pixel & 0xFFFFFF) ? 1 : 0;
             }
         return changed;
@@ -516,15 +555,7 @@ TEST_F(GameFront, WithoutTheAreaMovieHuntLogsOneWarningAndGoesOnToTheArea)
 TEST_F(GameFront, TheMainMenuLoadsACareerIntoTheHubAndAHuntIntoItsAreaButNotABrokenFile)
 {
     const std::string kLoadGame = "GameData/Menus/LoadGame/LoadGameBG.tga";
-    // The run's species table, in the order the hunt keeps it, as the hunt's files hold it.
-    std::vector<int32_t> speciesIds;
-    {
-        qList<SpeciesInfo> species;
-        ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
-        for (auto* node = species.head; node; node = node->next)
-            speciesIds.push_back(node->item->id);
-        DeleteSpecies(species);
-    }
+    const std::vector<int32_t> speciesIds = SpeciesIds(data.path);
     ASSERT_FALSE(speciesIds.empty());
     SavedGame career;
     career.inHunt = 0;
@@ -1166,4 +1197,308 @@ TEST_F(GameFront, OptionsFromTheHuntsMenuOfferNeitherGraphicsNorProtectedSpecies
         },
         10))
         << x << ", " << y;
+}
+
+namespace
+{
+const std::string kEscMenu = "GameData/Menus/ESCMenu/Background.tga";
+const std::string kSavePanel = "GameData/Menus/SaveLoad/SaveGameBG.tga";
+const std::string kLoadPanel = "GameData/Menus/SaveLoad/LoadGameBG.tga";
+constexpr int32_t kHourMs = 3600000;
+
+//! The hunt's saved games through its ESC menu and panels, and the main menu's Load Game.
+class GameSaves : public GameFront
+{
+protected:
+    //! The top left of a picture centred on the 640 by 480 window.
+    std::pair<int, int> Centred(const std::string& picture) const
+    {
+        int width = 0, height = 0;
+        PictureSize(data.path / picture, &width, &height);
+        return {(640 - width) / 2, (480 - height) / 2};
+    }
+    bool PanelShows(const std::string& picture) const
+    {
+        const auto [left, top] = Centred(picture);
+        return display.Pixel(window, left + 3, top + 3) == Picture(picture, 3, 3);
+    }
+    //! ESC, then the menu's button of that row (Save Game 77, Load Game 112): the panel shows.
+    bool OpenPanel(int row, const std::string& panel)
+    {
+        Type({XK_Escape});
+        if (!WaitUntil([&]() { return PanelShows(kEscMenu); }, 10))
+            return false;
+        const auto [left, top] = Centred(kEscMenu);
+        ClickAt(left + 37, top + row);
+        return WaitUntil([&]() { return PanelShows(panel); }, 10);
+    }
+    //! ESC, Save Game, the name typed over the one the panel keeps, and Enter.
+    bool SaveAs(std::initializer_list<unsigned long> name)
+    {
+        if (!OpenPanel(77, kSavePanel))
+            return false;
+        for (size_t k = 0; k < SaveGamePanel::kNameLength; ++k)
+            display.Key(window, XK_BackSpace);
+        Type(name);
+        Type({XK_Return});
+        return WaitUntil([&]() { return BoxOpen(); }, 10);
+    }
+    //! ESC, Load Game, the row of the list chosen and Enter; waits for the area's next load.
+    bool LoadRow(int row)
+    {
+        const size_t loads = AreaLoads();
+        if (!OpenPanel(112, kLoadPanel))
+            return false;
+        const auto [left, top] = Centred(kLoadPanel);
+        ClickAt(left + 14, top + 62 + 24 * row);
+        // The chosen name shows in the name row before Enter loads it.
+        if (!WaitUntil([&]() { return Changed(kLoadPanel, left + 17, top + 30, 40, 12, left, top) > 0; }, 10))
+            return false;
+        Type({XK_Return});
+        return WaitUntil([&]() { return AreaLoads() > loads; }, 120);
+    }
+    size_t AreaLoads() const
+    {
+        std::ifstream in(data.path / "renderer.log");
+        size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find("Map Load Time: ") != std::string::npos ? 1 : 0;
+        return count;
+    }
+    //! The row of the box's buttons: OK alone, or Yes and No.
+    std::vector<uint32_t> BoxButtons() const
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = 290; y < 335; ++y)
+            for (int x = 160; x < 480; x += 2)
+                pixels.push_back(display.Pixel(window, x, y));
+        return pixels;
+    }
+    //! Pixels of the box's right part that show text: none for "Game Saved", some for the
+    //! longer lines of the failure.
+    int BoxTextRight() const { return Changed("GameData/Menus/dialog.tga", 390, 180, 80, 70, 160, 140); }
+    //! The mean of red, green and blue over the upper half of the window.
+    double UpperBrightness() const
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < 240; y += 4)
+            for (int x = 0; x < 640; x += 4, ++count)
+            {
+                const uint32_t pixel = display.Pixel(window, x, y);
+                sum += (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF);
+            }
+        return sum / (3.0 * count);
+    }
+    SavedGame Read(const std::string& name)
+    {
+        const std::vector<uint8_t> bytes = Bytes(data.path / "Saves" / name);
+        SavedGame game;
+        std::string error;
+        EXPECT_TRUE(ParseSavedGame(bytes.data(), bytes.size(), speciesIds, game, error)) << name << ": " << error;
+        return game;
+    }
+    void Write(const std::string& name, const SavedGame& game)
+    {
+        const std::vector<uint8_t> bytes = WriteSavedGame(game);
+        std::ofstream(data.path / "Saves" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::vector<int32_t> speciesIds = SpeciesIds(data.path);
+};
+
+} // namespace
+
+// A hunt saved through the ESC menu, with the overwrite question answered both ways and a
+// write that fails; the next start loads it from the main menu, and the hunt's load panel
+// replaces the area by another save, whose protected animal is left out.
+TEST_F(GameSaves, AHuntSavedThroughTheEscMenuComesBackAfterARestartAndTheLoadPanelReplacesTheArea)
+{
+    const fs::path saved = data.path / "Saves/ABC.sav";
+    ASSERT_FALSE(fs::exists(data.path / "Saves")) << "the first save makes it";
+    // The program inherits the ignored signal, so a write past the size limit fails instead.
+    auto* previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                                             {"HUNTPLAY_START_AREA", "0"},
+                                                             {"HUNTPLAY_START_SEED", "11"},
+                                                             {"HUNTPLAY_START_PACK", "27,14,46"}};
+    for (const auto& [name, value] : variables)
+        setenv(name, value, 1);
+    game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+    for (const auto& variable : variables)
+        unsetenv(variable.first);
+    std::signal(SIGXFSZ, previousSignal);
+    WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+    ASSERT_TRUE(window != 0 && WaitForAreaLoad()) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+
+    // Three letters and Enter: "Game Saved", and the file in "Saves".
+    ASSERT_TRUE(SaveAs({XK_a, XK_b, XK_c})) << game->Output();
+    const std::vector<uint32_t> ok = BoxButtons();
+    EXPECT_EQ(BoxTextRight(), 0) << "Game Saved";
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen() && !PanelShows(kSavePanel); }, 10));
+    const std::vector<uint8_t> first = Bytes(saved);
+    const SavedGame hunt = Read("ABC.sav");
+    EXPECT_EQ(hunt.inHunt, 1);
+    EXPECT_STREQ(hunt.career.mapPath, "Maps/area1-app.mpb");
+    // The test start's pack, its GPS put on F6 by the quick-slot fill.
+    EXPECT_EQ(std::vector<int32_t>(hunt.pack, hunt.pack + SavedGame::kPackSlots),
+              (std::vector<int32_t>{-1, 14, 46, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(std::vector<int32_t>(hunt.quickSlots, hunt.quickSlots + SavedGame::kQuickSlots),
+              (std::vector<int32_t>{-1, -1, -1, -1, -1, 27, -1}));
+    EXPECT_EQ(hunt.hasGps, 1);
+    // Every spawned animal (the log's total) is in the file, beside the area's people.
+    size_t spawned = 0;
+    {
+        std::ifstream in(data.path / "renderer.log");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("Total Animals Spawned: "))
+                spawned = std::stoul(line.substr(23));
+    }
+    ASSERT_GT(spawned, 0u);
+    const std::set<int32_t> protectedIds = ProtectedSpecies(data.path);
+    auto unprotected = [&](const std::vector<SavedAnimal>& animals)
+    {
+        return std::count_if(animals.begin(), animals.end(),
+                             [&](const SavedAnimal& animal) { return !protectedIds.contains(animal.species); });
+    };
+    EXPECT_EQ(unprotected(hunt.animals), static_cast<long>(spawned));
+
+    // The same name again: No keeps the old bytes and the panel, Yes replaces the file with
+    // the later hunt.
+    usleep(1000000);
+    ASSERT_TRUE(SaveAs({XK_a, XK_b, XK_c}));
+    EXPECT_NE(BoxButtons(), ok) << "Yes and No";
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    EXPECT_TRUE(PanelShows(kSavePanel)) << "No goes back to the panel";
+    EXPECT_EQ(Bytes(saved), first);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen() && BoxButtons() != ok; }, 10));
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen() && BoxButtons() == ok; }, 10));
+    EXPECT_EQ(BoxTextRight(), 0) << "Game Saved";
+    const std::vector<uint8_t> second = Bytes(saved);
+    EXPECT_NE(second, first);
+    EXPECT_GT(Read("ABC.sav").career.clock, hunt.career.clock);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen() && !PanelShows(kSavePanel); }, 10));
+
+    // A write the file-size limit stops: the failure box, not "Game Saved", and the old file.
+    rlimit limit{20000, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(game->Id(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    ASSERT_TRUE(SaveAs({XK_a, XK_b, XK_c}));
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen() && BoxButtons() == ok; }, 10));
+    EXPECT_GT(BoxTextRight(), 0) << "the failure's longer lines";
+    limit = {RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(game->Id(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EXPECT_EQ(Bytes(saved), second);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data.path / "Saves"), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    display.Close(window);
+    ASSERT_EQ(game->Wait(60), 0) << game->Output();
+    EXPECT_NE(game->Output().find("Warning: "), std::string::npos) << game->Output();
+
+    // Two saves made of the program's: at noon looking level, and at ten at night with a
+    // protected eagle beside the hunter.
+    SavedGame noon = Read("ABC.sav");
+    noon.career.clock = 12 * kHourMs;
+    noon.pitch = 0.0f;
+    Write("noon.sav", noon);
+    SavedGame night = noon;
+    night.career.clock = 22 * kHourMs;
+    SavedAnimal eagle = night.animals.back();
+    ASSERT_TRUE(protectedIds.contains(41));
+    eagle.species = 41;
+    night.animals.push_back(eagle);
+    Write("night.sav", night);
+
+    // A new start loads the noon save from the main menu (the third row).
+    fs::remove(data.path / "renderer.log");
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor("GameData/Menus/LoadGame/LoadGameBG.tga")) << game->Output();
+    ClickAt(120, 131 + 2 * 20 - 4);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitForAreaLoad()) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    const double noonBrightness = UpperBrightness();
+    ASSERT_TRUE(SaveAs({XK_d, XK_e, XK_f})) << game->Output();
+    Type({XK_Return});
+    const SavedGame back = Read("DEF.sav");
+    EXPECT_EQ(back.career.clock / kHourMs, 12);
+    EXPECT_STREQ(back.career.mapPath, noon.career.mapPath);
+    EXPECT_NEAR(back.hunterPosition.x, noon.hunterPosition.x, 0.01f);
+    EXPECT_NEAR(back.hunterPosition.z, noon.hunterPosition.z, 0.01f);
+    EXPECT_NEAR(back.hunterPosition.y, noon.hunterPosition.y, 0.5f) << "standing on the same ground";
+    EXPECT_FLOAT_EQ(back.pitch, 0.0f);
+    EXPECT_NEAR(back.yaw, noon.yaw, 1e-4f);
+    EXPECT_EQ(std::vector<int32_t>(back.pack, back.pack + SavedGame::kPackSlots),
+              std::vector<int32_t>(noon.pack, noon.pack + SavedGame::kPackSlots));
+    EXPECT_EQ(std::vector<int32_t>(back.quickSlots, back.quickSlots + SavedGame::kQuickSlots),
+              std::vector<int32_t>(noon.quickSlots, noon.quickSlots + SavedGame::kQuickSlots));
+    EXPECT_EQ(back.speciesValues, noon.speciesValues);
+    EXPECT_EQ(back.hasGps, 1);
+    EXPECT_FLOAT_EQ(back.gpsMarker.x, noon.gpsMarker.x);
+    EXPECT_FLOAT_EQ(back.gpsMarker.z, noon.gpsMarker.z);
+    EXPECT_EQ(back.unclaimedKills, noon.unclaimedKills);
+    EXPECT_EQ(std::vector<int32_t>(back.lastShot, back.lastShot + 4),
+              std::vector<int32_t>(noon.lastShot, noon.lastShot + 4));
+    for (int kind = 0; kind < SavedGame::kVehicleKinds; ++kind)
+    {
+        ASSERT_EQ(back.vehicles[kind].size(), noon.vehicles[kind].size()) << kSavedVehicleKinds[kind];
+        for (size_t k = 0; k < back.vehicles[kind].size(); ++k)
+        {
+            EXPECT_FLOAT_EQ(back.vehicles[kind][k].position.x, noon.vehicles[kind][k].position.x);
+            EXPECT_FLOAT_EQ(back.vehicles[kind][k].position.z, noon.vehicles[kind][k].position.z);
+            for (int i = 0; i < 9; ++i)
+                EXPECT_NEAR(back.vehicles[kind][k].orientation[i], noon.vehicles[kind][k].orientation[i], 1e-5f);
+        }
+    }
+    // The same animals, none spawned anew: each has its twin of the species, health and
+    // weight near where it was (it has walked a little at most).
+    std::vector<SavedAnimal> after;
+    std::copy_if(back.animals.begin(), back.animals.end(), std::back_inserter(after),
+                 [&](const SavedAnimal& animal) { return !protectedIds.contains(animal.species); });
+    ASSERT_EQ(static_cast<long>(after.size()), unprotected(noon.animals));
+    for (const SavedAnimal& animal : noon.animals)
+    {
+        if (protectedIds.contains(animal.species))
+            continue;
+        auto distance = [&](const SavedAnimal& other)
+        {
+            const bool twin =
+                other.species == animal.species && other.health == animal.health && other.weight == animal.weight;
+            return twin ? std::hypot(other.position.x - animal.position.x, other.position.z - animal.position.z) : 1e9f;
+        };
+        const auto nearest =
+            std::min_element(after.begin(), after.end(),
+                             [&](const SavedAnimal& a, const SavedAnimal& b) { return distance(a) < distance(b); });
+        ASSERT_NE(nearest, after.end());
+        EXPECT_LT(distance(*nearest), 60.0f) << "species " << animal.species;
+        after.erase(nearest);
+    }
+
+    // The load panel replaces the area by the night: its dark sky, its animals but the eagle.
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    ASSERT_TRUE(LoadRow(2)) << game->Output();
+    usleep(1500000);
+    const double nightBrightness = UpperBrightness();
+    EXPECT_LT(nightBrightness, noonBrightness * 0.8) << noonBrightness << " " << nightBrightness;
+    ASSERT_TRUE(SaveAs({XK_g, XK_h, XK_i})) << game->Output();
+    Type({XK_Return});
+    const SavedGame replaced = Read("GHI.sav");
+    EXPECT_EQ(replaced.career.clock / kHourMs, 22);
+    EXPECT_EQ(unprotected(replaced.animals), unprotected(noon.animals));
+    EXPECT_EQ(std::count_if(replaced.animals.begin(), replaced.animals.end(),
+                            [](const SavedAnimal& animal) { return animal.species == 41; }),
+              0)
+        << "the eagle is not placed";
 }
