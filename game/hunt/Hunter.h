@@ -116,9 +116,6 @@ public:
     //! making it first where needed (weapons and the canteen anew on every call), and stamps
     //! the id on it. An id below 0, or one whose class makes nothing, changes nothing.
     void SetSlotItem(int32_t n, int32_t id);
-    //! Dresses the body model in the career's outfit. The body model is not built yet, so
-    //! there is nothing to dress: the hook keeps the outfitter's call in place.
-    void ApplyOutfit();
     //! Clears every slot, the vehicle, shelter and weapon that point at the tool.
     void ForgetTool(Tool* tool);
     //! Draws the hunter's models lit by the terrain's light at its position. Always true.
