@@ -401,9 +401,9 @@ protected:
     virtual void CreateFootstepSounds();
     //! Shows the warden's hint record.
     virtual void ShowWardenHint(int32_t hint);
-    //! The conversation panel, when there is one, takes the topic ("Map%d/Warden") and
-    //! becomes the active tool.
-    virtual void StartConversation(const char* topic);
+    //! Opens the person's talk ("Warden" or "ExpertHunter") for the current area on the
+    //! conversation panel, when there is one, and clears the HUD message.
+    virtual void StartAreaConversation(const char* person);
     //! The vehicle, when there is one, is parked at the object and becomes the active tool.
     virtual void BoardVehicle(SetupTool which, qTerrainObject* parked);
 
