@@ -384,6 +384,9 @@ protected:
     virtual void UpdateWind(float seconds);
     //! One attempt to spawn an ambient animal.
     virtual void TrySpawnAmbient();
+    //! A scenery animal of a kind allowed here at the place, at the head of the ambient list;
+    //! null when no allowed kind came up or its model is missing.
+    AmbientAnimal* AddAmbientAnimal(const Vector3& at);
     //! Puts the hunter into pointer mode for a dialog.
     virtual void EnterPointerMode();
     //! Whether the hunter's HUD is shown.
