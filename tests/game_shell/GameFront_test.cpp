@@ -699,6 +699,8 @@ TEST_F(GameFront, ATestStartWithASeedSpawnsTheAreasAnimalsFromThatSeedAndLogsThe
     EXPECT_EQ(species, 4);
     EXPECT_GT(total, 0);
     EXPECT_EQ(spawn.back(), "Total Animals Spawned: " + std::to_string(total));
+}
+
 namespace
 {
 //! Pixels of the box whose blue stands out over red and green, as the street outfit's cloth.
