@@ -11,6 +11,7 @@
 #include "game/equipment/WeaponSpeeds.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
+#include "game/shell/OutfitterShop.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/hunt/TerrainInfo.h"
 #include "game/platform/DataFileRecords.h"
@@ -365,6 +366,12 @@ TEST_F(DemoHuntTest, EachWeaponItemFindsItsGunAndItsAmmunition)
         EXPECT_EQ(gun.actionType, positions[position].action);
         EXPECT_NE(FindAmmoInfo(ammo, gun.ammoIdA), nullptr);
         EXPECT_NE(FindAmmoInfo(ammo, gun.ammoIdB), nullptr);
+        // The career's ammunition slots hold what the outfitter sells for the weapon, so a
+        // gun equipped from the shop finds its rounds.
+        int32_t sold[2] = {};
+        OutfitterShop::AmmoOf(positions[position].itemId, sold);
+        EXPECT_EQ(gun.ammoIdA, sold[0]);
+        EXPECT_EQ(gun.ammoIdB, sold[1] < 0 ? sold[0] : sold[1]);
         if (gun.actionType == GunInfo::kBow)
             EXPECT_GT(gun.gunNumber, 5);
     }

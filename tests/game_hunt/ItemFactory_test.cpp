@@ -199,7 +199,7 @@ TEST_F(ItemFactoryTest, SetupFillsThePackAndTheRifleRangesTargetSlots)
         //! The ranges and the lodge carry neither the GPS nor the canteen.
         bool carried;
     };
-    // The pack as Setup fills it, before the auto-fill moves items onto the bar.
+    // The quick-slot fill would move the GPS out of the pack; its own tests cover it.
     app.settings.autoFillQuickSlots = 0;
     for (const Case c : {Case{0, false, true}, Case{-1, false, true}, Case{-2, true, false}, Case{-3, false, false},
                          Case{-4, false, false}})

@@ -29,7 +29,7 @@ namespace
 constexpr int kWidth = 640, kHeight = 480;
 constexpr uint32_t kWall = 0xFF00FF;
 //! The .30-06: item 18, gun number 4, ammunition 4.
-constexpr int32_t kRifleItem = 18, kRifleGun = 4, kRifleAmmo = 4;
+constexpr int32_t kRifleItem = 18, kRifleGun = 4, kRifleAmmo = 34;
 
 class WeaponGl : public DemoDataTest
 {
