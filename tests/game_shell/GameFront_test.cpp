@@ -996,3 +996,71 @@ TEST_F(GameInHunt, TheTagShopRefusesARowAboveTheCashAndEnterPaysAndGoesBackToThe
     usleep(400000);
     EXPECT_NE(Area(kShopLeft + 20, kShopTop + 150, 180, 60), ownedBefore) << "owned";
 }
+
+// A hunt saved at ten in the morning with a deer killed at ten lying 15 units ahead of the
+// hunter: once loaded, the carcass in reach is claimed and its card shows until Enter. The
+// card gives the last shot's distance in whole yards of 3 units: 90 and 92 units read the
+// same, 93 another.
+TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
+{
+    std::vector<int32_t> speciesIds;
+    {
+        qList<SpeciesInfo> species;
+        ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
+        for (auto* node = species.head; node; node = node->next)
+            speciesIds.push_back(node->item->id);
+        DeleteSpecies(species);
+    }
+    const std::string card = "GameData/Menus/Trophy/trophy.tga";
+    // The card's third line, "Distance: N yards", under the name and the weight.
+    auto distanceLine = [&](int32_t units)
+    {
+        SavedGame hunt;
+        std::strcpy(hunt.career.hunterName, "Bob");
+        std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+        hunt.career.clock = 10 * 3600000;
+        std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+        hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
+        hunt.speciesValues.resize(speciesIds.size());
+        SavedAnimal deer;
+        deer.species = 1;
+        deer.position = Vector3(500.0f, 20.0f, 515.0f);
+        deer.weight = 150;
+        deer.state = 0;
+        deer.deathHour = 10;
+        hunt.animals.push_back(deer);
+        // Not clean, at the distance, no weather bonus, no overpower.
+        hunt.lastShot[0] = 1;
+        hunt.lastShot[1] = units;
+        hunt.unclaimedKills = 1;
+        fs::create_directories(data.path / "Saves");
+        const std::vector<uint8_t> bytes = WriteSavedGame(hunt);
+        std::ofstream(data.path / "Saves" / "carcass.sav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        StartAtTheMainMenu();
+        ClickAt(103, 176);
+        EXPECT_TRUE(WaitFor("GameData/Menus/LoadGame/LoadGameBG.tga")) << game->Output();
+        Type({XK_Return});
+        EXPECT_TRUE(WaitForAreaLoad()) << game->Output();
+        // The settings claim a carcass in reach by themselves: the card (300 by 200) shows.
+        std::vector<uint32_t> line;
+        if (WaitUntil([&]() { return PanelShows(card, 170, 140); }, 15))
+        {
+            usleep(500000);
+            line = Area(183, 212, 120, 10);
+            // Enter puts the card away (OK goes to the lodge only in the lodge area).
+            Type({XK_Return});
+            EXPECT_TRUE(WaitUntil([&]() { return !PanelShows(card, 170, 140); }, 10));
+        }
+        display.Close(window);
+        EXPECT_EQ(game->Wait(60), 0) << game->Output();
+        return line;
+    };
+    const std::vector<uint32_t> thirty = distanceLine(90);
+    ASSERT_FALSE(thirty.empty()) << "the card showed";
+    EXPECT_EQ(distanceLine(92), thirty);
+    const std::vector<uint32_t> thirtyOne = distanceLine(93);
+    ASSERT_FALSE(thirtyOne.empty());
+    EXPECT_NE(thirtyOne, thirty);
+}
