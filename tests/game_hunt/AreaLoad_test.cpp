@@ -769,6 +769,8 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
     std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
     hunt->career.packItems[0] = 27;
+    // The quick-slot fill would move the GPS out of the pack; its own tests cover it.
+    app.settings.autoFillQuickSlots = 0;
     ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
     app.SetScreen(hunt);
     // The panels hold the hunter's control mode while open and give it back.
