@@ -2,10 +2,15 @@
 
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
+#include "game/equipment/HuntingBlind.h"
 #include "game/equipment/PhotoCamera.h"
+#include "game/equipment/Radio.h"
 #include "game/equipment/RangeTargets.h"
 #include "game/equipment/Scope4X.h"
 #include "game/equipment/WeaponMaker.h"
+#include "game/equipment/SleepPanel.h"
+#include "game/equipment/Tent.h"
+#include "game/equipment/TreeStand.h"
 #include "game/hunt/HuntSession.h"
 #include "game/shell/BuyTagsPanel.h"
 #include "game/shell/ConversationPanel.h"
@@ -27,14 +32,26 @@ template <class T> Tool* Make(qDevice* device, int32_t)
     return tool.release();
 }
 
+//! A tool with nothing to load.
+template <class T> Tool* MakeUnloaded(qDevice*, int32_t)
+{
+    return new T;
+}
+
 std::array<ItemClass, kItemIdCount> BuildItemClasses()
 {
     std::array<ItemClass, kItemIdCount> classes{};
     for (int32_t id : kWeaponIds)
         classes[static_cast<size_t>(id)] = {&MakeWeapon, true};
     classes[kCanteenItem] = {&Make<Canteen>, true};
+    classes[kRadioItem] = {&Make<Radio>, false};
+    classes[5] = {&Make<Tent1>, false};
+    classes[10] = {&Make<Tent2>, false};
+    classes[11] = {&Make<Tent3>, false};
+    classes[26] = {&Make<TreeStand>, false};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
+    classes[47] = {&Make<HuntingBlind>, false};
     return classes;
 }
 
@@ -52,6 +69,7 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::Lodge)] = &Make<Lodge>;
     makers[static_cast<size_t>(SetupTool::SaveGamePanel)] = &Make<SaveGamePanel>;
     makers[static_cast<size_t>(SetupTool::LoadGamePanel)] = &Make<LoadGamePanel>;
+    makers[static_cast<size_t>(SetupTool::SleepPanel)] = &MakeUnloaded<SleepPanel>;
     makers[static_cast<size_t>(SetupTool::Target5)] = &Make<Target5>;
     makers[static_cast<size_t>(SetupTool::Target25)] = &Make<Target25>;
     makers[static_cast<size_t>(SetupTool::Target50)] = &Make<Target50>;
@@ -113,14 +131,26 @@ Tool* MakeSetupTool(qDevice* device, SetupTool which)
     return setupInstances[index];
 }
 
+namespace
+{
+Tool* Replace(Tool*& place, Tool* tool)
+{
+    Tool* old = place;
+    place = nullptr;
+    DestroyTool(old);
+    place = tool;
+    return tool;
+}
+} // namespace
+
 Tool* PlaceSetupTool(SetupTool which, Tool* tool)
 {
-    const size_t index = static_cast<size_t>(which);
-    Tool* old = setupInstances[index];
-    setupInstances[index] = nullptr;
-    DestroyTool(old);
-    setupInstances[index] = tool;
-    return tool;
+    return Replace(setupInstances[static_cast<size_t>(which)], tool);
+}
+
+Tool* PlaceItemInstance(int32_t id, Tool* tool)
+{
+    return ValidId(id) ? Replace(itemInstances[static_cast<size_t>(id)], tool) : nullptr;
 }
 
 void DestroyTool(Tool* tool)

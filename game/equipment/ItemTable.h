@@ -72,6 +72,9 @@ Tool* MakeSetupTool(qDevice* device, SetupTool which);
 //! Puts a tool made elsewhere in the Setup tool's place, destroying the one there; the table
 //! owns it from now on.
 Tool* PlaceSetupTool(SetupTool which, Tool* tool);
+//! Puts a tool made elsewhere in the id's place, destroying the one there; the table owns it
+//! from now on. Null outside 0..76 (the tool is then not taken).
+Tool* PlaceItemInstance(int32_t id, Tool* tool);
 
 //! Takes the tool out of every place of the hunt that can point at it (slots, the active and
 //! dragged tool, placed attractors, the hunter's vehicle), then deletes it. Null does nothing.

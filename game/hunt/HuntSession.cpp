@@ -4,6 +4,8 @@
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
+#include "game/equipment/ItemTable.h"
+#include "game/equipment/Radio.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/AmbientAnimal.h"
 #include "game/hunt/ChildList.h"
@@ -313,7 +315,16 @@ float HuntSession::ViewDistance() const
     return camera ? camera->farClip : 0.0f;
 }
 
-void HuntSession::StartRescue() {}
+void HuntSession::StartRescue()
+{
+    auto* radio = dynamic_cast<Radio*>(GetItemInstance(kRadioItem));
+    if (!radio || (activeTool == radio && radio->rescueRunning))
+        return;
+    // The radio refuses to open up a stand, in a blind or on a range; its rescue then does
+    // not start either.
+    SetActiveTool(radio);
+    radio->StartRescue();
+}
 
 void HuntSession::EnterPointerMode()
 {

@@ -126,7 +126,7 @@ public:
     //! The ground under the point is snow.
     virtual uint8_t IsSnowAt(const Vector3& point);
     //! The ground under the point is a road.
-    uint8_t IsRoadAt(const Vector3& point);
+    virtual uint8_t IsRoadAt(const Vector3& point);
     //! Vehicles raise dust on the ground under the point.
     uint8_t IsDustyAt(const Vector3& point);
     //! Rebuilds the tiles' properties from the file, named relative to the area's folder.
@@ -158,7 +158,7 @@ public:
     void PlaceHunterAtStart(bool withVehicles);
     //! The area's ATVs take the positions the career stored, in object order; the truck
     //! goes to the truck stop nearest the hunter.
-    void PlaceVehicles();
+    virtual void PlaceVehicles();
     //! Restarts the ambient sound timers of the sky type now shown from the device time and
     //! makes the next sky update set up the sounds again.
     void ResetAmbientSounds(uint32_t time);

@@ -103,6 +103,8 @@ bool SdlGameHost::Translate(const SDL_Event& event, WindowMessage& message)
         if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
             return false;
         message.button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+        if (event.type == SDL_MOUSEBUTTONDOWN && message.button == 0)
+            input::NoteLeftButtonPress();
         message.x = event.button.x;
         message.y = event.button.y;
         if (event.type == SDL_MOUSEBUTTONUP)

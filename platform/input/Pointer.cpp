@@ -4,6 +4,11 @@
 
 namespace input
 {
+namespace
+{
+bool leftPressedSincePoll = false;
+} // namespace
+
 void CursorInWindow(SDL_Window* window, int32_t* x, int32_t* y)
 {
     // The pointer is asked for now, not as the last event left it.
@@ -18,5 +23,17 @@ void CursorInWindow(SDL_Window* window, int32_t* x, int32_t* y)
 bool LeftButtonDown()
 {
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+void NoteLeftButtonPress()
+{
+    leftPressedSincePoll = true;
+}
+
+int32_t PollLeftButton()
+{
+    const int32_t state = (LeftButtonDown() ? 0x8000 : 0) | (leftPressedSincePoll ? 1 : 0);
+    leftPressedSincePoll = false;
+    return state;
 }
 } // namespace input

@@ -4,6 +4,7 @@
 #include "../game_shell/TestHost.h"
 #include "DemoDataFixture.h"
 #include "GameDemoArea.h"
+#include "core/BoundingBox.h"
 #include "core/TeskError.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
@@ -28,6 +29,7 @@
 #include "platform/input/TestDevices.h"
 #include "props/MarkerProps.h"
 #include "props/qTerrainObject.h"
+#include "render/qMesh.h"
 #include "sound/Sound3D.h"
 #include "terrain/FixedText.h"
 #include "terrain/qTerrain.h"
@@ -413,6 +415,19 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
             if (object->FindPropertyLine("WARDEN"))
                 EXPECT_EQ(object->hidden, 1);
+        // Trees for the tree stand: objects taller than 40 once their kind's model is scaled.
+        int32_t tall = 0;
+        for (qTerrainObject* object = hunt->terrain->objects; object; object = object->next)
+        {
+            const qTerrainDB* kind = object->GetEntry();
+            if (const qMesh* mesh = kind ? kind->GetMesh() : nullptr)
+            {
+                BoundingBox box;
+                mesh->GetBounds(&box);
+                tall += (box.max.y - box.min.y) * object->instance->scale > 40.0f;
+            }
+        }
+        EXPECT_GT(tall, 10);
 
         // Stored ATV places come back in object order, never more than the 20 slots hold; the
         // area's truck goes to the stop nearest the hunter.

@@ -17,7 +17,10 @@
 #include "game/platform/DataFileRecords.h"
 #include "game/platform/GrannyModel.h"
 #include "game/platform/qMorph.h"
+#include "core/BoundingBox.h"
 #include "model/DataPath.h"
+#include "model/qVisual.h"
+#include "render/qMesh.h"
 #include "pack/PackFile.h"
 #include "platform/os/FolderGuard.h"
 #include "support/RecordingDevice.h"
@@ -120,6 +123,44 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
     ASSERT_GE(overlay.size(), 18u);
     EXPECT_EQ(overlay[12] | overlay[13] << 8, 640);
     EXPECT_EQ(overlay[14] | overlay[15] << 8, 480);
+}
+
+TEST_F(DemoHuntTest, TheRadioAndTheSheltersFilesAreThereAndLoad)
+{
+    std::vector<std::string> paths = {"Sound/copter.wav"};
+    for (int n = 1; n <= 4; ++n)
+        paths.push_back("Sound/Weather/w_" + std::to_string(n) + ".wav");
+    for (const char* button : {"weather", "rescue", "close"})
+        for (const char* look : {"", "d", "o"})
+            paths.push_back(std::string("GameData/Items/Radio/") + button + look + ".tga");
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    const std::vector<uint8_t> panel = ReadBytes("GameData/Items/Radio/radio.tga");
+    ASSERT_GE(panel.size(), 18u);
+    EXPECT_EQ(panel[12] | panel[13] << 8, 160);
+    EXPECT_EQ(panel[14] | panel[15] << 8, 170);
+
+    qMorph helicopter;
+    helicopter.Load(&device, "GameData/Items/Radio/hc.qmf", 1.0f);
+    EXPECT_GT(helicopter.frameCount, 1);
+    EXPECT_NE(helicopter.GetAnimation(0), nullptr);
+    EXPECT_EQ(helicopter.GetAnimation(1), nullptr) << "one animation";
+
+    // Heights once drawn at a tenth: tents 6, 7.5 and 9, the stand 26.5, the blind 8.
+    const std::pair<const char*, float> shelters[] = {{"GameData/Items/Tent1/tent01.tesk", 6.0f},
+                                                      {"GameData/Items/Tent2/tent02.tesk", 7.5f},
+                                                      {"GameData/Items/Tent3/tent03.tesk", 9.0f},
+                                                      {"GameData/Items/TStand/tstand.tesk", 26.5f},
+                                                      {"GameData/Items/Blind/blind.tesk", 8.0f}};
+    for (const auto& [path, height] : shelters)
+    {
+        qVisual shelter;
+        shelter.LoadModel(&device, path, nullptr, 0);
+        ASSERT_NE(shelter.mesh, nullptr) << path;
+        BoundingBox box;
+        shelter.mesh->GetBounds(&box);
+        EXPECT_NEAR((box.max.y - box.min.y) * 0.1f, height, 1e-3f) << path;
+    }
 }
 
 TEST_F(DemoHuntTest, EveryPathTheWeatherNamesExistsInAnyLetterCase)

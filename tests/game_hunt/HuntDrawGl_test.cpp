@@ -6,11 +6,14 @@
 #include "DriverHarness.h"
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
+#include "game/equipment/ItemTable.h"
+#include "game/equipment/Radio.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyModel.h"
+#include "game/platform/qMorph.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
 #include "game/hunt/RainEffect.h"
@@ -285,6 +288,61 @@ TEST_F(HuntDrawGlTest, TheClaimPromptIsThePictureAtTheTopRightOrTheTitleLine)
     EXPECT_EQ(box.y1, 83);
     hunt->claimableCount = 0;
     EXPECT_TRUE(Changed(scene, Shot()).Empty());
+}
+
+TEST_F(HuntDrawGlTest, TheTentStandsThirtyAheadAndTheHelicopterFliesInOnItsPath)
+{
+    // The hunter stands under the camera, facing its heading.
+    const AreaFile& area = hunt->areaFile;
+    auto* hunter = new Hunter;
+    hunt->hunter = hunter;
+    hunter->Setup(1000.0f);
+    hunter->position = Vector3(area.start[0], 0.0f, area.start[2]);
+    hunter->position.y = hunt->terrain->GetHeightAt(hunter->position) + 5.0f;
+    hunter->SetAngles(0.0f, area.start[4], 0.0f);
+    Shot();
+    const Frame ground = Shot();
+
+    Tool* tent = ProvideItemInstance(app.device, 5);
+    ASSERT_NE(tent, nullptr);
+    hunt->SetActiveTool(tent);
+    ASSERT_EQ(hunt->activeTool, tent) << hunt->hudMessage;
+    // Its dialog is one of the application's widgets, drawn by the application, not here.
+    const PixelBox box = Changed(ground, Shot());
+    ASSERT_FALSE(box.Empty());
+    // Straight ahead and below the camera's centre line, a tent's size at that distance.
+    EXPECT_NEAR((box.x0 + box.x1) / 2, kWidth / 2, 30);
+    EXPECT_GT((box.y0 + box.y1) / 2, kHeight / 2);
+    EXPECT_LT(box.x1 - box.x0, kWidth / 2);
+    hunt->SetActiveTool(nullptr);
+    EXPECT_TRUE(Changed(ground, Shot()).Empty()) << "stowed";
+
+    // Turned away from the sun, looking up 1.05 towards where the helicopter comes in at
+    // progress 0.78, 99.4 ahead and 200 up.
+    const float yaw = area.start[4] + 1.2f, pitch = -1.05f;
+    hunter->SetAngles(0.0f, yaw, 0.0f);
+    const float sy = std::sin(yaw), cy = std::cos(yaw), sp = std::sin(pitch), cp = std::cos(pitch);
+    const float rows[3][3] = {{cy, 0, -sy}, {sp * sy, cp, sp * cy}, {cp * sy, -sp, cp * cy}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            camera->orientation.at(r, c) = rows[r][c];
+    // The sky's blended layers are queued and drawn last without a depth test, over
+    // whatever stands in the sky: the sky stays hidden here.
+    hunt->terrain->hideSky = 1;
+    Shot();
+    const Frame sky = Shot();
+    hunt->StartRescue();
+    auto* radio = dynamic_cast<Radio*>(hunt->activeTool);
+    ASSERT_NE(radio, nullptr);
+    ASSERT_EQ(radio->rescueRunning, 1);
+    radio->progress = 0.78f;
+    app.frameSeconds = 0.0f;
+    radio->Update(0.0f);
+    const PixelBox copter = Changed(sky, Shot());
+    ASSERT_FALSE(copter.Empty());
+    EXPECT_NEAR((copter.x0 + copter.x1) / 2, kWidth / 2, 40);
+    EXPECT_NEAR((copter.y0 + copter.y1) / 2, kHeight / 2, 60);
+    hunt->SetActiveTool(nullptr);
 }
 
 TEST_F(HuntDrawGlTest, TheDebugLineAndTheRangeExitPictureStandAtTheirCorners)

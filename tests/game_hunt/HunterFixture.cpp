@@ -3,6 +3,7 @@
 #include "support/HuntDataFiles.h"
 #include "terrain/qTerrainPatch.h"
 #include "tools/anim/HunterBodyFiles.h"
+#include "tools/model/ModelShapes.h"
 #include "tools/morph/MorphShapes.h"
 
 #include <algorithm>
@@ -79,6 +80,12 @@ void HunterTest::SetUp()
     const MorphModel flag = WavingFlag(3, 2);
     ASSERT_TRUE(flag.Model().Save("objects/windflag/flag.tesk"));
     ASSERT_TRUE(flag.Script("objects/windflag/flag.tesk").Save("objects/windflag/flag.mph"));
+    // Every hunt outside the ranges has a radio.
+    host.device.files["GameData/Items/Radio/icon.tga"] = PictureFile{64, 64, kFormatARGB32, true};
+    host.device.files["GameData/Items/Radio/radio.tga"] = PictureFile{kRadioWidth, 192, kFormatARGB32, true};
+    std::filesystem::create_directories("GameData/Items/Radio");
+    ASSERT_TRUE(Helicopter(4).File().Save("GameData/Items/Radio/hc.qmf"));
+    WriteSilentWav("Sound/copter.wav");
     ASSERT_TRUE(Start(true, false));
     app.settings.playerWalkSpeed = 0;
     app.settings.cameraAdjustWord = "skyhook";
@@ -134,6 +141,24 @@ void HunterTest::ProvideItemFiles()
             PictureFile{20, 16, kFormatARGB32, true};
     host.device.files["GameData/Items/Camera/overlay.tga"] = PictureFile{640, 480, kFormatARGB32, true};
     WriteSilentWav("Sound/gulp.wav");
+    for (const char* button : {"weather", "rescue", "close"})
+        for (const char* look : {"", "d", "o"})
+            host.device.files[std::string("GameData/Items/Radio/") + button + look + ".tga"] =
+                PictureFile{40, 24, kFormatARGB32, true};
+    for (int n = 1; n <= 4; ++n)
+        WriteSilentWav("Sound/Weather/w_" + std::to_string(n) + ".wav");
+    // The shelters' models, 20 by 10 by 20 units once scaled to a tenth.
+    const ModelMaterial canvas = TexturedMaterial("Canvas", "");
+    for (const char* model : {"Tent1/tent01", "Tent2/tent02", "Tent3/tent03", "TStand/tstand", "Blind/blind"})
+    {
+        const std::string path = std::string("GameData/Items/") + model + ".tesk";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ModelFile file;
+        file.visuals.push_back(BoxModel("Shelter", {200.0f, 100.0f, 200.0f}, canvas));
+        ASSERT_TRUE(file.Save(path));
+        host.device.files[std::filesystem::path(path).parent_path().string() + "/icon.tga"] =
+            PictureFile{64, 64, kFormatARGB32, true};
+    }
 }
 
 void HunterTest::Hold(int32_t scanCode, bool down)

@@ -31,8 +31,13 @@ protected:
     void Frame(int32_t ms);
     //! Puts the hunter standing on the ground at (x, z) facing along the heading.
     void Place(float x, float z, float heading = 0.0f);
-    //! The pictures and sounds the built item classes load: every item icon (64 by 64), the
-    //! GPS picture (128 by 256) and buttons, the camera's overlay (640 by 480) and the gulp.
+    //! The radio panel's width; the panel is 192 high.
+    static constexpr int32_t kRadioWidth = 160;
+
+    //! The pictures, sounds and models the built item classes load: every item icon (64 by
+    //! 64), the GPS picture (128 by 256) and buttons, the camera's overlay (640 by 480), the
+    //! gulp, the radio's buttons (40 by 24) and forecast voices, and the shelters' models (20
+    //! by 10 by 20 once scaled). The radio's panel, helicopter and sound come with SetUp.
     void ProvideItemFiles();
 
     input::TestInput input;

@@ -6,7 +6,10 @@
 #include "DemoDataFixture.h"
 #include "DriverHarness.h"
 #include "game/equipment/Gps.h"
+#include "game/equipment/ItemTable.h"
 #include "game/equipment/PhotoCamera.h"
+#include "game/equipment/Radio.h"
+#include "game/equipment/SleepPanel.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/SpeciesInfo.h"
@@ -361,6 +364,37 @@ TEST_F(HunterHudGl, GpsPictureAndArrowAtTheTopRight)
         EXPECT_TRUE(NearColor(frame.At(x, y), 0x00B200, 4)) << x - r << "," << y << " " << std::hex << frame.At(x, y);
     EXPECT_FALSE(NearColor(frame.At(r + 196, 181), 0x00B200, 40));
     EXPECT_FALSE(NearColor(frame.At(r + 191, 186), 0x00B200, 40));
+}
+
+TEST_F(HunterHudGl, TheRadioPanelStandsAtTheTopRightAndTheSleepVeilGreysTheScreen)
+{
+    // The hunter's setup made the radio from the demo data.
+    Radio* radio = dynamic_cast<Radio*>(GetItemInstance(kRadioItem));
+    ASSERT_NE(radio, nullptr);
+    qDevice* device = app.device;
+    device->SetBackgroundColor(0xFF000000);
+    device->BeginScene(1);
+    radio->Render(device);
+    Frame frame = harness.Present();
+    const int r = kWidth - 160;
+    EXPECT_TRUE(NearColor(frame.At(r + 40, 100), 0x3A4038, 4)) << std::hex << frame.At(r + 40, 100);
+    EXPECT_TRUE(NearColor(frame.At(r + 135, 61), 0x1A1A1A, 4)) << std::hex << frame.At(r + 135, 61);
+    // Its magenta corners and margin are see-through; left of it nothing is drawn.
+    EXPECT_EQ(frame.At(r + 2, 2), 0x000000u);
+    EXPECT_EQ(frame.At(r + 3, 100), 0x000000u);
+    EXPECT_EQ(frame.At(r - 4, 100), 0x000000u);
+
+    // The veil: grey 0.5 at 11/36 for the eleven hours from 20:00, over the whole screen.
+    hunt->career.clock = static_cast<int32_t>(20 * HuntSession::kHourMs);
+    SleepPanel sleep;
+    hunt->SetActiveTool(&sleep);
+    ASSERT_EQ(sleep.rest.hoursLeft, 11);
+    device->BeginScene(1);
+    sleep.Render(device);
+    frame = harness.Present();
+    for (const auto& [x, y] : {std::pair{0, 0}, {320, 240}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(NearColor(frame.At(x, y), 0x272727, 3)) << x << "," << y << " " << std::hex << frame.At(x, y);
+    hunt->SetActiveTool(nullptr);
 }
 
 TEST_F(HunterHudGl, APhotoHoldsTheViewfinderWindowOfTheFrame)

@@ -50,8 +50,9 @@ TEST_F(ItemFactoryTest, NegativeAndClasslessIdsChangeNothing)
         EXPECT_EQ(hunter->pack[3], &held) << id;
         EXPECT_EQ(held.itemId, 21) << id;
     }
+    // Only the radio, which the hunter's setup makes for every hunt, exists.
     for (int32_t id = 0; id < kItemIdCount; ++id)
-        EXPECT_EQ(GetItemInstance(id), nullptr) << id;
+        EXPECT_EQ(GetItemInstance(id) != nullptr, id == kRadioItem) << id;
     hunter->pack[3] = nullptr;
 }
 

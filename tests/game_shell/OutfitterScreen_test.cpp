@@ -2,6 +2,7 @@
 // mouse, the auto-equip question, leaving, and the hunter's slots in a hunt.
 #include "ShellFixture.h"
 #include "ShopItems.h"
+#include "game/equipment/ItemTable.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/HuntSession.h"
@@ -410,7 +411,8 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     hunter->quickSlots[3] = map;
     hunter->quickSlots[7] = Make(-1);
     hunter->pack[0] = Make(21);
-    hunter->pack[2] = Make(4);
+    // The radio's own instance: leaving the shop takes the pack's tools from the item table.
+    hunter->pack[2] = PlaceItemInstance(4, new FakeTool(4));
     hunter->controlMode = Hunter::kMouseLook;
     hunter->forward = hunter->running = 1;
     Career().ammoItems[0] = 30;
@@ -433,6 +435,8 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->quickSlots[2], binoculars);
     EXPECT_EQ(HunterPackIds(), Pack({21, -1, 4}));
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
+    EXPECT_EQ(hunter->pack[2], GetItemInstance(4));
+    DestroyItemInstance(4);
 }
 
 // Random clicks on the tabs, the arrows, the rows and the pack slots, with double-clicks and

@@ -15,6 +15,8 @@
 #include "DemoMissions.h"
 #include "DemoMovies.h"
 #include "DemoPeople.h"
+#include "DemoRadio.h"
+#include "DemoShelters.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "DemoWeapons.h"
@@ -219,6 +221,15 @@ private:
         Save(SoftSpot(0xFF000000, 0.7f), Folder(DemoLayout::kEffectsFolder) / DemoTextures::kBlobShadow, true);
     }
 
+    //! A model file under the root, in its folder.
+    void SaveModel(const DemoModelFile& file)
+    {
+        const fs::path path = root / file.path;
+        fs::create_directories(path.parent_path());
+        if (!file.model.Save(path.string()))
+            throw WriteFailure("Can't write " + path.string());
+    }
+
     void Models()
     {
         // Archived models go into the archive standing for their first folder.
@@ -226,7 +237,6 @@ private:
         std::string archiveFolder;
         for (const DemoModelFile& file : DemoModels())
         {
-            const fs::path path = root / file.path;
             if (file.archived)
             {
                 const fs::path relative(file.path);
@@ -236,9 +246,7 @@ private:
                             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                 continue;
             }
-            fs::create_directories(path.parent_path());
-            if (!file.model.Save(path.string()))
-                throw WriteFailure("Can't write " + path.string());
+            SaveModel(file);
         }
         if (!archiveFolder.empty() && !archive.Save((root / (archiveFolder + ".za")).string()))
             throw WriteFailure("Can't write the archive " + archiveFolder + ".za");
@@ -427,6 +435,12 @@ private:
             throw WriteFailure("Can't write the wind flag in " + root.string());
         if (!WriteDemoAmbientAnimals(root))
             throw WriteFailure("Can't write the scenery animals in " + root.string());
+        SavePictures(DemoRadioPictures());
+        WriteFiles(DemoRadioSounds());
+        if (!WriteDemoHelicopter(root))
+            throw WriteFailure("Can't write the helicopter in " + root.string());
+        for (const DemoModelFile& file : DemoShelterModels())
+            SaveModel(file);
         for (const DemoMovie& movie : DemoMovies())
         {
             const fs::path path = root / movie.path;

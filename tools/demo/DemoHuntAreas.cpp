@@ -253,7 +253,9 @@ private:
     {
         Vector3 at = WorldOf(u * (kSize - 1), v * (kSize - 1), 0.0f);
         at.y = terrain.GroundAt(at.x, at.z) + lift;
-        area.AddInstance(entries.at(name), at.x, at.y, at.z, 0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f), 1.0f);
+        // The desert's snags stand half as tall again, above 40, so a tree stand fits them.
+        const float scale = name == "Tree" && plan.land == HuntLand::Desert ? 1.5f : 1.0f;
+        area.AddInstance(entries.at(name), at.x, at.y, at.z, 0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f), scale);
     }
 
     //! A random dry spot well inside the map, away from the road.

@@ -1,5 +1,7 @@
 #include "tools/morph/MorphShapes.h"
 
+#include "tools/model/ModelShapes.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -115,5 +117,49 @@ MorphModel WavingFlag(int frameCount, int columns, uint32_t color)
         wave.keys.push_back({k, 4.0f, {}});
     morph.animations.push_back(wave);
     morph.animations.push_back({"rest", {{0, 1.0f, {}}, {0, 1.0f, {}}}});
+    return morph;
+}
+
+MorphModel Helicopter(int frameCount)
+{
+    constexpr float kRotorRadius = 22.0f;
+    constexpr float kRotorHeight = 12.5f;
+    constexpr float kBladeHalfWidth = 1.0f;
+    MorphModel morph;
+    morph.base.name = "Helicopter";
+    ModelMaterial paint;
+    paint.name = "Paint";
+    paint.flags = 1;
+    const int32_t material = morph.base.AddMaterial(paint);
+    // The cabin, nose towards +z, and the tail boom.
+    AddBox(morph.base, {-5.0f, 0.0f, -10.0f}, {5.0f, 10.0f, 12.0f}, material, 0xFFC83C28);
+    AddBox(morph.base, {-1.5f, 5.0f, -32.0f}, {1.5f, 8.0f, -10.0f}, material, 0xFFC83C28);
+    const size_t bodyCorners = morph.Corners().size();
+    // Two crossed blades, each a two-sided strip through the hub.
+    const Vector3 blade[4] = {{-kRotorRadius, kRotorHeight, -kBladeHalfWidth},
+                              {kRotorRadius, kRotorHeight, -kBladeHalfWidth},
+                              {kRotorRadius, kRotorHeight, kBladeHalfWidth},
+                              {-kRotorRadius, kRotorHeight, kBladeHalfWidth}};
+    const auto turned = [](Vector3 v, float angle) {
+        return Vector3(v.x * std::cos(angle) - v.z * std::sin(angle), v.y, v.x * std::sin(angle) + v.z * std::cos(angle));
+    };
+    for (float angle : {0.0f, std::numbers::pi_v<float> / 2.0f})
+        morph.base.AddQuad(turned(blade[0], angle), turned(blade[1], angle), turned(blade[2], angle),
+                           turned(blade[3], angle), material, 0xFF303030);
+
+    const std::vector<Vector3> rest = morph.Corners();
+    for (int k = 0; k < frameCount; ++k)
+    {
+        // The cross looks the same after a quarter turn: the frames cover one quarter.
+        const float angle = std::numbers::pi_v<float> / 2.0f * static_cast<float>(k) / static_cast<float>(frameCount);
+        std::vector<Vector3> frame = rest;
+        for (size_t i = bodyCorners; i < frame.size(); ++i)
+            frame[i] = turned(frame[i], angle);
+        morph.frames.push_back(frame);
+    }
+    MorphAnimationKeys spin{"rotor", {}};
+    for (int k = 0; k < frameCount; ++k)
+        spin.keys.push_back({k, 24.0f, {}});
+    morph.animations.push_back(spin);
     return morph;
 }

@@ -38,3 +38,8 @@ std::string MorphFrameName(size_t k);
 //! Animation 0 "wave" passes through every key frame at 4 keys a second; animation 1 "rest"
 //! holds key frame 0.
 MorphModel WavingFlag(int frameCount, int columns = 4, uint32_t color = 0xFFD02020);
+
+//! A helicopter about 44 units long, nose towards +z, its body on y 0 and a rotor of two
+//! crossed strips at 12.5 above it: frameCount key frames over a quarter turn of the rotor, and one
+//! animation "rotor" through every key frame at 24 keys a second.
+MorphModel Helicopter(int frameCount);
