@@ -1,12 +1,12 @@
 // The warden's rules: fines and penalty points for shots and kills, the end of a hunt by the
 // rules, what a death means, trophy claims and the tags bought for a season.
 #include "core/Random.h"
-#include "game/equipment/ItemTable.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/TrophyDisplay.h"
 #include "sound/Sound.h"
 #include "sound/Sound3D.h"
 
@@ -220,7 +220,8 @@ void HuntSession::ClaimTrophy(Creature* creature)
     lastTrophyIndex = career.AppendTrophy(trophy) ? index : -1;
     lastShot.notClean = 0;
     hudMessageTime = 0;
-    SetActiveTool(GetSetupTool(SetupTool::TrophyDisplay));
+    // Without a record there is no card to show; the claim still closes any open panel.
+    SetActiveTool(TrophyCardFor(lastTrophyIndex));
     RemoveCreature(creature);
 }
 

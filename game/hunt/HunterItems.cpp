@@ -64,7 +64,6 @@ bool CarriedOnArcheryRange(const ItemInfo& item)
 constexpr int32_t kTrackFinderSlot = 7;
 } // namespace
 
-
 void Hunter::SetSlotItem(int32_t n, int32_t id)
 {
     if (id < 0 || n < 0 || n >= kPackSlots)

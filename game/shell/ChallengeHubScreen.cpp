@@ -68,11 +68,6 @@ int32_t ItemPrice(int32_t id)
     return gHuntHubScreen->items.Price(id);
 }
 
-//! Loads the area for the hunt (the career's map path, with the tag-reading flag) and sets the
-//! session's first-frame flag, its load failures handled as the hunt hub handles them
-//! (`EnterHuntArea`); joins the hunt session's area load together with the hunt hub.
-void LoadMissionArea(const CareerRecord&) {}
-
 //! The hunt hub's start cash of an area (every hub mode gives the same).
 int32_t StartCash(int32_t area)
 {
@@ -327,6 +322,9 @@ int32_t ChallengeHubScreen::Enter()
             areaNumber = record.map;
         }
     }
+    // The areas' names the hub shows and a mission takes along come from their files, which
+    // also give the tag offers, as in the hunt hub.
+    ReadHubAreaDefinitions(app.device);
     app.SetCursorImage(app.cursorImages[GameApp::kArrowCursor]);
     return 0;
 }
@@ -438,10 +436,9 @@ void ChallengeHubScreen::EnterHunt()
     GameApp& app = *gGameApp;
     launching = 0;
     app.SetScreen(nullptr);
-    LoadMissionArea(gHuntSession->career);
-    app.StopMusic();
-    gHuntSession->returnScreen = this;
-    app.SetScreen(gHuntSession);
+    // A failed load has shown its text and ends the program: no weather for a hunt not there.
+    if (!EnterHuntArea(this))
+        return;
     MissionRecord record;
     if (record.Read(MissionPath(selectedMission + 1).c_str(), app.device) && record.weather > 0)
         gHuntSession->SetSkyType(gHuntSession->StartPrecipitation(record.weather == 1 ? 20 : 90));

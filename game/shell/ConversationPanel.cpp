@@ -155,7 +155,11 @@ void ConversationPanel::GoTo(int32_t target)
     case kOutfitter:
         Close();
         if (gOutfitterScreen)
+        {
+            // No return screen: leaving the shop goes back into the hunt.
+            gOutfitterScreen->returnScreen = nullptr;
             gGameApp->SetScreen(gOutfitterScreen);
+        }
         return;
     case kBuyTags:
         gHuntSession->SetActiveTool(GetSetupTool(SetupTool::BuyTagsPanel));

@@ -5,6 +5,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/OptionsScreen.h"
 #include "game/shell/StatsScreen.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/WindowMessage.h"
@@ -14,6 +15,17 @@
 namespace
 {
 constexpr int32_t kCampaign = 1;
+
+//! Closes the menu and shows the screen, whose way back is the hunt.
+template <class ShownScreen> void ShowOverHunt(ShownScreen* screen)
+{
+    gHuntSession->SetActiveTool(nullptr);
+    if (screen == nullptr)
+        return;
+    gGameApp->SetScreen(screen);
+    // Set after the switch: a screen forgets its way back when it is left.
+    screen->returnScreen = gHuntSession;
+}
 } // namespace
 
 EscMenuPanel::EscMenuPanel() = default;
@@ -130,15 +142,10 @@ bool EscMenuPanel::MouseUp(int32_t, int32_t x, int32_t y)
         gHuntSession->SetActiveTool(GetSetupTool(SetupTool::SaveGamePanel));
     else if (hit == buttons[kLoadGame])
         gHuntSession->SetActiveTool(GetSetupTool(SetupTool::LoadGamePanel));
+    else if (hit == buttons[kOptions])
+        ShowOverHunt(gOptionsScreen);
     else if (hit == buttons[kPlayerStats])
-    {
-        gHuntSession->SetActiveTool(nullptr);
-        if (gStatsScreen)
-        {
-            gGameApp->SetScreen(gStatsScreen);
-            gStatsScreen->returnScreen = gHuntSession;
-        }
-    }
+        ShowOverHunt(gStatsScreen);
     else if (hit == buttons[kEndSeason])
         endMapQuestion = gGameApp->AddDialog(-1, -1, "Are you sure you want\nto end this map?", 4);
     else if (hit == buttons[kEndGame])

@@ -8,6 +8,7 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/BitmapFont.h"
+#include "game/shell/ConversationPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
@@ -475,7 +476,11 @@ void OutfitterScreen::KeyDown(int32_t key)
     if (!CanLeave())
         return;
     Screen* next = returnScreen != nullptr ? returnScreen : gHuntSession;
+    const bool backIntoHunt = next == gHuntSession && InHunt();
     gGameApp->SetScreen(next);
+    // Back in the hunt the expert hunter, who sent the player here, talks on.
+    if (backIntoHunt)
+        ResumeExpertHunterTalk();
 }
 
 bool OutfitterScreen::CanLeave()

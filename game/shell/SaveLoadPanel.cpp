@@ -68,6 +68,9 @@ bool SaveLoadPanel::Activate()
         heldControlMode = hunter->controlMode;
         hunter->controlMode = Hunter::kMouseLook;
     }
+    // The hunt leaves the keys and clicks to the panel while it is open.
+    if (HoldsHunter())
+        gHuntSession->panelOpen = 1;
     files = ListSavedGames();
     top = 0;
     x0 = (device->GetScreenWidth() - (background ? background->GetWidth() : 0)) / 2;
@@ -122,6 +125,8 @@ bool SaveLoadPanel::Deactivate()
         if (heldControlMode == Hunter::kMouseLook)
             app.SetMousePos(app.device->GetScreenWidth() / 2, app.device->GetScreenHeight() / 2);
     }
+    if (HoldsHunter())
+        gHuntSession->panelOpen = 0;
     return false;
 }
 

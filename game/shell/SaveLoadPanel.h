@@ -25,8 +25,8 @@ public:
     void Load(qDevice* device);
     void Release() override;
     bool Render(qDevice* device) override;
-    //! The list, the buttons and the scroll bar; the hunter's control mode held when
-    //! holdHunter says so.
+    //! The list, the buttons and the scroll bar; the hunter's control mode held and the
+    //! session's panel-open byte set when HoldsHunter says so.
     bool Activate() override;
     bool Deactivate() override;
 

@@ -129,11 +129,17 @@ bool TrophyDisplay::KeyDown(int32_t key)
     return false;
 }
 
+TrophyDisplay* TrophyCardFor(int32_t index)
+{
+    auto* card = dynamic_cast<TrophyDisplay*>(GetSetupTool(SetupTool::TrophyDisplay));
+    if (!card || index < 0 || index >= CareerRecord::kTrophies)
+        return nullptr;
+    card->trophyIndex = index;
+    return card;
+}
+
 void ShowTrophyCard(int32_t index)
 {
-    if (auto* card = dynamic_cast<TrophyDisplay*>(GetSetupTool(SetupTool::TrophyDisplay)))
-    {
-        card->trophyIndex = index;
+    if (TrophyDisplay* card = TrophyCardFor(index))
         gHuntSession->SetActiveTool(card);
-    }
 }

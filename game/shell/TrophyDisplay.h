@@ -48,5 +48,8 @@ private:
     PanelHold hold;
 };
 
-//! Shows the card of the career record's trophy at index; nothing while the card is not made.
+//! The card, told to show the career record's trophy at index; null while the card is not
+//! made or when the record holds no trophy at index (a claim past the full list has none).
+TrophyDisplay* TrophyCardFor(int32_t index);
+//! Shows the card of the career record's trophy at index; nothing without a card for it.
 void ShowTrophyCard(int32_t index);

@@ -13,14 +13,20 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
-#include "game/hunt/PersonNpc.h"
-#include "game/hunt/RivalHunter.h"
 #include "game/hunt/RainEffect.h"
 #include "game/hunt/SnowEffect.h"
+#include "game/shell/ChallengeHubScreen.h"
+#include "game/shell/EscMenuPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
+#include "game/shell/HunterProfile.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/LoadGamePanel.h"
+#include "game/shell/LodgeScreen.h"
+#include "game/shell/MessageDialog.h"
+#include "game/shell/NewGamePreparation.h"
+#include "game/shell/ScoreTable.h"
+#include "game/shell/SummaryScreen.h"
 #include "game/shell/SavedGameSession.h"
 #include "game/shell/TestStart.h"
 #include "game/shell/WindowMessage.h"
@@ -36,7 +42,6 @@
 #include "terrain/qTerrainDB.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 
 namespace
@@ -61,12 +66,7 @@ protected:
             SetFixedText(areaFile.objTexDir, SharedTextureDir);
         HuntSession::ShowProgress(percent, text);
     }
-    void PlaceRival() override
-    {
-        journal->push_back("PlaceRival");
-        if (characters)
-            HuntSession::PlaceRival();
-    }
+    void PlaceRival() override { journal->push_back("PlaceRival"); }
     bool ExitKeysReleased() override
     {
         journal->push_back("ExitKeysReleased");
@@ -78,15 +78,11 @@ public:
     bool KeyboardLetsGo() { return HuntSession::ExitKeysReleased(); }
     //! Polls that still find ESC or Enter held.
     int heldPolls = 0;
-    //! The rival and the people are placed, not only noted.
-    bool characters = false;
 
 protected:
     void AddPerson(SpeciesInfo* kind, qTerrainObject* marker) override
     {
         journal->push_back("AddPerson " + std::to_string(kind->index) + " " + std::to_string(marker->hidden));
-        if (characters)
-            HuntSession::AddPerson(kind, marker);
     }
     void SpawnAnimals() override { journal->push_back("SpawnAnimals"); }
 };
@@ -686,101 +682,12 @@ TEST_F(AreaLoadTest, TheSettingsOfTheConfiguredModeNeverSwitchTheDisplayNorDoesA
         EXPECT_EQ(host.device.log.Count("SetDisplayMode"), c.switches);
     }
 }
-TEST_F(AreaLoadTest, TheRivalOfEachLevelAndThePeopleHuntEveryAreaForAFewHundredFrames)
-{
-    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
-                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
-    hunt->characters = true;
-    int32_t rivalKills = 0;
-    for (int32_t area = 0; area < 8; ++area)
-    {
-        // Levels 1 to 7 over the areas, the last area at level 1 again.
-        const int32_t level = area % 7 + 1;
-        SCOPED_TRACE(std::string(stems[area]) + " level " + std::to_string(level));
-        hunt->career.area = area;
-        hunt->career.rivalLevel = level;
-        std::fill(std::begin(hunt->career.rivalKills), std::end(hunt->career.rivalKills), 0);
-        try
-        {
-            ASSERT_TRUE(hunt->LoadArea((std::string("Maps/") + stems[area] + ".mpb").c_str(), true));
-        }
-        catch (const TeskError& error)
-        {
-            FAIL() << error.what();
-        }
-        RivalHunter* rival = nullptr;
-        int people = 0;
-        for (auto* node = hunt->creatures.head; node; node = node->next)
-        {
-            if (auto* found = dynamic_cast<RivalHunter*>(node->item))
-                rival = found;
-            if (auto* person = dynamic_cast<PersonNpc*>(node->item))
-            {
-                ++people;
-                EXPECT_EQ(person->state, PersonNpc::kIdle);
-                EXPECT_EQ(person->GetParent(), hunt->world);
-            }
-        }
-        EXPECT_EQ(people, 6);
-        ASSERT_NE(rival, nullptr);
-        EXPECT_EQ(rival->GetParent(), hunt->world);
-        EXPECT_EQ(rival->state, Creature::kTravelling);
-        const Vector3 offset = rival->position - hunt->hunter->position;
-        EXPECT_NEAR(std::sqrt(offset.x * offset.x + offset.z * offset.z), 10.0f, 1e-3f);
-        for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
-            EXPECT_NE(shared, nullptr);
-        const float ranges[] = {100, 150, 250, 200, 300, 400, 500};
-        EXPECT_FLOAT_EQ(rival->range, ranges[level - 1]);
-
-        // The animals come from the spawner, which this test stands in for: a ring of every
-        // loaded game species round the hunter, inside every level's range.
-        int placed = 0;
-        for (auto* node = hunt->species.head; node; node = node->next)
-        {
-            SpeciesInfo* kind = node->item;
-            if (!kind->templateModel || kind->status != kSpeciesGame || kind->value < 0)
-                continue;
-            for (int k = 0; k < 3; ++k, ++placed)
-            {
-                auto animal = std::make_unique<Creature>();
-                if (!animal->Load(kind))
-                    break;
-                const float angle = static_cast<float>(placed) * 0.7f;
-                animal->position = hunt->hunter->position + Vector3{std::sin(angle), 0.0f, std::cos(angle)} * 40.0f;
-                animal->SetParent(hunt->world);
-                hunt->creatures.AddHead(animal.release());
-            }
-        }
-        EXPECT_GT(placed, 0);
-
-        app.SetScreen(hunt);
-        host.device.frameTime = 50;
-        for (int frame = 0; frame < 300; ++frame)
-        {
-            // A new device frame lets the animation clock advance, so shots end and kills go.
-            ++host.device.frameCount;
-            host.device.time += 50;
-            app.frameSeconds = 0.05f;
-            hunt->Update();
-        }
-        for (int32_t kills : hunt->career.rivalKills)
-            rivalKills += kills;
-        // Every kill of the rival but the one it may still be aiming at has left the area.
-        int leftovers = 0;
-        for (auto* node = hunt->creatures.head; node; node = node->next)
-            if (node->item != rival->target && node->item->deathHour == RivalHunter::kKillDeathHour)
-                ++leftovers;
-        EXPECT_EQ(leftovers, 0);
-        app.SetScreen(nullptr);
-        hunt->UnloadArea(false);
-        EXPECT_EQ(RivalHunter::walkSound, nullptr);
-    }
-    EXPECT_GT(rivalKills, 0);
-}
 } // namespace
 
 TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
 {
+    // The GPS stays in its pack slot: the quick-slot fill's own tests cover where it would go.
+    app.settings.autoFillQuickSlots = 0;
     std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
     std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
     hunt->career.packItems[0] = 27;
@@ -936,3 +843,93 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     app.SetScreen(nullptr);
     std::filesystem::remove_all(kSavesFolder);
 }
+
+namespace
+{
+//! A stored challenge career plays the first mission of the data set, an early hunt in heavy
+//! weather in the first area, whose early season brings rain.
+class MissionHuntTest : public AreaLoadTest
+{
+protected:
+    static constexpr int32_t kCtrlScanCode = 29;
+
+    void TearDown() override
+    {
+        AreaLoadTest::TearDown();
+        std::filesystem::remove_all("Hunters");
+        std::filesystem::remove(kScoreFile);
+    }
+
+    void Click(const Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        app.OnMouseDown(0, widget->x + 2, widget->y + 2);
+        app.OnMouseUp(0, widget->x + 2, widget->y + 2);
+    }
+};
+
+TEST_F(MissionHuntTest, AStoredChallengeCareerStartsTheFirstMissionInHeavyRainAndItsSuccessUnlocksTheSecond)
+{
+    ASSERT_FALSE(std::filesystem::exists("Hunters"));
+    ASSERT_FALSE(std::filesystem::exists(kScoreFile));
+    CareerRecord stored;
+    PrepareNewGame(stored, false, false, "Ann", true);
+    // Only a stored record holds the flag: the front end never sets it.
+    stored.challengeCareer = 1;
+    stored.difficulty = 2;
+    std::string error;
+    ASSERT_TRUE(WriteHunterProfile("Ann", stored, error)) << error;
+    ASSERT_TRUE(gLodgeScreen->LoadProfile("Ann"));
+    const CareerRecord& career = hunt->career;
+    ASSERT_EQ(career.challengeCareer, 1);
+
+    app.SetScreen(gChallengeHubScreen);
+    ASSERT_EQ(gChallengeHubScreen->missions.size(), 4u);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 1);
+    EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), "Start Weather: Heavy Rain");
+    Click(gChallengeHubScreen->huntButton);
+    ASSERT_EQ(app.currentScreen, hunt) << (host.errorBoxes.empty() ? "" : host.errorBoxes[0]);
+    EXPECT_EQ(hunt->returnScreen, gChallengeHubScreen);
+    EXPECT_STREQ(career.mapPath, "Maps/area1-app.mpb");
+    EXPECT_EQ(career.mode, 2);
+    EXPECT_EQ(career.season, 1);
+    EXPECT_EQ(career.missionGame[0], 1);
+    // Heavy: a spell of 90 steps of 24 minutes from the hunt's start, its rain and sky at once.
+    ASSERT_NE(dynamic_cast<RainEffect*>(hunt->precipitation), nullptr);
+    EXPECT_EQ(hunt->precipitationEnd, static_cast<int32_t>(static_cast<uint32_t>(career.clock) + 90u * 1440000u));
+    EXPECT_EQ(hunt->skyType, 3);
+    EXPECT_EQ(hunt->targetSkyType, 3);
+    EXPECT_FLOAT_EQ(hunt->skyBlend, 1.0f);
+
+    // The hunt judges the mission: with cheats on, Ctrl+W accomplishes it, and the box's OK
+    // ends the hunt at the next frame.
+    for (char key : std::string("PLUMBWATER"))
+        app.OnKeyDown(key);
+    ASSERT_EQ(hunt->cheatMode, 1);
+    input.devices[1].keys[kCtrlScanCode] = 0x80;
+    app.OnKeyDown('W');
+    input.devices[1].keys[kCtrlScanCode] = 0;
+    EXPECT_EQ(career.missionResult, 1);
+    const MessageDialog* accomplished = hunt->endDialog;
+    ASSERT_NE(accomplished, nullptr);
+    EXPECT_STREQ(accomplished->text, "You have accomplished\nall the objectives");
+    app.OnMouseDown(0, accomplished->x + 111, accomplished->y + 164);
+    app.OnMouseUp(0, accomplished->x + 111, accomplished->y + 164);
+    ASSERT_EQ(hunt->stopRequested, 1);
+    app.Update();
+    ASSERT_EQ(app.currentScreen, gSummaryScreen);
+    // Hard difficulty: the best of the first mission is 3, and the stored profile keeps it.
+    EXPECT_EQ(career.missionBest[0], 3);
+    EXPECT_EQ(career.missionsCompleted, 1);
+    CareerRecord reread;
+    ASSERT_TRUE(ReadHunterProfile("Ann", reread, error)) << error;
+    EXPECT_EQ(reread.missionBest[0], 3);
+
+    app.OnKeyDown(kKeyReturn);
+    ASSERT_EQ(app.currentScreen, gChallengeHubScreen);
+    EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
+    EXPECT_EQ(gChallengeHubScreen->MissionsCompletedText(career), "Missions Completed: 1/4");
+    EXPECT_EQ(gChallengeHubScreen->CompletedText(career), "(Completed on Hard Difficulty)");
+    app.SetScreen(nullptr);
+}
+} // namespace

@@ -1,7 +1,9 @@
 // A long run of every hunting area on the recording device: each as a new hunt through two
-// game days at a fixed frame time in fast time, with a rain or snow spell each day and the
-// hunter moved across the map now and then. Nothing crashes or leaks, every creature stays on
-// the map, scenery animals come and go, and the counts change only for their causes.
+// game days at a fixed frame time in fast time, with the area's own animals and people, a
+// rival of one level after another (1 to 7 over the areas), a rain or snow spell each day and
+// the hunter moved across the map now and then. Nothing crashes or leaks, every creature stays
+// on the map, scenery animals come and go, and the counts change only for their causes: a
+// sunk varmint, or a rival's kill taken away once his shot is over.
 //
 // The frame checks are a table of hooks: a later behaviour adds its own hook and its checks.
 #include "../game_shell/TestHost.h"
@@ -14,7 +16,9 @@
 #include "game/hunt/CreatureWorld.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
+#include "game/hunt/PersonNpc.h"
 #include "game/hunt/PrecipitationEffect.h"
+#include "game/hunt/RivalHunter.h"
 #include "game/hunt/SpeciesInfo.h"
 #include "game/shell/GameApp.h"
 #include "pack/PackFile.h"
@@ -25,6 +29,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace
@@ -44,6 +49,10 @@ constexpr int32_t kFrameMs = 1500;
 constexpr uint32_t kTwoDays = 2u * 24u * HuntSession::kHourMs;
 //! Frames between the hunter's moves.
 constexpr int kMoveEvery = 150;
+//! The rival's range at each level from 1.
+constexpr float kRivalRanges[] = {100, 150, 250, 200, 300, 400, 500};
+//! The people every area places at its marker objects.
+constexpr int kPeoplePerArea = 6;
 
 //! What the run has seen of one area.
 struct SoakTally
@@ -55,6 +64,10 @@ struct SoakTally
     int creaturesAtStart = 0;
     int snowFrames = 0;
     int rainFrames = 0;
+    int32_t rivalLevel = 0;
+    //! The rival's kills by the career record, and those that have left the area.
+    int rivalKills = 0;
+    int killsTakenAway = 0;
 };
 
 class HuntSoakTest : public DemoDataTest
@@ -142,29 +155,49 @@ protected:
     //! The checks every area runs each frame.
     void AddStandardHooks(SoakTally& tally)
     {
-        // The population: only sunk varmints leave it while nobody shoots.
-        auto sunk = std::make_shared<int>(0);
-        auto creatures = std::make_shared<int>(0);
-        hooks.push_back({[this, sunk, creatures]
+        // The population: nobody comes, and only sunk varmints and the rival's kills leave.
+        enum class Cause
+        {
+            None,
+            Sunk,
+            RivalKill
+        };
+        auto mayLeave = std::make_shared<std::map<Creature*, Cause>>();
+        hooks.push_back({[this, mayLeave]
                          {
-                             *creatures = hunt->creatures.count;
-                             *sunk = 0;
-                             for (auto* node = hunt->creatures.head; node; node = node->next)
-                                 if (node->item->species && node->item->species->status == kSpeciesVarmint &&
-                                     node->item->IsRemoved())
-                                     ++*sunk;
-                         },
-                         [this, sunk, creatures]
-                         {
-                             EXPECT_EQ(hunt->creatures.count, *creatures - *sunk);
-                             const Vector3 half = AreaHalfExtent(hunt->terrain);
+                             mayLeave->clear();
                              for (auto* node = hunt->creatures.head; node; node = node->next)
                              {
+                                 Creature* creature = node->item;
+                                 Cause cause = Cause::None;
+                                 if (creature->state == Creature::kDead &&
+                                     creature->deathHour == RivalHunter::kKillDeathHour)
+                                     cause = Cause::RivalKill;
+                                 else if (creature->species && creature->species->status == kSpeciesVarmint &&
+                                          creature->IsRemoved())
+                                     cause = Cause::Sunk;
+                                 (*mayLeave)[creature] = cause;
+                             }
+                         },
+                         [this, mayLeave, &tally]
+                         {
+                             const Vector3 half = AreaHalfExtent(hunt->terrain);
+                             std::set<Creature*> stayed;
+                             for (auto* node = hunt->creatures.head; node; node = node->next)
+                             {
+                                 EXPECT_EQ(mayLeave->count(node->item), 1u) << "a creature came";
+                                 stayed.insert(node->item);
                                  const Vector3& at = node->item->position;
                                  ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
                                  EXPECT_LE(std::fabs(at.x), half.x);
                                  EXPECT_LE(std::fabs(at.z), half.z);
                              }
+                             for (const auto& [creature, cause] : *mayLeave)
+                                 if (!stayed.count(creature))
+                                 {
+                                     EXPECT_NE(cause, Cause::None) << "a creature left without a cause";
+                                     tally.killsTakenAway += cause == Cause::RivalKill;
+                                 }
                          }});
 
         // The scenery: a new animal only when the spawn timer ran out, one at most; an animal
@@ -228,10 +261,48 @@ protected:
                          }});
     }
 
-    //! The area as a new hunt through two game days; false when it did not load.
-    bool Soak(const SoakArea& area, SoakTally& tally)
+    //! The rival the load placed beside the hunter, with the level's range and the shared
+    //! sounds, and the area's people idle at their markers; the rival, or null.
+    RivalHunter* CheckCharactersPlaced(int32_t level)
+    {
+        RivalHunter* rival = nullptr;
+        int rivals = 0, people = 0;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+        {
+            if (auto* found = dynamic_cast<RivalHunter*>(node->item))
+            {
+                rival = found;
+                ++rivals;
+            }
+            if (auto* person = dynamic_cast<PersonNpc*>(node->item))
+            {
+                ++people;
+                EXPECT_EQ(person->state, PersonNpc::kIdle);
+                EXPECT_EQ(person->GetParent(), hunt->world);
+            }
+        }
+        EXPECT_EQ(people, kPeoplePerArea);
+        EXPECT_EQ(rivals, 1);
+        if (!rival)
+            return nullptr;
+        EXPECT_EQ(rival->GetParent(), hunt->world);
+        EXPECT_EQ(rival->state, Creature::kTravelling);
+        EXPECT_FLOAT_EQ(rival->range, kRivalRanges[level - 1]);
+        const Vector3 offset = rival->position - hunt->hunter->position;
+        EXPECT_NEAR(std::sqrt(offset.x * offset.x + offset.z * offset.z), 10.0f, 1e-3f);
+        for (const Sound3D* shared : {RivalHunter::walkSound, RivalHunter::rifleSound, RivalHunter::bowSound})
+            EXPECT_NE(shared, nullptr);
+        return rival;
+    }
+
+    //! The area as a new hunt through two game days with a rival of the level; false when it
+    //! did not load.
+    bool Soak(const SoakArea& area, int32_t rivalLevel, SoakTally& tally)
     {
         hunt->career.area = area.area;
+        hunt->career.rivalLevel = rivalLevel;
+        std::fill(std::begin(hunt->career.rivalKills), std::end(hunt->career.rivalKills), 0);
+        tally.rivalLevel = rivalLevel;
         hunt->career.mode = 0;
         hunt->career.season = 1;
         hunt->career.difficulty = 2;
@@ -250,6 +321,7 @@ protected:
         app.SetScreen(hunt);
         hunt->timeScale = 4;
         tally.creaturesAtStart = hunt->creatures.count;
+        RivalHunter* rival = CheckCharactersPlaced(rivalLevel);
         hooks.clear();
         AddStandardHooks(tally);
         const uint32_t start = static_cast<uint32_t>(hunt->career.clock);
@@ -263,8 +335,17 @@ protected:
                 break;
         }
         hooks.clear();
+        for (int32_t kills : hunt->career.rivalKills)
+            tally.rivalKills += kills;
+        // Every kill of the rival but the one he may still be aiming at has left the area.
+        int leftovers = 0;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+            if ((!rival || node->item != rival->target) && node->item->deathHour == RivalHunter::kKillDeathHour)
+                ++leftovers;
+        EXPECT_EQ(leftovers, 0);
         app.SetScreen(nullptr);
         hunt->UnloadArea(false);
+        EXPECT_EQ(RivalHunter::walkSound, nullptr);
         return true;
     }
 
@@ -278,12 +359,15 @@ protected:
 TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
 {
     SeedRand(2024);
-    int rain = 0, snow = 0;
+    int rain = 0, snow = 0, rivalKills = 0, killsTakenAway = 0;
+    std::set<int32_t> rivalLevels;
     for (const SoakArea& area : kAreas)
     {
-        SCOPED_TRACE(area.map);
+        // Levels 1 to 7 over the areas, the last area at level 1 again.
+        const int32_t level = area.area % 7 + 1;
+        SCOPED_TRACE(std::string(area.map) + " rival level " + std::to_string(level));
         SoakTally tally;
-        ASSERT_TRUE(Soak(area, tally));
+        ASSERT_TRUE(Soak(area, level, tally));
         if (HasFatalFailure())
             return;
         // Two days at fast time, the hunt never stopped.
@@ -295,7 +379,15 @@ TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
         EXPECT_GT(tally.rainFrames + tally.snowFrames, 0);
         rain += tally.rainFrames;
         snow += tally.snowFrames;
+        // A kill leaves only once the rival's shot is over, and never more than he made.
+        EXPECT_LE(tally.killsTakenAway, tally.rivalKills);
+        rivalKills += tally.rivalKills;
+        killsTakenAway += tally.killsTakenAway;
+        rivalLevels.insert(tally.rivalLevel);
     }
+    EXPECT_EQ(rivalLevels, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_GT(rivalKills, 0);
+    EXPECT_GT(killsTakenAway, 0);
     // The woods' and the desert's rain, the north's snow.
     EXPECT_GT(rain, 0);
     EXPECT_GT(snow, 0);

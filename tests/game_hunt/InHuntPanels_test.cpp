@@ -4,6 +4,8 @@
 #include "HunterFixture.h"
 
 #include "game/equipment/ItemTable.h"
+#include "game/hunt/Creature.h"
+#include "game/hunt/SpeciesInfo.h"
 #include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyModel.h"
 #include "game/shell/BuyTagsPanel.h"
@@ -13,6 +15,7 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/Lodge.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/OptionsScreen.h"
 #include "game/shell/StatsScreen.h"
 #include "game/shell/SummaryScreen.h"
 #include "game/shell/TextLabel.h"
@@ -360,6 +363,72 @@ TEST_F(InHuntPanelTest, PlayerStatsClosesTheMenuAndComesBackToTheHunt)
     EXPECT_EQ(menu->buttons[EscMenuPanel::kPlayerStats], nullptr) << "the buttons went with the menu";
     EXPECT_EQ(app.currentScreen, gStatsScreen);
     EXPECT_EQ(gStatsScreen->returnScreen, hunt);
+    gStatsScreen->KeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(gStatsScreen->returnScreen, nullptr);
+
+    // Over a loaded area the hunt waits while the statistics are shown.
+    hunt->areaLoaded = 1;
+    hunt->SetActiveTool(menu);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kPlayerStats]);
+    EXPECT_EQ(hunt->huntPaused, 1);
+    gStatsScreen->KeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(hunt->huntPaused, 0);
+    hunt->areaLoaded = 0;
+}
+
+TEST_F(InHuntPanelTest, SaveGameAndLoadGameOpenTheirPanelsAndEscGivesTheHunterHisControlsBack)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    const struct
+    {
+        int button;
+        SetupTool panel;
+    } cases[] = {{EscMenuPanel::kSaveGame, SetupTool::SaveGamePanel},
+                 {EscMenuPanel::kLoadGame, SetupTool::LoadGamePanel}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        Tool* panel = MakeSetupTool(&host.device, c.panel);
+        ASSERT_NE(panel, nullptr);
+        hunter->controlMode = Hunter::kPointer;
+        hunt->SetActiveTool(menu);
+        ClickCentre(menu, menu->buttons[c.button]);
+        EXPECT_EQ(hunt->activeTool, panel);
+        EXPECT_EQ(menu->buttons[c.button], nullptr) << "the menu closed";
+        EXPECT_EQ(hunt->panelOpen, 1);
+        panel->KeyDown(kKeyEscape);
+        EXPECT_EQ(hunt->activeTool, nullptr);
+        EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+        EXPECT_EQ(hunt->panelOpen, 0);
+    }
+}
+
+// The menu gives the mouse look back as it closes, so the options keep that mode, not the
+// menu's pointer, and give it back with the hunt running again.
+TEST_F(InHuntPanelTest, OptionsClosesTheMenuPausesTheHuntAndBackResumesItInMouseLook)
+{
+    auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
+    app.SetScreen(hunt);
+    hunt->SetActiveTool(menu);
+    ASSERT_EQ(hunter->controlMode, Hunter::kPointer);
+    ClickCentre(menu, menu->buttons[EscMenuPanel::kOptions]);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(hunt->panelOpen, 0);
+    ASSERT_EQ(app.currentScreen, gOptionsScreen);
+    EXPECT_EQ(gOptionsScreen->returnScreen, hunt);
+    EXPECT_EQ(gOptionsScreen->graphicsButton->visible, 0);
+    EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+    EXPECT_EQ(hunt->huntPaused, 1);
+    host.mouseX = host.mouseY = 0;
+    app.OnKeyDown(kKeyEscape);
+    EXPECT_EQ(app.currentScreen, hunt);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+    EXPECT_EQ(hunt->huntPaused, 0);
+    EXPECT_EQ(host.mouseX, 320);
+    EXPECT_EQ(host.mouseY, 240);
+    EXPECT_EQ(gOptionsScreen->returnScreen, nullptr);
 }
 
 TEST_F(InHuntPanelTest, LeavingTheRegionUnloadsAndShowsTheSummary)
@@ -559,6 +628,63 @@ TEST_F(InHuntPanelTest, TheCardLoadsItsHeadAndClosesOnOk)
     ClickCentre(card, card->okButton);
     EXPECT_EQ(hunt->activeTool, GetSetupTool(SetupTool::Lodge));
 }
+//! The session's claim, reached from outside as the hunt's own pick and auto claim reach it.
+struct ClaimAccess : HuntSession
+{
+    static constexpr void (HuntSession::*kClaim)(Creature*) = &ClaimAccess::ClaimTrophy;
+};
+
+TEST_F(InHuntPanelTest, AClaimShowsTheNewTrophysCardAndAClaimPastTheFullListShowsNone)
+{
+    SpeciesInfo kind;
+    kind.index = 60;
+    kind.id = 60;
+    kind.value = 400;
+    const auto claim = [&]
+    {
+        auto* carcass = new Creature;
+        carcass->species = &kind;
+        carcass->state = Creature::kDead;
+        carcass->deathHour = 8;
+        carcass->weight = 200;
+        hunt->creatures.AddHead(carcass);
+        (hunt->*ClaimAccess::kClaim)(carcass);
+    };
+    auto* card = dynamic_cast<TrophyDisplay*>(GetSetupTool(SetupTool::TrophyDisplay));
+    auto* menu = GetSetupTool(SetupTool::EscMenuPanel);
+    hunt->career.trophyCount = 2;
+    hunt->career.trophies[2].species = 5;
+    card->trophyIndex = 0;
+    hunt->SetActiveTool(menu);
+    claim();
+    EXPECT_EQ(hunt->career.trophyCount, 3);
+    ASSERT_EQ(hunt->activeTool, card);
+    EXPECT_EQ(card->trophyIndex, 2);
+    ASSERT_NE(card->head, nullptr);
+    EXPECT_STREQ(card->head->GetName(), "GameData/Menus/Trophy/Heads/60.tga");
+    EXPECT_EQ(hunt->creatures.count, 0);
+
+    // A second claim while the card is up shows the newer trophy.
+    kind.index = 61;
+    claim();
+    ASSERT_EQ(hunt->activeTool, card);
+    EXPECT_EQ(card->trophyIndex, 3);
+    EXPECT_STREQ(card->head->GetName(), "GameData/Menus/Trophy/Heads/61.tga");
+    hunt->SetActiveTool(nullptr);
+
+    // The list is full: the claim writes no record, so no card is shown; the open menu
+    // still closes and the hunter gets his controls back.
+    hunt->career.trophyCount = CareerRecord::kTrophies;
+    hunt->SetActiveTool(menu);
+    claim();
+    EXPECT_EQ(hunt->lastTrophyIndex, -1);
+    EXPECT_EQ(hunt->activeTool, nullptr);
+    EXPECT_EQ(card->head, nullptr);
+    EXPECT_EQ(card->trophyIndex, 3);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+    EXPECT_EQ(hunt->panelOpen, 0);
+}
+
 //! Writes the bytes to the path, making its folders.
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {

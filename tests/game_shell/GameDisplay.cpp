@@ -173,6 +173,15 @@ void TestDisplay::MovePointer(int x, int y) const
     XSync(AsDisplay(display), False);
 }
 
+void TestDisplay::PointerIn(unsigned long window, int* x, int* y) const
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int mask = 0;
+    *x = *y = -1;
+    XQueryPointer(AsDisplay(display), window, &root, &child, &rootX, &rootY, x, y, &mask);
+}
+
 void TestDisplay::Button(bool down) const
 {
     XTestFakeButtonEvent(AsDisplay(display), 1, down ? True : False, 0);

@@ -60,6 +60,8 @@ public:
     //! The pixel of the window as 0xRRGGBB; 0xFFFFFFFF when it cannot be read.
     uint32_t Pixel(unsigned long window, int x, int y) const;
     void MovePointer(int x, int y) const;
+    //! Where the pointer is in the window's coordinates; -1, -1 when it cannot be told.
+    void PointerIn(unsigned long window, int* x, int* y) const;
     void Button(bool down) const;
     void Click() const;
     //! Presses and releases the key of an X keysym, in the window (focused first) when one is given.

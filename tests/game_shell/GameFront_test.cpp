@@ -97,6 +97,19 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    //! Starts the game into a hunt with the test start's settings; false when its window did
+    //! not show or the area did not load.
+    bool StartInHunt(std::initializer_list<std::pair<const char*, const char*>> variables)
+    {
+        for (const auto& [name, value] : variables)
+            setenv(name, value, 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const auto& variable : variables)
+            unsetenv(variable.first);
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        return window != 0 && WaitForAreaLoad();
+    }
+
     //! Starts the game and skips its start-up picture; false when its window did not show.
     bool Start()
     {
@@ -578,19 +591,13 @@ class GameOutfitter : public GameFront
 protected:
     bool StartInShop(const char* pack)
     {
-        const std::pair<const char*, const char*> variables[] = {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
-                                                                 {"HUNTPLAY_START_AREA", "0"},
-                                                                 {"HUNTPLAY_START_SEED", "11"},
-                                                                 {"HUNTPLAY_START_PACK", pack},
-                                                                 {"HUNTPLAY_START_CASH", "5000"},
-                                                                 {"HUNTPLAY_START_OUTFITTER", "1"}};
-        for (const auto& [name, value] : variables)
-            setenv(name, value, 1);
-        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
-        for (const auto& variable : variables)
-            unsetenv(variable.first);
-        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
-        return window != 0 && WaitForAreaLoad() && WaitFor(kEquip);
+        return StartInHunt({{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                            {"HUNTPLAY_START_AREA", "0"},
+                            {"HUNTPLAY_START_SEED", "11"},
+                            {"HUNTPLAY_START_PACK", pack},
+                            {"HUNTPLAY_START_CASH", "5000"},
+                            {"HUNTPLAY_START_OUTFITTER", "1"}}) &&
+               WaitFor(kEquip);
     }
 
     //! The centre of an item's icon.
@@ -1063,4 +1070,338 @@ TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
     const std::vector<uint32_t> thirtyOne = distanceLine(93);
     ASSERT_FALSE(thirtyOne.empty());
     EXPECT_NE(thirtyOne, thirty);
+}
+
+namespace
+{
+const std::string kSummary = "GameData/Menus/Summary/SummaryBG.tga";
+constexpr size_t kScoreEntrySize = 268;
+constexpr int32_t kBeast = 62;
+
+//! A field of the hunter's record in a profile (after its leading byte).
+#define PROFILE_AT(field) (1 + offsetof(CareerRecord, field))
+
+//! One entry of "scores.bin": name, weight, score and time.
+struct ScoreRow
+{
+    std::string name;
+    int32_t weight = 0, score = 0, time = 0;
+};
+
+//! Hunts loaded from the main menu's saved games and ended as the player ends them, on data
+//! whose species table also holds the campaign's record (id 0) and a species with a list on
+//! offer (id 62).
+class GameSummary : public GameFront
+{
+protected:
+    void SetUp() override
+    {
+        GameFront::SetUp();
+        std::ofstream species(data.path / kSpeciesFile, std::ios::app);
+        for (int32_t id : {0, kBeast})
+            species << id << "," << id << ",Beast " << id
+                    << ",GameData/Animals/Whitetail/Whitetail.grn,0,n,0,1,50,0,0,100,200,100,10.0,40.0,30,0,1.0,1.0,"
+                       "0.5,400,0,0,1.0\n";
+    }
+
+    //! A game saved in the first area at six in the morning by Bob with the cash; the rest of
+    //! the hunt is what the test gives.
+    SavedGame Hunt(int32_t cash) const
+    {
+        size_t speciesCount = 0;
+        {
+            qList<SpeciesInfo> species;
+            ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
+            for (auto* node = species.head; node; node = node->next)
+                ++speciesCount;
+            DeleteSpecies(species);
+        }
+        SavedGame hunt;
+        std::strcpy(hunt.career.hunterName, "Bob");
+        std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+        hunt.career.cash = cash;
+        hunt.career.clock = 6 * 3600000;
+        hunt.career.missionResult = -1;
+        std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+        hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
+        hunt.speciesValues.resize(speciesCount);
+        return hunt;
+    }
+
+    void Save(const std::string& name, const SavedGame& game) const
+    {
+        const std::vector<uint8_t> bytes = WriteSavedGame(game);
+        fs::create_directories(data.path / "Saves");
+        std::ofstream(data.path / "Saves" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    //! From the main menu, the saved game of that row of the load screen into its area.
+    void LoadRow(int row)
+    {
+        const size_t loads = AreaLoads();
+        ClickAt(103, 176);
+        ASSERT_TRUE(WaitFor("GameData/Menus/LoadGame/LoadGameBG.tga")) << game->Output();
+        for (int down = 0; down < row; ++down)
+            Type({XK_Down});
+        Type({XK_Return});
+        ASSERT_TRUE(WaitUntil([&]() { return AreaLoads() > loads; }, 120)) << game->Output();
+        usleep(1500000);
+        display.Focus(window);
+    }
+
+    //! How many area loads the game has logged.
+    size_t AreaLoads() const
+    {
+        std::ifstream in(data.path / "renderer.log");
+        size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find("Map Load Time: ") != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    //! ESC, then the ESC menu's button of that row (its top within the menu's picture), then
+    //! Enter to its question.
+    void EscMenu(int buttonTop)
+    {
+        int width = 0, height = 0;
+        PictureSize(data.path / "GameData/Menus/ESCMenu/Background.tga", &width, &height);
+        Type({XK_Escape});
+        usleep(500000);
+        ClickAt(320 - width / 2 + 37, 240 - height / 2 + buttonTop);
+        ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10)) << "the menu's question";
+        Type({XK_Return});
+    }
+
+    //! Whether the hint box (the warden's window, in the middle of the screen) shows.
+    bool HintOpen() const
+    {
+        return display.Pixel(window, 160 + 10, 140 + 10) == Picture("GameData/People/window.tga", 10, 10);
+    }
+
+    std::vector<uint8_t> HunterProfile() const { return Bytes(data.path / "Hunters/Bob.htr"); }
+
+    ScoreRow Score(int32_t list, int32_t place) const
+    {
+        const std::vector<uint8_t> bytes = Bytes(data.path / "scores.bin");
+        const size_t at = (static_cast<size_t>(list) * 10 + static_cast<size_t>(place)) * kScoreEntrySize;
+        if (bytes.size() < at + kScoreEntrySize)
+            return {"(no file)", -1, -1, -1};
+        return {std::string(reinterpret_cast<const char*>(&bytes[at])), IntAt(bytes, at + 256), IntAt(bytes, at + 260),
+                IntAt(bytes, at + 264)};
+    }
+
+    //! Watches the list's first entry (from its top y) for three seconds: whether its text was
+    //! seen in the highlight yellow and, at another moment, drawn without any yellow.
+    std::pair<bool, bool> Blinks(int top) const
+    {
+        bool yellow = false, plain = false;
+        WaitUntil(
+            [&]()
+            {
+                int yellowPixels = 0, drawn = 0;
+                for (int y = top; y < top + 18; ++y)
+                    for (int x = 296; x < 340; ++x)
+                    {
+                        const uint32_t pixel = display.Pixel(window, x, y);
+                        const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+                                  b = static_cast<int>(pixel & 0xFF);
+                        // The text is blended over the dark background: white keeps blue with
+                        // red, the highlight's yellow loses it.
+                        const bool text = r > 90 && g > 90;
+                        yellowPixels += text && b + 40 < r ? 1 : 0;
+                        drawn += text ? 1 : 0;
+                    }
+                yellow = yellow || yellowPixels > 5;
+                plain = plain || (yellowPixels == 0 && drawn > 5);
+                return false;
+            },
+            3);
+        return {yellow, plain};
+    }
+
+    const std::pair<bool, bool> kBlinking{true, true};
+};
+} // namespace
+
+// A quick hunt with a trophy and two kills left unclaimed, ended from the ESC menu: the
+// summary charges $100 and 2 points once, with the warden's first hint; the badge opens the
+// trophy's list, where its new place blinks; back from there nothing is charged again.
+TEST_F(GameSummary, EndGameChargesOnceTheNewPlaceBlinksAndComingBackFromTheListChargesNothing)
+{
+    SavedGame hunt = Hunt(1000);
+    hunt.career.trophyCount = 1;
+    hunt.career.trophies[0] = {kBeast, 0, 150, -1, 10, 300, 5, 0, 0, 500};
+    hunt.unclaimedKills = 2;
+    Save("quick.sav", hunt);
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ASSERT_NO_FATAL_FAILURE(LoadRow(0));
+    ASSERT_NO_FATAL_FAILURE(EscMenu(253));
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return HintOpen(); }, 10)) << "the hint on kills left unclaimed";
+    const std::vector<uint8_t> closed = HunterProfile();
+    ASSERT_EQ(closed.size(), kProfileSize);
+    EXPECT_EQ(IntAt(closed, PROFILE_AT(cash)), 900);
+    EXPECT_EQ(IntAt(closed, PROFILE_AT(penaltyPoints)), 2);
+    EXPECT_EQ(IntAt(closed, PROFILE_AT(lifetimePenaltyCounts) + 4 * 4), 2) << "the career's unclaimed total";
+    EXPECT_EQ(IntAt(closed, PROFILE_AT(bestTrophyCount)), 1);
+    const ScoreRow entered = Score(kBeast, 0);
+    EXPECT_EQ(entered.name, "Bob");
+    EXPECT_EQ(entered.weight, 150);
+    EXPECT_EQ(entered.score, 500);
+    EXPECT_GT(entered.time, 0);
+    EXPECT_EQ(Score(kBeast, 1).score, 0);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return !HintOpen(); }, 10));
+
+    // The trophy badge: the species' list with the new place blinking at the top.
+    ClickAt(566, 284);
+    ASSERT_TRUE(WaitFor(kHighScores)) << game->Output();
+    EXPECT_EQ(Blinks(128), kBlinking);
+    EXPECT_EQ(Changed(kHighScores, 296, 153, 200, 18), 0) << "one entry only";
+
+    // Back: the summary as it was, no hint, nothing charged or entered again.
+    ClickAt(548, 435);
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    usleep(1000000);
+    EXPECT_FALSE(HintOpen());
+    const std::vector<uint8_t> back = HunterProfile();
+    ASSERT_EQ(back.size(), kProfileSize);
+    EXPECT_EQ(IntAt(back, PROFILE_AT(cash)), 900);
+    EXPECT_EQ(IntAt(back, PROFILE_AT(penaltyPoints)), 2);
+    EXPECT_TRUE(back == closed) << "the profile is not written again";
+    EXPECT_EQ(Score(kBeast, 0).time, entered.time);
+    EXPECT_EQ(Score(kBeast, 1).score, 0);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+    EXPECT_TRUE(HunterProfile() == closed);
+}
+
+// The campaign's last area: with 9 penalty points, leaving the region enters the campaign total
+// and its box leads to the campaign list, where the place blinks; with 10 the warden ends the
+// hunt, no total is entered and Continue ends at the main menu.
+TEST_F(GameSummary, TheLastCampaignAreaEntersItsTotalBelowTenPenaltyPointsAndWithTenEndsAtTheMainMenu)
+{
+    SavedGame hunt = Hunt(1000);
+    hunt.career.mode = 1;
+    hunt.career.area = 7;
+    hunt.career.areaCompleted = 1;
+    hunt.career.penaltyPoints = 9;
+    hunt.career.bestScores[1] = 700;
+    hunt.career.bestScores[14] = 200;
+    Save("a-nine.sav", hunt);
+    hunt.career.penaltyPoints = 10;
+    hunt.career.bestScores[15] = 5000;
+    Save("b-ten.sav", hunt);
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ASSERT_NO_FATAL_FAILURE(LoadRow(0));
+    ASSERT_NO_FATAL_FAILURE(EscMenu(253));
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10)) << "Congratulations! You made the list";
+    const ScoreRow total = Score(0, 0);
+    EXPECT_EQ(total.name, "Bob");
+    EXPECT_EQ(total.weight, 0);
+    EXPECT_EQ(total.score, 900);
+    EXPECT_EQ(Score(0, 1).score, 0);
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kHighScores)) << game->Output();
+    EXPECT_EQ(Blinks(126), kBlinking);
+    ClickAt(548, 435);
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kMain)) << game->Output();
+
+    // Ten points: the warden stops the hunt as soon as it runs; his hint first, then the summary.
+    ASSERT_NO_FATAL_FAILURE(LoadRow(1));
+    ASSERT_TRUE(WaitUntil([&]() { return HintOpen(); }, 10)) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    usleep(1000000);
+    EXPECT_FALSE(BoxOpen());
+    const std::vector<uint8_t> profile = HunterProfile();
+    ASSERT_EQ(profile.size(), kProfileSize);
+    EXPECT_EQ(IntAt(profile, PROFILE_AT(penaltyPoints)), 10);
+    EXPECT_EQ(profile[PROFILE_AT(areaCompleted)], 0) << "the campaign does not go on";
+    EXPECT_EQ(Score(0, 0).score, 900) << "no total of 5900 entered";
+    EXPECT_EQ(Score(0, 0).time, total.time);
+    EXPECT_EQ(Score(0, 1).score, 0);
+    Type({XK_Return});
+    EXPECT_TRUE(WaitFor(kMain)) << game->Output();
+}
+
+// A campaign area before the last, every tag filled: End Map sets the continue byte, and
+// Continue on the summary leads through the new game screen and the campaign hub into the
+// next area.
+TEST_F(GameSummary, EndMapOnACampaignAreaBeforeTheLastLeadsToTheNextArea)
+{
+    SavedGame hunt = Hunt(1000);
+    hunt.career.mode = 1;
+    hunt.career.area = 3;
+    Save("campaign.sav", hunt);
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ASSERT_NO_FATAL_FAILURE(LoadRow(0));
+    ASSERT_NO_FATAL_FAILURE(EscMenu(218));
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    const std::vector<uint8_t> profile = HunterProfile();
+    ASSERT_EQ(profile.size(), kProfileSize);
+    EXPECT_EQ(profile[PROFILE_AT(areaCompleted)], 1);
+    EXPECT_EQ(IntAt(profile, PROFILE_AT(area)), 3);
+    // The campaign hub goes straight on into the fifth area, whose movie is the one missing.
+    const size_t loads = AreaLoads();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return AreaLoads() > loads; }, 120)) << game->Output();
+    std::ifstream in(data.path / "renderer.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Warning: PlayMovie error opening Movies/Transitions/pacificnorthwest"), std::string::npos);
+    usleep(1500000);
+    display.Focus(window);
+    ASSERT_NO_FATAL_FAILURE(EscMenu(253));
+    ASSERT_TRUE(WaitFor(kSummary)) << game->Output();
+    const std::vector<uint8_t> next = HunterProfile();
+    ASSERT_EQ(next.size(), kProfileSize);
+    EXPECT_EQ(IntAt(next, PROFILE_AT(area)), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&next[PROFILE_AT(mapPath)])), "Maps/area5-pnw.mpb");
+    EXPECT_EQ(IntAt(next, PROFILE_AT(mode)), 1);
+}
+
+// Options from the hunt's ESC menu: no Graphics page and no protected-species row; Back goes
+// into the hunt again in mouse look, which holds the pointer at the centre.
+TEST_F(GameFront, OptionsFromTheHuntsMenuOfferNeitherGraphicsNorProtectedSpeciesAndBackResumesMouseLook)
+{
+    ASSERT_TRUE(StartInHunt(
+        {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"}, {"HUNTPLAY_START_AREA", "0"}, {"HUNTPLAY_START_SEED", "11"}}))
+        << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    const std::string menu = "GameData/Menus/ESCMenu/Background.tga";
+    int menuWidth = 0, menuHeight = 0;
+    PictureSize(data.path / menu, &menuWidth, &menuHeight);
+    const int left = 320 - menuWidth / 2, top = 240 - menuHeight / 2;
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, left + 10, top + 10) == Picture(menu, 10, 10); }, 10));
+    ClickAt(left + 37, top + 147);
+    const std::string options = "GameData/Menus/Options/options.tga";
+    ASSERT_TRUE(WaitFor(options)) << game->Output();
+    // The Graphics button's place shows the background; the Sound button below is drawn.
+    EXPECT_EQ(Changed(options, 38, 210, 140, 32), 0);
+    EXPECT_GT(Changed(options, 38, 254, 140, 32), 0);
+    // Game Play: its rows a row of 23 apart from y 92, the fourth (Protected Species) left out.
+    ClickAt(38, 344);
+    ASSERT_TRUE(WaitUntil([&]() { return Changed(options, 205, 92, 160, 16) > 0; }, 10));
+    EXPECT_GT(Changed(options, 205, 138, 160, 16), 0);
+    EXPECT_EQ(Changed(options, 205, 161, 160, 16), 0);
+    EXPECT_GT(Changed(options, 205, 184, 160, 16), 0);
+    ClickAt(546, 434);
+    ASSERT_TRUE(WaitUntil([&]() { return !Shows(options); }, 10)) << "back in the hunt";
+    int x = -1, y = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&]()
+        {
+            display.PointerIn(window, &x, &y);
+            return x == 320 && y == 240;
+        },
+        10))
+        << x << ", " << y;
 }

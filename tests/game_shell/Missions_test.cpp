@@ -2,17 +2,18 @@
 #include "ShellFixture.h"
 
 #include "game/hunt/HuntSession.h"
+#include "game/shell/AreaTables.h"
 #include "game/shell/ChallengeHubScreen.h"
 #include "game/shell/HuntBooks.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/MissionRecord.h"
-#include "game/shell/SummaryScreen.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -230,10 +231,14 @@ TEST_F(ChallengeHub, StartWeatherNamesTheLevelAndTheAreasKindForTheSeason)
         host.device.debugLines.clear();
         app.SetScreen(gChallengeHubScreen);
         EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), c.shown);
-        EXPECT_EQ(host.device.debugLines,
-                  c.area != nullptr
-                      ? std::vector<std::string>{}
-                      : std::vector<std::string>{"Pick Mission Warning: No weather definition file Maps/area1-app.txt"});
+        std::vector<std::string> weatherWarnings;
+        std::copy_if(host.device.debugLines.begin(), host.device.debugLines.end(), std::back_inserter(weatherWarnings),
+                     [](const std::string& line) { return line.starts_with("Pick Mission"); });
+        const std::vector<std::string> expected =
+            c.area != nullptr
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"Pick Mission Warning: No weather definition file Maps/area1-app.txt"};
+        EXPECT_EQ(weatherWarnings, expected);
         app.SetScreen(&screen);
     }
 }
@@ -314,20 +319,25 @@ TEST_F(ChallengeHub, EscapeGoesBackToTheReturnScreenOnce)
 
 namespace
 {
-TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndEntersTheHuntInItsWeather)
+// The area file read on entry names the area the mission takes along; the area itself is not
+// there, so the start ends the program with the load's text rather than hunting nothing.
+TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndAFailedAreaLoadShowsItsTextAndEnds)
 {
     WriteMission(1, "name First\nmap 2\nseason 2\nweather 2\ngame 12 3\nvarmints 4\n");
+    fs::create_directories("Maps");
+    std::ofstream("Maps/area3-gt.txt") << "areaname\tHigh Peaks\ntag\t7\t0\t0\t1\t50\t1\t60\n";
     career().cash = 100;
     career().missionResult = -1;
     career().trophyCount = 5;
     career().penaltyPoints = 3;
     career().rivalKills[7] = 2;
     app.SetScreen(gChallengeHubScreen);
+    EXPECT_EQ(AreaTagOffers[2][0].species, 7);
+    host.device.debugLines.clear();
     gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
-    EXPECT_EQ(app.currentScreen, gHuntSession);
-    EXPECT_EQ(gHuntSession->returnScreen, gChallengeHubScreen);
-    EXPECT_EQ(gChallengeHubScreen->launching, 0);
     const CareerRecord& c = career();
+    EXPECT_STREQ(c.areaName, "High Peaks");
+    std::strcpy(AreaNames[2], "Grand Teton");
     EXPECT_EQ(c.mode, 2);
     EXPECT_EQ(c.hubStarted, 2);
     // The area's start cash less what the hunter carries, at the item list's prices.
@@ -352,35 +362,13 @@ TEST_F(ChallengeHub, StartingAMissionSetsTheCareerAndEntersTheHuntInItsWeather)
     int32_t mark = 0;
     std::memcpy(&mark, c.areaMapMarks[31], sizeof mark);
     EXPECT_EQ(mark, -1);
-    // Heavy weather: a spell of 90 with its sky shown at once.
-    EXPECT_TRUE(gHuntSession->skyType == 3 || gHuntSession->skyType == 4) << gHuntSession->skyType;
-    EXPECT_EQ(gHuntSession->targetSkyType, gHuntSession->skyType);
-    EXPECT_FLOAT_EQ(gHuntSession->skyBlend, 1.0f);
-}
-} // namespace
 
-namespace
-{
-TEST_F(ChallengeHub, ASuccessfulMissionIsRecordedAndEnterLeadsBackToTheHubWithOneMore)
-{
-    WriteMission(1, "name First\nmap 0\nseason 1\nweather 2\ngame 12 1\n");
-    WriteMission(2, "name Second\nmap 1\n");
-    WriteAreaFile("Weather Early Rain 10 60\n");
-    career().difficulty = 2;
-    app.SetScreen(gChallengeHubScreen);
-    EXPECT_EQ(gChallengeHubScreen->StartWeatherText(), "Start Weather: Heavy Rain");
-    gChallengeHubScreen->StartMission(ChallengeHubScreen::kStart);
-    ASSERT_EQ(app.currentScreen, gHuntSession);
-    EXPECT_EQ(gHuntSession->skyType, gHuntSession->targetSkyType);
-    EXPECT_GE(gHuntSession->skyType, 3);
-    // The hunt judged the mission a success.
-    career().missionResult = 1;
-    app.SetScreen(gSummaryScreen);
-    EXPECT_EQ(career().missionBest[0], 3);
-    EXPECT_EQ(career().missionsCompleted, 1);
-    app.OnKeyDown(kKeyReturn);
-    ASSERT_EQ(app.currentScreen, gChallengeHubScreen);
-    EXPECT_EQ(gChallengeHubScreen->selectableCount, 2);
+    EXPECT_EQ(gChallengeHubScreen->launching, 0);
+    EXPECT_EQ(app.currentScreen, nullptr);
+    EXPECT_EQ(app.running, 0);
+    EXPECT_EQ(host.errorBoxes, (std::vector<std::string>{"Can't open Maps/area3-gt.mpb"}));
+    EXPECT_EQ(host.device.debugLines.back(), "Can't open Maps/area3-gt.mpb");
+    EXPECT_EQ(gHuntSession->precipitationEnd, 0) << "no weather for a hunt that is not there";
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/Hunter.h"
 #include "game/platform/BitmapFont.h"
+#include "game/shell/ConversationPanel.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -437,6 +440,52 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
     EXPECT_EQ(hunter->pack[2], GetItemInstance(4));
     DestroyItemInstance(4);
+}
+
+TEST_F(OutfitterInHunt, TheExpertHunterSendsThePlayerHereAndTalksOnAtEntryTwoAfterward)
+{
+    app.settings.autoFillQuickSlots = 0;
+    std::filesystem::create_directories("GameData/Converse/Map2");
+    std::ofstream("GameData/Converse/Map2/ExpertHunter.cnv")
+        << ":1 menu -1\n10000 Outfitter\n-1 Bye\n:2 text 3 1\nAnything else?\n";
+    Career().area = 1;
+    auto* talk = dynamic_cast<ConversationPanel*>(MakeSetupTool(&host.device, SetupTool::ConversationPanel));
+    ASSERT_NE(talk, nullptr);
+    hunter->controlMode = Hunter::kMouseLook;
+    app.SetScreen(gHuntSession);
+    // A return screen left from another way in is not where this visit goes back to.
+    shop->returnScreen = &screen;
+    StartAreaConversation("ExpertHunter");
+    ASSERT_EQ(gHuntSession->activeTool, talk);
+    ASSERT_EQ(talk->optionTargets.size(), 2u);
+    ASSERT_EQ(talk->optionTargets[0], ConversationPanel::kOutfitter);
+    talk->GoTo(talk->optionTargets[0]);
+    ASSERT_EQ(app.currentScreen, shop);
+    EXPECT_EQ(shop->returnScreen, nullptr);
+    EXPECT_EQ(gHuntSession->activeTool, nullptr);
+    EXPECT_TRUE(talk->topic.empty());
+    EXPECT_EQ(gHuntSession->shopOpen, 1);
+
+    Click(shop->continueButton);
+    ASSERT_EQ(app.currentScreen, gHuntSession);
+    EXPECT_EQ(gHuntSession->shopOpen, 0);
+    ASSERT_EQ(gHuntSession->activeTool, talk);
+    EXPECT_EQ(talk->topic, "Map2/ExpertHunter");
+    EXPECT_EQ(talk->currentId, 2);
+    EXPECT_EQ(talk->entryType, ConversationEntry::kText);
+    EXPECT_EQ(talk->textLines, std::vector<std::string>{"Anything else?"});
+    EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
+    talk->KeyDown(kKeyEscape);
+    EXPECT_EQ(gHuntSession->activeTool, nullptr);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
+
+    // Leaving for a screen other than the hunt starts no talk.
+    shop->returnScreen = &screen;
+    app.SetScreen(shop);
+    Click(shop->continueButton);
+    EXPECT_EQ(app.currentScreen, &screen);
+    EXPECT_EQ(gHuntSession->activeTool, nullptr);
+    DestroyAllTools();
 }
 
 // Random clicks on the tabs, the arrows, the rows and the pack slots, with double-clicks and
