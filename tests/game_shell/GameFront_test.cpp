@@ -1405,3 +1405,27 @@ TEST_F(GameFront, OptionsFromTheHuntsMenuOfferNeitherGraphicsNorProtectedSpecies
         10))
         << x << ", " << y;
 }
+
+// The expert hunter's "Show me your equipment." opens the outfitter; leaving it comes back to
+// his talk at its second entry, a page that turns to his first menu after 3 seconds.
+TEST_F(GameInHunt, TheOutfitterOpenedFromTheTalkComesBackToItsSecondEntry)
+{
+    ASSERT_TRUE(StartHunt({{"HUNTPLAY_START_TALK", "ExpertHunter"}, {"HUNTPLAY_START_CASH", "5000"}}))
+        << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 15));
+    display.MovePointer(20, 470);
+    usleep(500000);
+    // The talk's first lines: the menu's heading and options.
+    const std::vector<uint32_t> menu = Area(kTalkLeft + 20, 85, 300, 60);
+    ClickAt(kTalkLeft + 40, 90 + 20 - 2);
+    ASSERT_TRUE(WaitFor(kEquip)) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10)) << "the first hunt's question";
+    ClickAt(160 + 210, 140 + 163);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 10)) << game->Output();
+    display.MovePointer(20, 470);
+    usleep(500000);
+    EXPECT_NE(Area(kTalkLeft + 20, 85, 300, 60), menu) << "the second entry's page";
+    EXPECT_TRUE(WaitUntil([&]() { return Area(kTalkLeft + 20, 85, 300, 60) == menu; }, 6)) << "then the menu";
+}
