@@ -179,6 +179,12 @@ void HuntSession::TrySpawnAmbient()
     }
     if (!(terrain->GetHeightAt(candidate) > terrain->GetWaterHeight(candidate)))
         return;
+    AddAmbientAnimal(candidate);
+}
+
+AmbientAnimal* HuntSession::AddAmbientAnimal(const Vector3& at)
+{
+    // Kinds are drawn until an allowed one comes up; seven different refusals give up.
     int kind = -1;
     bool tried[kAmbientKinds] = {};
     for (int different = 0; different < kAmbientKinds;)
@@ -196,14 +202,15 @@ void HuntSession::TrySpawnAmbient()
         }
     }
     if (kind < 0 || !ambientModels[kind])
-        return;
+        return nullptr;
     auto* animal = new AmbientAnimal;
     animal->Load(ambientModels[kind]);
     if (kind == kStillKind)
         animal->reacts = 0;
-    animal->position = candidate;
+    animal->position = at;
     EulerMatrix3(animal->orientation, 0.0f, RandomUnit() * kTwoPi, 0.0f);
     if (world)
         animal->SetParent(world);
     ambientAnimals.AddHead(animal);
+    return animal;
 }

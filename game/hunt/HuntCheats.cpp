@@ -1,6 +1,6 @@
 // The hunt's cheat keys, live only while the typed code word has switched cheat mode on:
 // seasons, test animals, teleports, cash, free flight, the terrain's view switches,
-// invisibility, deadly lures, the clock, the time of day and a storm.
+// invisibility, deadly lures, scenery animals, the clock, the time of day and a storm.
 
 #include "core/Matrix4.h"
 #include "game/equipment/Tool.h"
@@ -22,6 +22,7 @@ constexpr int32_t kDayMs = 86400000;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kSpawnDistance = 25.0f;
 constexpr float kTeleportDistance = 25.0f;
+constexpr float kAmbientDistance = 50.0f;
 //! The longest creature list the 'P' key shows.
 constexpr size_t kListLength = 255;
 
@@ -105,6 +106,9 @@ void HuntSession::CheatKey(int32_t key, bool ctrl)
     }
     else if (ctrl && key == 'M')
         career.clock += 300000;
+    else if (ctrl && key == 'Z' && hunter)
+        AddAmbientAnimal(Vector3(hunter->world[12], hunter->world[13], hunter->world[14]) +
+                         Forward(*hunter) * kAmbientDistance);
     else if (ctrl && key == 'T')
     {
         timeScale = timeScale == 1 ? 4 : 1;

@@ -16,6 +16,7 @@
 #include "game/hunt/Hunter.h"
 #include "game/platform/InputSystem.h"
 #include "game/platform/Sound2D.h"
+#include "game/shell/ConversationPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
@@ -464,14 +465,10 @@ void HuntSession::DropDraggedTool(int32_t x, int32_t y)
     draggedTool = nullptr;
 }
 
-void HuntSession::StartConversation(const char*)
+void HuntSession::StartAreaConversation(const char* person)
 {
-    // The panel's topic is set by the conversation panel itself once it exists.
-    if (Tool* panel = GetSetupTool(SetupTool::ConversationPanel))
-    {
-        SetActiveTool(panel);
-        hudMessageTime = 0;
-    }
+    ::StartAreaConversation(person);
+    hudMessageTime = 0;
 }
 
 void HuntSession::BoardVehicle(SetupTool which, qTerrainObject* parked)
@@ -515,10 +512,7 @@ bool HuntSession::WorldClick(int32_t x, int32_t y)
         RayHit probe = ray;
         if (creature->RayHit(&probe) && Dot(offset, offset) < kTalkReachSquared)
         {
-            char topic[64];
-            std::snprintf(topic, sizeof topic, index == kWardenIndex ? "Map%d/Warden" : "Map%d/ExpertHunter",
-                          career.area + 1);
-            StartConversation(topic);
+            StartAreaConversation(index == kWardenIndex ? "Warden" : "ExpertHunter");
             talked = true;
         }
     }

@@ -384,6 +384,9 @@ protected:
     virtual void UpdateWind(float seconds);
     //! One attempt to spawn an ambient animal.
     virtual void TrySpawnAmbient();
+    //! A scenery animal of a kind allowed here at the place, at the head of the ambient list;
+    //! null when no allowed kind came up or its model is missing.
+    AmbientAnimal* AddAmbientAnimal(const Vector3& at);
     //! Puts the hunter into pointer mode for a dialog.
     virtual void EnterPointerMode();
     //! Whether the hunter's HUD is shown.
@@ -401,9 +404,9 @@ protected:
     virtual void CreateFootstepSounds();
     //! Shows the warden's hint record.
     virtual void ShowWardenHint(int32_t hint);
-    //! The conversation panel, when there is one, takes the topic ("Map%d/Warden") and
-    //! becomes the active tool.
-    virtual void StartConversation(const char* topic);
+    //! Opens the person's talk ("Warden" or "ExpertHunter") for the current area on the
+    //! conversation panel, when there is one, and clears the HUD message.
+    virtual void StartAreaConversation(const char* person);
     //! The vehicle, when there is one, is parked at the object and becomes the active tool.
     virtual void BoardVehicle(SetupTool which, qTerrainObject* parked);
 

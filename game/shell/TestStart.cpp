@@ -6,6 +6,7 @@
 #include "game/hunt/HuntSeed.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/TestStartEquipment.h"
+#include "game/shell/ConversationPanel.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HuntHubScreen.h"
 #include "game/shell/NewGamePreparation.h"
@@ -70,6 +71,12 @@ std::optional<TestStart> ReadTestStart(const std::function<const char*(const cha
     start.packIds = TextOrEmpty(get(TestStart::kPackVariable));
     start.ammoIds = TextOrEmpty(get(TestStart::kAmmoVariable));
     start.scopes = TextOrEmpty(get(TestStart::kScopesVariable));
+    start.talk = TextOrEmpty(get(TestStart::kTalkVariable));
+    if (!start.talk.empty() && start.talk != "Warden" && start.talk != "ExpertHunter")
+    {
+        why = std::string(TestStart::kTalkVariable) + " is not Warden or ExpertHunter";
+        return std::nullopt;
+    }
     // Tried on a spare record, so that a bad list is refused before anything starts.
     const auto spare = std::make_unique<CareerRecord>();
     if (!ApplyTestEquipment(*spare, start.packIds.c_str(), start.ammoIds.c_str(), start.scopes.c_str(), &why))
@@ -112,6 +119,8 @@ bool EnterTestStart(GameApp& app, const TestStart& start)
     app.StopMusic();
     gHuntSession->returnScreen = gHuntHubScreen;
     app.SetScreen(gHuntSession);
+    if (!start.talk.empty())
+        StartAreaConversation(start.talk.c_str());
     if (start.openOutfitter)
     {
         gOutfitterScreen->returnScreen = nullptr;

@@ -24,6 +24,7 @@ struct TestStart
     static constexpr const char* kScopesVariable = "HUNTPLAY_START_SCOPES";
     static constexpr const char* kOutfitterVariable = "HUNTPLAY_START_OUTFITTER";
     static constexpr const char* kCashVariable = "HUNTPLAY_START_CASH";
+    static constexpr const char* kTalkVariable = "HUNTPLAY_START_TALK";
 
     std::string map;
     //! 0..7 the hunting areas, -1 a custom map, -2 the rifle range, -3 the archery range,
@@ -40,6 +41,9 @@ struct TestStart
     int32_t openOutfitter = 0;
     //! The career's cash in place of the new career's; none keeps it.
     std::optional<int32_t> cash;
+    //! "Warden" or "ExpertHunter": that person's talk opens over the hunt once the area is
+    //! entered, as a click on the person opens it; empty for none.
+    std::string talk;
 };
 
 //! The start the environment gives (get looks a name up, null when unset): none without a

@@ -378,6 +378,50 @@ TEST_F(SpawningTest, OnlyTheBirdsStandStill)
     }
 }
 
+TEST_F(SpawningTest, TheSceneryCheatPutsAnAllowedKind50AheadWithoutTheSpawnersChecks)
+{
+    MakeAmbientModels();
+    spawner.areaLoaded = 1;
+    spawner.cheatMode = 1;
+    Place(kHillX, kHillZ, 0.7f);
+    const Vector3 at{hunter->world[12], hunter->world[13], hunter->world[14]};
+    const Vector3 ahead = at + Vector3{hunter->world[8], hunter->world[9], hunter->world[10]} * 50.0f;
+    struct Case
+    {
+        const char* what;
+        int allowedKind; // -1: none
+        bool ctrl;
+        int added;
+        uint8_t reacts;
+    };
+    const Case cases[] = {
+        {"the birds, standing still", 5, true, 1, 0},
+        {"a kind that wanders, again on the same spot", 2, true, 1, 1},
+        {"no kind allowed gives up", -1, true, 0, 0},
+        {"Z without Ctrl", 2, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        for (uint8_t& allowed : spawner.ambientAllowed)
+            allowed = 0;
+        if (c.allowedKind >= 0)
+            spawner.ambientAllowed[c.allowedKind] = 1;
+        const int32_t before = spawner.ambientAnimals.count;
+        Hold(29, c.ctrl);
+        spawner.KeyDown('Z');
+        ASSERT_EQ(spawner.ambientAnimals.count - before, c.added) << c.what;
+        if (!c.added)
+            continue;
+        AmbientAnimal* animal = spawner.ambientAnimals.head->item;
+        EXPECT_EQ(animal->position.x, ahead.x) << c.what;
+        EXPECT_EQ(animal->position.y, ahead.y) << c.what;
+        EXPECT_EQ(animal->position.z, ahead.z) << c.what;
+        EXPECT_EQ(animal->reacts, c.reacts) << c.what;
+        ASSERT_NE(animal->model, nullptr) << c.what;
+    }
+    Hold(29, false);
+}
+
 //! A scenery animal standing 'distance' ahead of the hunter, drawn, with a creature in the hunt.
 class SceneryAnimalTest : public SpawningTest
 {

@@ -754,8 +754,6 @@ TEST_F(AreaLoadTest, ASavedHuntComesBackInItsAreaAfterAnotherLoad)
     std::snprintf(hunt->career.mapPath, sizeof hunt->career.mapPath, "%s", "Maps/area1-app.mpb");
     std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
     hunt->career.packItems[0] = 27;
-    // The GPS stays in the pack, where the checks below look for it.
-    app.settings.autoFillQuickSlots = 0;
     ASSERT_NO_THROW(hunt->LoadArea(hunt->career.mapPath, true));
     app.SetScreen(hunt);
     // The panels are clicked: the hunter looking about with the mouse gets the pointer while

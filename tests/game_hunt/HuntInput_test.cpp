@@ -8,9 +8,12 @@
 #include "game/equipment/Tool.h"
 #include "game/hunt/ChildList.h"
 #include "game/platform/GrannyModel.h"
+#include "game/shell/ConversationPanel.h"
 #include "game/shell/ImageButton.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/SummaryScreen.h"
+#include "game/shell/TextLabel.h"
+#include "game/shell/WindowMessage.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "render/qMesh.h"
@@ -19,6 +22,8 @@
 #include "terrain/qTerrainDB.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -548,10 +553,8 @@ TEST_F(HuntInputTest, EndDialogAnswers)
 
 TEST_F(HuntInputTest, LeftClicksClaimTalkOrToggleThePointer)
 {
-    SpeciesInfo varmint, warden;
+    SpeciesInfo varmint;
     varmint.status = kSpeciesVarmint;
-    warden.index = 25;
-    warden.status = kSpeciesProtected;
     hunter->position = Vector3(0.0f, 0.0f, 0.0f);
     hunter->UpdateTree(0.0f);
     hunter->controlMode = Hunter::kMouseLook;
@@ -583,19 +586,58 @@ TEST_F(HuntInputTest, LeftClicksClaimTalkOrToggleThePointer)
     EXPECT_EQ(claimed->rays[0].direction.y, expected.direction.y);
     EXPECT_EQ(claimed->rays[0].direction.z, expected.direction.z);
 
-    // The warden within 20 units opens the conversation, which keeps the controls it took.
-    for (Creature* creature : placed)
-        session.creatures.Remove(creature);
-    NotingTool* panel = new NotingTool("talk", &journal);
-    panel->locksControls = true;
-    PlaceSetupTool(SetupTool::ConversationPanel, panel);
-    Place(&warden, 25, 0, 1, 0, true);
-    Place(&warden, 19, 0, 1, 0, true);
-    session.hudMessageTime = 900;
+}
+
+TEST_F(HuntInputTest, AClickOnTheWardenOrTheExpertOpensThatPersonsTalkForTheArea)
+{
+    SpeciesInfo warden, expert;
+    warden.index = 25;
+    expert.index = 26;
+    warden.status = expert.status = kSpeciesProtected;
+    hunter->position = Vector3(0.0f, 0.0f, 0.0f);
+    hunter->UpdateTree(0.0f);
+    auto* panel = dynamic_cast<ConversationPanel*>(MakeSetupTool(&host.device, SetupTool::ConversationPanel));
+    ASSERT_NE(panel, nullptr);
+    session.career.area = 2;
+    for (const char* person : {"Warden", "ExpertHunter"})
+    {
+        const std::string path = std::string("GameData/Converse/Map3/") + person + ".cnv";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << ":1 menu -1\n-2 " << person << "\n-1 Bye\n";
+    }
+    struct Case
+    {
+        SpeciesInfo* kind;
+        const char* topic;
+    };
+    for (const Case& c : {Case{&warden, "Map3/Warden"}, Case{&expert, "Map3/ExpertHunter"}})
+    {
+        // Only the one within 20 units talks; the pointer the click found stays for the talk.
+        Place(c.kind, 25, 0, 1, 0, true);
+        Place(c.kind, 19, 0, 1, 0, true);
+        hunter->controlMode = Hunter::kPointer;
+        session.hudMessageTime = 900;
+        session.MouseUp(0, 200, 100);
+        ASSERT_EQ(session.activeTool, panel) << c.topic;
+        EXPECT_EQ(panel->topic, c.topic);
+        EXPECT_EQ(panel->currentId, 1) << c.topic;
+        ASSERT_EQ(panel->options.size(), 2u) << c.topic;
+        EXPECT_STREQ(panel->options[0]->text, c.topic + 5);
+        EXPECT_EQ(hunter->controlMode, Hunter::kPointer) << c.topic;
+        EXPECT_EQ(session.panelOpen, 1) << c.topic;
+        EXPECT_EQ(session.hudMessageTime, 0) << c.topic;
+        // Bye gives the pointer mode back, as it was before the click.
+        panel->KeyDown(kKeyEscape);
+        EXPECT_EQ(session.activeTool, nullptr) << c.topic;
+        EXPECT_EQ(hunter->controlMode, Hunter::kPointer) << c.topic;
+        for (Creature* creature : placed)
+            session.creatures.Remove(creature);
+    }
+    // Out of reach, nobody talks and the click goes back to mouse look.
+    Place(&warden, 21, 0, 1, 0, true);
     session.MouseUp(0, 200, 100);
-    EXPECT_EQ(session.activeTool, panel);
-    EXPECT_EQ(hunter->controlMode, Hunter::kLocked);
-    EXPECT_EQ(session.hudMessageTime, 0);
+    EXPECT_EQ(session.activeTool, nullptr);
+    EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
 }
 
 TEST_F(HuntInputTest, RightAndMiddleButtons)

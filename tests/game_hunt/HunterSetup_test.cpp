@@ -5,6 +5,7 @@
 #include "driver/qBitmap.h"
 #include "driver/qMaterial.h"
 #include "game/equipment/ItemTable.h"
+#include "game/hunt/LoadProgress.h"
 #include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyKit.h"
 #include "game/platform/GrannyModel.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -250,6 +252,26 @@ TEST_F(HunterSetupTest, RangesCarryOnlyTheirItemsAndTheLodgeNone)
         Hunter::AreaPackIds(c.area, c.pack, ids);
         EXPECT_TRUE(std::equal(std::begin(ids), std::end(ids), std::begin(c.carried))) << c.area;
     }
+}
+
+TEST_F(HunterSetupTest, TheLoadBarStepsThroughTheBodyTheInterfaceAndEachPackSlotUpToNine)
+{
+    // Percent 2 for the body, 3 for the interface, then 4 + 5/12 of a percent a pack slot:
+    // 4.4, 4.8, 5.3, ... 9.0, drawn once for each whole percent.
+    std::fill(std::begin(hunt->career.packItems), std::end(hunt->career.packItems), -1);
+    gLoadProgress.lastStep = -1;
+    host.device.log.Clear();
+    hunter->Setup(1000.0f);
+    std::vector<int32_t> percents;
+    for (const RecordedCall& call : host.device.log.calls)
+        if (call.name == "FillRect" && call.args.size() == 5 && call.args[1] == "374")
+        {
+            EXPECT_EQ(call.args[0], "302");
+            percents.push_back(std::stoi(call.args[2]));
+        }
+    // The bar is 206 pixels wide at 100 percent.
+    EXPECT_EQ(percents, (std::vector<int32_t>{4, 6, 8, 10, 12, 14, 16, 18}));
+    EXPECT_EQ(gLoadProgress.lastStep, 9);
 }
 
 TEST_F(HunterSetupTest, OnTheRifleRangeTheRifleAndScopeTakeF1AndF2AndTheTargetsStay)

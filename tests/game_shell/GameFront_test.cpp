@@ -867,6 +867,244 @@ TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
 
 namespace
 {
+//! A test start into the first area (rainy in every season) with the settings given.
+class GameInHunt : public GameFront
+{
+protected:
+    bool StartHunt(std::vector<std::pair<std::string, std::string>> settings)
+    {
+        settings.insert(settings.begin(), {{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                                           {"HUNTPLAY_START_AREA", "0"},
+                                           {"HUNTPLAY_START_SEED", "11"}});
+        for (const auto& [name, value] : settings)
+            setenv(name.c_str(), value.c_str(), 1);
+        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
+        for (const auto& setting : settings)
+            unsetenv(setting.first.c_str());
+        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
+        if (window == 0 || !WaitForAreaLoad())
+            return false;
+        usleep(1500000);
+        display.Focus(window);
+        return true;
+    }
+    std::string Log() const
+    {
+        std::ifstream in(data.path / "renderer.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    //! The key with Ctrl held.
+    void CtrlKey(unsigned long key) const
+    {
+        display.Press(XK_Control_L, true);
+        usleep(200000);
+        display.Key(window, key);
+        usleep(300000);
+        display.Press(XK_Control_L, false);
+        usleep(200000);
+    }
+    //! Pixels of a coarse grid over the upper screen that change within 150 ms.
+    int Motion() const
+    {
+        auto grid = [&]()
+        {
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < 220; y += 5)
+                for (int x = 0; x < 640; x += 5)
+                    pixels.push_back(display.Pixel(window, x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> first = grid();
+        usleep(150000);
+        const std::vector<uint32_t> second = grid();
+        int changed = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            changed += first[i] != second[i] ? 1 : 0;
+        return changed;
+    }
+    //! Whether the panel picture shows with its top-left corner at (left, top): a point near
+    //! its corner that nothing covers.
+    bool PanelShows(const std::string& picture, int left, int top) const
+    {
+        return display.Pixel(window, left + 6, top + 6) == Picture(picture, 6, 6);
+    }
+    //! The window's pixels in the rectangle.
+    std::vector<uint32_t> Area(int left, int top, int width, int height) const
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                pixels.push_back(display.Pixel(window, x, y));
+        return pixels;
+    }
+};
+
+const std::string kConverse = "GameData/Menus/Converse/ConverseBG.tga";
+const std::string kBuyTags = "GameData/Menus/BuyTags/BuyTagsBG.tga";
+//! The talk's panel (480 by 340) and the tag shop's (360 by 270), centred on 640 by 480; the
+//! talk's options are lines 20 apart from y 90, the shop's rows 14 apart from y0 + 58.
+constexpr int kTalkLeft = 80, kTalkTop = 20, kShopLeft = 140, kShopTop = 105;
+} // namespace
+
+// With the code word typed, Ctrl F5 brings the storm's rain at once in an area where it rains:
+// the rain's layers move over the whole view. Then End Game from the pause menu, answered
+// Yes, unloads the area and shows the summary.
+TEST_F(GameInHunt, CtrlF5RainsAtOnceAndEndGameFromThePauseMenuShowsTheSummary)
+{
+    ASSERT_TRUE(StartHunt({})) << game->Output();
+    Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r});
+    // Ctrl F3: a clear evening, without weather.
+    CtrlKey(XK_F3);
+    usleep(1000000);
+    const int clear = Motion();
+    CtrlKey(XK_F5);
+    usleep(1500000);
+    const int rain = Motion();
+    // The evening light changes a little by itself; the rain's layers change far more.
+    EXPECT_GT(rain, clear + 600) << clear << " " << rain;
+
+    // The pause menu (220 by 300, centred): End Game is its seventh button, 253 down.
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows("GameData/Menus/ESCMenu/Background.tga", 210, 90); }, 10));
+    EXPECT_EQ(Log().find("Starting to Unload the area"), std::string::npos);
+    ClickAt(210 + 37 + 60, 90 + 253 + 4);
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10));
+    ClickAt(160 + 157, 140 + 163);
+    EXPECT_TRUE(WaitFor("GameData/Menus/Summary/SummaryBG.tga")) << game->Output();
+    EXPECT_NE(Log().find("Starting to Unload the area"), std::string::npos);
+}
+
+// The expert hunter's talk, opened as a click on him opens it, leads to the tag shop. With no
+// cash a click on a row leaves it unchosen and Enter goes back to the talk; with cash the row
+// is chosen, Enter pays, and the shop opened again from the talk lists the tags as owned.
+TEST_F(GameInHunt, TheTagShopRefusesARowAboveTheCashAndEnterPaysAndGoesBackToTheTalk)
+{
+    const int buyColumnX = kShopLeft + 200, rowY = kShopTop + 58;
+    auto openShop = [&]()
+    {
+        EXPECT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 15)) << "the talk";
+        usleep(500000);
+        // "I would like to buy tags.", the third line of the first menu.
+        ClickAt(kTalkLeft + 40, 90 + 2 * 20 - 2);
+        return WaitUntil([&]() { return PanelShows(kBuyTags, kShopLeft, kShopTop); }, 10);
+    };
+    // The Buy? column of the first row, with the pointer resting on the row.
+    auto buyColumn = [&]()
+    {
+        display.MovePointer(kShopLeft + 100, rowY + 3);
+        usleep(400000);
+        return Area(buyColumnX, rowY - 2, 80, 16);
+    };
+    const std::vector<uint32_t> bare = [&]()
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = rowY - 2; y < rowY + 14; ++y)
+            for (int x = buyColumnX; x < buyColumnX + 80; ++x)
+                pixels.push_back(Picture(kBuyTags, x - kShopLeft, y - kShopTop));
+        return pixels;
+    }();
+
+    ASSERT_TRUE(StartHunt({{"HUNTPLAY_START_TALK", "ExpertHunter"}, {"HUNTPLAY_START_CASH", "0"}})) << game->Output();
+    ASSERT_TRUE(openShop()) << game->Output();
+    const std::vector<uint32_t> unchosen = buyColumn();
+    ASSERT_NE(unchosen, bare) << "the first row is offered";
+    display.Click();
+    usleep(500000);
+    EXPECT_EQ(buyColumn(), unchosen) << "refused: the cash does not cover it";
+    Type({XK_Return});
+    EXPECT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 10)) << "back to the talk";
+    display.Close(window);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
+
+    ASSERT_TRUE(StartHunt({{"HUNTPLAY_START_TALK", "ExpertHunter"}, {"HUNTPLAY_START_CASH", "5000"}}))
+        << game->Output();
+    ASSERT_TRUE(openShop()) << game->Output();
+    // The owned tags' list from y0 + 157.
+    const std::vector<uint32_t> ownedBefore = Area(kShopLeft + 20, kShopTop + 150, 180, 60);
+    const std::vector<uint32_t> offered = buyColumn();
+    display.Click();
+    usleep(500000);
+    EXPECT_NE(buyColumn(), offered) << "chosen";
+    Type({XK_Return});
+    // Back to the talk's second entry, a page that turns to the first menu after 3 seconds.
+    ASSERT_TRUE(WaitUntil([&]() { return !PanelShows(kBuyTags, kShopLeft, kShopTop); }, 10));
+    usleep(3500000);
+    ASSERT_TRUE(openShop()) << game->Output();
+    display.MovePointer(20, 20);
+    usleep(400000);
+    EXPECT_NE(Area(kShopLeft + 20, kShopTop + 150, 180, 60), ownedBefore) << "owned";
+}
+
+// A hunt saved at ten in the morning with a deer killed at ten lying 15 units ahead of the
+// hunter: once loaded, the carcass in reach is claimed and its card shows until Enter. The
+// card gives the last shot's distance in whole yards of 3 units: 90 and 92 units read the
+// same, 93 another.
+TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
+{
+    std::vector<int32_t> speciesIds;
+    {
+        qList<SpeciesInfo> species;
+        ReadSpeciesFile(species, (data.path / kSpeciesFile).c_str(), nullptr);
+        for (auto* node = species.head; node; node = node->next)
+            speciesIds.push_back(node->item->id);
+        DeleteSpecies(species);
+    }
+    const std::string card = "GameData/Menus/Trophy/trophy.tga";
+    // The card's third line, "Distance: N yards", under the name and the weight.
+    auto distanceLine = [&](int32_t units)
+    {
+        SavedGame hunt;
+        std::strcpy(hunt.career.hunterName, "Bob");
+        std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+        hunt.career.clock = 10 * 3600000;
+        std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+        hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
+        hunt.speciesValues.resize(speciesIds.size());
+        SavedAnimal deer;
+        deer.species = 1;
+        deer.position = Vector3(500.0f, 20.0f, 515.0f);
+        deer.weight = 150;
+        deer.state = 0;
+        deer.deathHour = 10;
+        hunt.animals.push_back(deer);
+        // Not clean, at the distance, no weather bonus, no overpower.
+        hunt.lastShot[0] = 1;
+        hunt.lastShot[1] = units;
+        hunt.unclaimedKills = 1;
+        fs::create_directories(data.path / "Saves");
+        const std::vector<uint8_t> bytes = WriteSavedGame(hunt);
+        std::ofstream(data.path / "Saves" / "carcass.sav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        StartAtTheMainMenu();
+        ClickAt(103, 176);
+        EXPECT_TRUE(WaitFor("GameData/Menus/LoadGame/LoadGameBG.tga")) << game->Output();
+        Type({XK_Return});
+        EXPECT_TRUE(WaitForAreaLoad()) << game->Output();
+        // The settings claim a carcass in reach by themselves: the card (300 by 200) shows.
+        std::vector<uint32_t> line;
+        if (WaitUntil([&]() { return PanelShows(card, 170, 140); }, 15))
+        {
+            usleep(500000);
+            line = Area(183, 212, 120, 10);
+            // Enter puts the card away (OK goes to the lodge only in the lodge area).
+            Type({XK_Return});
+            EXPECT_TRUE(WaitUntil([&]() { return !PanelShows(card, 170, 140); }, 10));
+        }
+        display.Close(window);
+        EXPECT_EQ(game->Wait(60), 0) << game->Output();
+        return line;
+    };
+    const std::vector<uint32_t> thirty = distanceLine(90);
+    ASSERT_FALSE(thirty.empty()) << "the card showed";
+    EXPECT_EQ(distanceLine(92), thirty);
+    const std::vector<uint32_t> thirtyOne = distanceLine(93);
+    ASSERT_FALSE(thirtyOne.empty());
+    EXPECT_NE(thirtyOne, thirty);
+}
+
+namespace
+{
 const std::string kSummary = "GameData/Menus/Summary/SummaryBG.tga";
 constexpr size_t kScoreEntrySize = 268;
 constexpr int32_t kBeast = 62;
@@ -1501,4 +1739,28 @@ TEST_F(GameSaves, AHuntSavedThroughTheEscMenuComesBackAfterARestartAndTheLoadPan
                             [](const SavedAnimal& animal) { return animal.species == 41; }),
               0)
         << "the eagle is not placed";
+}
+
+// The expert hunter's "Show me your equipment." opens the outfitter; leaving it comes back to
+// his talk at its second entry, a page that turns to his first menu after 3 seconds.
+TEST_F(GameInHunt, TheOutfitterOpenedFromTheTalkComesBackToItsSecondEntry)
+{
+    ASSERT_TRUE(StartHunt({{"HUNTPLAY_START_TALK", "ExpertHunter"}, {"HUNTPLAY_START_CASH", "5000"}}))
+        << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 15));
+    display.MovePointer(20, 470);
+    usleep(500000);
+    // The talk's first lines: the menu's heading and options.
+    const std::vector<uint32_t> menu = Area(kTalkLeft + 20, 85, 300, 60);
+    ClickAt(kTalkLeft + 40, 90 + 20 - 2);
+    ASSERT_TRUE(WaitFor(kEquip)) << game->Output();
+    ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10)) << "the first hunt's question";
+    ClickAt(160 + 210, 140 + 163);
+    ASSERT_TRUE(WaitUntil([&]() { return !BoxOpen(); }, 10));
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 10)) << game->Output();
+    display.MovePointer(20, 470);
+    usleep(500000);
+    EXPECT_NE(Area(kTalkLeft + 20, 85, 300, 60), menu) << "the second entry's page";
+    EXPECT_TRUE(WaitUntil([&]() { return Area(kTalkLeft + 20, 85, 300, 60) == menu; }, 6)) << "then the menu";
 }

@@ -32,7 +32,8 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
                              {"HUNTPLAY_START_AMMO", "4"},
                              {"HUNTPLAY_START_SCOPES", "0,2"},
                              {"HUNTPLAY_START_OUTFITTER", "1"},
-                             {"HUNTPLAY_START_CASH", "5000"}},
+                             {"HUNTPLAY_START_CASH", "5000"},
+                             {"HUNTPLAY_START_TALK", "ExpertHunter"}},
                             why);
     ASSERT_TRUE(start.has_value()) << why;
     EXPECT_EQ(start->map, "Maps/area3-gt.mpb");
@@ -46,6 +47,7 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(start->scopes, "0,2");
     EXPECT_EQ(start->openOutfitter, 1);
     EXPECT_EQ(start->cash, 5000);
+    EXPECT_EQ(start->talk, "ExpertHunter");
 
     const auto plain = Read({{"HUNTPLAY_START_MAP", "EdData/area.mpb"}, {"HUNTPLAY_START_AREA", "-4"}}, why);
     ASSERT_TRUE(plain.has_value());
@@ -58,6 +60,7 @@ TEST(TestStartTest, TheEnvironmentNamesTheMapAndTheCareersStart)
     EXPECT_EQ(plain->scopes, "");
     EXPECT_EQ(plain->openOutfitter, 0);
     EXPECT_FALSE(plain->cash.has_value());
+    EXPECT_EQ(plain->talk, "");
 }
 
 TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
@@ -85,6 +88,7 @@ TEST(TestStartTest, NoMapIsNoStartAndAValueOutsideItsRangeIsRefused)
          "Bad test start pack item ids \"1,2,3,4,5,6,7,8,9,10,11,12,13\""},
         {"HUNTPLAY_START_AMMO", "1,2,3", "Bad test start ammunition ids \"1,2,3\""},
         {"HUNTPLAY_START_SCOPES", "3", "Bad test start scope entries \"3\""},
+        {"HUNTPLAY_START_TALK", "warden", "HUNTPLAY_START_TALK is not Warden or ExpertHunter"},
     };
     for (const auto& c : refused)
     {
