@@ -2,6 +2,7 @@
 
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
+#include "game/equipment/Optics.h"
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/RangeTargets.h"
 #include "game/equipment/Scope4X.h"
@@ -33,6 +34,10 @@ std::array<ItemClass, kItemIdCount> BuildItemClasses()
     for (int32_t id : kWeaponIds)
         classes[static_cast<size_t>(id)] = {&MakeWeapon, true};
     classes[kCanteenItem] = {&Make<Canteen>, true};
+    classes[0] = {&Make<Binoculars2X>, false};
+    classes[1] = {&Make<Binoculars4X>, false};
+    classes[15] = {&Make<RangeFinder4X>, false};
+    classes[16] = {&Make<RangeFinder6X>, false};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
     return classes;
