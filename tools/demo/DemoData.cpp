@@ -17,6 +17,7 @@
 #include "DemoPeople.h"
 #include "DemoSounds.h"
 #include "DemoTiles.h"
+#include "DemoShots.h"
 #include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
@@ -417,6 +418,8 @@ private:
         WriteFiles(DemoWeatherFiles());
         SavePictures(DemoWeaponPictures());
         WriteFiles(DemoWeaponFiles());
+        SavePictures(DemoShotPictures());
+        WriteFiles(DemoShotFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
         SavePictures(DemoPeoplePictures());
