@@ -3,7 +3,7 @@
 // time per frame and per creature per frame; and the session's Draw of the same on the GL
 // driver of a display (an Xvfb of its own without one).
 #include "BenchDisplay.h"
-#include "GameDemoArea.h"
+#include "HuntBench.h"
 #include "core/TeskError.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
@@ -25,145 +25,6 @@
 
 namespace
 {
-//! The demo data set in a new folder made from the mkdtemp pattern; false with why in error.
-bool WriteDemoData(std::string pattern, std::filesystem::path& root, std::string& error)
-{
-    if (mkdtemp(pattern.data()) == nullptr)
-    {
-        error = "no temporary folder";
-        return false;
-    }
-    root = pattern;
-    return RunDemoDataGenerator(root, error);
-}
-
-//! Deletes every creature of the hunt.
-void ClearCreatures(HuntSession& hunt)
-{
-    while (hunt.creatures.head)
-    {
-        Creature* creature = hunt.creatures.head->item;
-        hunt.creatures.Unlink(hunt.creatures.head);
-        delete creature;
-    }
-}
-
-//! count creatures of the waypoints' species, one at each waypoint in turn, travelling.
-void SpawnAtWaypoints(HuntSession& hunt, int count)
-{
-    ClearCreatures(hunt);
-    std::vector<WaypointProp*> waypoints;
-    for (auto* node = WaypointProp::registry.head; node; node = node->next)
-        waypoints.push_back(node->item);
-    for (int k = 0; k < count && !waypoints.empty(); ++k)
-    {
-        WaypointProp* waypoint = waypoints[static_cast<size_t>(k) % waypoints.size()];
-        SpeciesInfo* species = hunt.FindSpecies(waypoint->path);
-        auto* creature = new Creature;
-        creature->position = Vector3{waypoint->position[0] + static_cast<float>(k % 7), waypoint->position[1],
-                                     waypoint->position[2] + static_cast<float>(k % 5)};
-        if (!species || !creature->Load(species))
-        {
-            delete creature;
-            continue;
-        }
-        creature->state = creature->requestedState = Creature::kTravelling;
-        creature->waypoint = waypoint;
-        creature->Turn(static_cast<float>(k) * 0.7f);
-        creature->SetParent(hunt.world);
-        hunt.creatures.AddHead(creature);
-    }
-}
-
-//! Loads the resources of every species with a waypoint in the area.
-void LoadWaypointSpecies(HuntSession& hunt, qDevice* device)
-{
-    AreaSpeciesContext context;
-    context.device = device;
-    context.career = &hunt.career;
-    for (auto* node = WaypointProp::registry.head; node; node = node->next)
-        context.waypointIds.push_back(node->item->path);
-    LoadAreaSpecies(hunt.species, context);
-}
-
-//! The test host on the demo area's own recording device.
-class AreaHost : public TestHost
-{
-public:
-    explicit AreaHost(RecordingDevice& areaDevice) : areaDevice(areaDevice) {}
-    void BindDriver(qDevice** out) override { *out = &areaDevice; }
-    void UnbindDriver(qDevice** out) override { *out = nullptr; }
-
-private:
-    RecordingDevice& areaDevice;
-};
-
-//! The data set written once for the program, its area loaded, and the game started on it
-//! with the area's species loaded.
-struct HuntWorld
-{
-    std::filesystem::path root;
-    std::unique_ptr<GameDemoArea> area;
-    std::unique_ptr<AreaHost> host;
-    std::unique_ptr<GameApp> app;
-    HuntSession* hunt = nullptr;
-    qTerrain* ownTerrain = nullptr;
-    std::string error;
-
-    HuntWorld()
-    {
-        if (!WriteDemoData("/tmp/hunt_frame_bench_XXXXXX", root, error))
-            return;
-        area = std::make_unique<GameDemoArea>();
-        if (!area->Load(root))
-        {
-            error = area->Error();
-            return;
-        }
-        AddGamePictures(area->Device());
-        host = std::make_unique<AreaHost>(area->Device());
-        app = std::make_unique<GameApp>(*host);
-        gGameApp = app.get();
-        try
-        {
-            app->Init(true, true);
-        }
-        catch (const TeskError& failure)
-        {
-            error = failure.what();
-            return;
-        }
-        hunt = gHuntSession;
-        hunt->career.area = 0;
-        // The session works on the loaded area's terrain while the benchmark runs.
-        ownTerrain = hunt->terrain;
-        hunt->terrain = &area->Terrain();
-        area->Device().SetCamera(&area->Camera());
-        LoadWaypointSpecies(*hunt, app->device);
-        if (!WaypointProp::registry.head)
-            error = "the area has no waypoints";
-    }
-    ~HuntWorld()
-    {
-        if (hunt)
-        {
-            Clear();
-            hunt->terrain = ownTerrain;
-        }
-        if (app)
-            app->Shutdown();
-        // The session leaves the placed objects' sound system pointing at the shut one.
-        PropSoundSystem = nullptr;
-        gGameApp = nullptr;
-        app.reset();
-        area.reset();
-        if (!root.empty())
-            std::filesystem::remove_all(root);
-    }
-    void Spawn(int count) { SpawnAtWaypoints(*hunt, count); }
-    void Clear() { ClearCreatures(*hunt); }
-};
-
 //! Held until the drawn hunt starts: the two must not share loaded models, whose textures
 //! belong to one device each.
 std::unique_ptr<HuntWorld>& WorldHolder()
@@ -175,7 +36,7 @@ std::unique_ptr<HuntWorld>& WorldHolder()
 HuntWorld& World()
 {
     if (!WorldHolder())
-        WorldHolder() = std::make_unique<HuntWorld>();
+        WorldHolder() = std::make_unique<HuntWorld>("/tmp/hunt_frame_bench_XXXXXX");
     return *WorldHolder();
 }
 
