@@ -6,6 +6,7 @@
 #include "game/equipment/Bullet.h"
 #include "game/equipment/ProjectileMaker.h"
 #include "game/equipment/ShotDamage.h"
+#include "game/equipment/Weapon.h"
 #include "game/hunt/ChildList.h"
 #include "game/platform/GrannyModel.h"
 #include "model/qVisual.h"
@@ -525,4 +526,53 @@ TEST_F(ShotTest, AnArrowFadesInItsLastSecondAndIsGoneAtSixtySeconds)
     EXPECT_TRUE(arrow.Render(&host.device));
     host.device.NextFrame(1);
     EXPECT_FALSE(arrow.Render(&host.device));
+}
+
+TEST_F(ShotTest, ANinePelletShotScoresOneHitAndAtMostOneCleanKill)
+{
+    SetProjectileMaker(nullptr);
+    Creature* animal = Spawn(-200.0f, 230.0f);
+    counting.creatures.AddHead(animal);
+    Place(-200.0f, 300.0f);
+    SeeAround(animal->position);
+    GunInfo gun;
+    gun.gunNumber = 0;
+    Weapon weapon;
+    weapon.gun = &gun;
+    weapon.ammo = &ammo;
+    ammo.pellets = 9;
+    ammo.referenceRange = 0;
+    struct Case
+    {
+        const char* name;
+        const char* bone;
+        int32_t damage;
+        int32_t cleanKills;
+    };
+    // Close to the head every pellet strikes: a kill at the first, the rest find a carcass;
+    // at the leg with little damage each pellet wounds.
+    for (const Case& c : {Case{"head", "Bip01 Head", 100, 1}, Case{"leg", "Bip01 L Calf", 1, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        animal->state = animal->requestedState = Creature::kTravelling;
+        animal->maxHealth = animal->health = 1000;
+        ammo.damage = c.damage;
+        counting.career.shotsHit = 0;
+        counting.career.cleanKills = 0;
+        delete counting.projectiles;
+        counting.projectiles = nullptr;
+        const Vector3 target = BoneWorld(animal, c.bone);
+        const float side = target.x > animal->position.x ? 1.0f : -1.0f;
+        RayHit ray;
+        ray.origin = target + Vector3{3.0f * side, 0.0f, 0.0f};
+        ray.direction = Vector3{-side, 0.0f, 0.0f};
+        weapon.FireProjectiles(ray);
+        int struck = 0;
+        for (const qListNode<ChildObject>* node = counting.projectiles->Objects().head; node; node = node->next)
+            struck += static_cast<const Bullet*>(node->item)->hit;
+        EXPECT_EQ(counting.projectiles->Objects().count, 9);
+        EXPECT_GE(struck, 1);
+        EXPECT_EQ(counting.career.shotsHit, 1);
+        EXPECT_EQ(counting.career.cleanKills, c.cleanKills);
+    }
 }
