@@ -2,6 +2,7 @@
 // mouse, the auto-equip question, leaving, and the hunter's slots in a hunt.
 #include "ShellFixture.h"
 #include "ShopItems.h"
+#include "game/equipment/ItemTable.h"
 #include "game/equipment/Tool.h"
 #include "game/hunt/CareerRecord.h"
 #include "game/hunt/HuntSession.h"
@@ -133,6 +134,13 @@ protected:
         Outfitter::SetUp();
         hunter = std::make_unique<Hunter>();
         gHuntSession->hunter = hunter.get();
+        // Leaving makes the pack's optics, which load their pictures.
+        for (const char* folder : {"Binoc2X", "Binoc4X", "RFinder4X", "RFinder6X"})
+            host.device.files[std::string("GameData/Items/") + folder + "/icon.tga"] =
+                PictureFile{64, 64, kFormatARGB32, true};
+        for (const char* picture : {"Binoc2X/binoc.tga", "Binoc2X/crossH.tga", "RFinder4X/rangesw.tga",
+                                    "RFinder4X/rangerec.tga", "RFinder4X/rangerecsw.tga"})
+            host.device.files[std::string("GameData/Items/") + picture] = PictureFile{64, 64, kFormatARGB32, true};
     }
     Tool* Make(int32_t id)
     {
@@ -430,7 +438,9 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
     EXPECT_EQ(gHuntSession->shopOpen, 0);
     EXPECT_EQ(QuickIds(), (std::array<int32_t, 8>{12, -1, 0, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(hunter->quickSlots[2], binoculars);
+    // The binoculars come back as the hunt's own instance of their id.
+    ASSERT_NE(GetItemInstance(0), nullptr);
+    EXPECT_EQ(hunter->quickSlots[2], GetItemInstance(0));
     EXPECT_EQ(HunterPackIds(), Pack({21, -1, 4}));
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
 }
