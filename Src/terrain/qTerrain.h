@@ -125,6 +125,8 @@ public:
     qTerrainDB** library = nullptr;
     //! Objects with an Update property.
     qList<qTerrainObject> updateList;
+    //! What RemoveObject tells before an object goes.
+    std::vector<void (*)(qTerrainObject*)> removalNotices;
     //! This frame's lights.
     std::vector<qTerrainLight*> nearestLights;
     int32_t maxNearestLights = 0;
@@ -303,8 +305,15 @@ public:
     //! null (and no instance) when it is refused.
     qTerrainObject* PlaceObject(int32_t index, const Vector3& position, const Matrix3& rotation, float scale);
     //! Unbins, unlinks and destroys the object with its instance; its entry in this frame's
-    //! visible list becomes empty. Safe from the object's own hooks.
+    //! visible list becomes empty. Safe from the object's own hooks. The removal notices
+    //! hear of it first.
     void RemoveObject(qTerrainObject* object);
+    //! Told of every object RemoveObject is about to destroy, so that whoever points at it
+    //! can let go.
+    using RemovalNotice = void (*)(qTerrainObject* object);
+    //! Adds the notice once (a second add of the same one does nothing).
+    void AddRemovalNotice(RemovalNotice notice);
+    void RemoveRemovalNotice(RemovalNotice notice);
 
     // ---- heights, tiles, normals and water ----
 

@@ -6,6 +6,7 @@
 #include "terrain/AreaFile.h"
 #include "terrain/qTerrainPatch.h"
 
+#include <algorithm>
 #include <limits>
 
 qTerrainObject* qTerrain::PlaceObject(int32_t index, const Vector3& position, const Matrix3& rotation, float scale)
@@ -29,6 +30,10 @@ void qTerrain::RemoveObject(qTerrainObject* object)
 {
     if (object == nullptr)
         return;
+    // A copy: a notice may take itself off the list.
+    const std::vector<RemovalNotice> notices = removalNotices;
+    for (RemovalNotice notice : notices)
+        notice(object);
     AreaInstance* instance = object->instance;
     if (instance != nullptr && patches != nullptr)
     {
@@ -60,4 +65,15 @@ void qTerrain::RemoveObject(qTerrainObject* object)
         objectHooks.destroy(object);
     if (instance != nullptr && areaFile != nullptr)
         areaFile->RemoveInstance(instance);
+}
+
+void qTerrain::AddRemovalNotice(RemovalNotice notice)
+{
+    if (notice != nullptr && std::find(removalNotices.begin(), removalNotices.end(), notice) == removalNotices.end())
+        removalNotices.push_back(notice);
+}
+
+void qTerrain::RemoveRemovalNotice(RemovalNotice notice)
+{
+    removalNotices.erase(std::remove(removalNotices.begin(), removalNotices.end(), notice), removalNotices.end());
 }

@@ -6,6 +6,7 @@
 #include "game/equipment/DecoysAndFeeders.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/HuntingBlind.h"
+#include "game/equipment/Optics.h"
 #include "game/equipment/PhotoCamera.h"
 #include "game/equipment/Radio.h"
 #include "game/equipment/RangeTargets.h"
@@ -54,6 +55,10 @@ std::array<ItemClass, kItemIdCount> BuildItemClasses()
     classes[10] = {&Make<Tent2>, false};
     classes[11] = {&Make<Tent3>, false};
     classes[26] = {&Make<TreeStand>, false};
+    classes[0] = {&Make<Binoculars2X>, false};
+    classes[1] = {&Make<Binoculars4X>, false};
+    classes[15] = {&Make<RangeFinder4X>, false};
+    classes[16] = {&Make<RangeFinder6X>, false};
     classes[27] = {&Make<Gps>, false};
     classes[46] = {&Make<PhotoCamera>, false};
     classes[47] = {&Make<HuntingBlind>, false};

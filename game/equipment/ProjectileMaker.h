@@ -35,8 +35,8 @@ public:
                            float pitch, float yaw) = 0;
 };
 
-//! The maker shots go to; never null. Until one is installed, a maker that makes nothing
-//! and reports every pellet as a miss.
+//! The maker shots go to; never null. Until another is installed, the hunt's own, which puts
+//! bullets and arrows into the hunt's projectile list (and makes nothing without a hunt).
 ProjectileMaker& GetProjectileMaker();
-//! Installs the maker (not owned); null puts back the one that makes nothing.
+//! Installs the maker (not owned); null puts back the hunt's own.
 void SetProjectileMaker(ProjectileMaker* maker);

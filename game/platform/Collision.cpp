@@ -258,4 +258,8 @@ void Move(Vector3* position, Matrix3* orientation)
     if (orientation != nullptr)
         *orientation = state.orientation;
 }
+bool SolidSurface(RenderPrimitive* primitive, float, float, float, uint16_t*, uint16_t*, uint16_t*)
+{
+    return Opaque(primitive ? primitive->material : nullptr);
+}
 } // namespace Collision

@@ -12,6 +12,7 @@
 #include "core/Vector3.h"
 #include "game/platform/CollisionRay.h"
 #include "game/platform/CollisionTriangle.h"
+#include "render/qMesh.h"
 
 #include <cstdint>
 #include <vector>
@@ -73,4 +74,9 @@ const std::vector<CollisionContact>& FindNearestContact(const Vector3& position,
 //! Sweeps and slides the sweep through the stored triangles, empties them, and returns the
 //! end position in world space.
 Vector3 CollideAndSlide();
+
+//! The ray filter of shots and picks that stop where a mover would: only opaque surfaces
+//! stop the ray (the alpha-tested leaves and planks a mover walks through let it pass).
+bool SolidSurface(RenderPrimitive* primitive, float distance, float u, float v, uint16_t* vertex0, uint16_t* vertex1,
+                  uint16_t* vertex2);
 } // namespace Collision

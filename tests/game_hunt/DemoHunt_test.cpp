@@ -538,3 +538,44 @@ TEST_F(DemoHuntTest, EveryPathTheWeaponsNameExists)
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
 } // namespace
+
+namespace
+{
+TEST_F(DemoHuntTest, EveryPathTheShotsAndOpticsNameExists)
+{
+    for (const char* path :
+         {"Objects/Arrow/arrow.tesk", "Sound/ArrowSwoosh.wav", "Sound/ArrowHitA.wav", "Sound/ArrowHit01.wav",
+          "Sound/ArrowHit02.wav", "Sound/ArrowHit03.wav", "GameData/bulletm.tga", "fx/BloodSpurt.par",
+          "fx/BulletHit.par", "fx/blood.tga", "fx/dust.tga", "GameData/Items/Binoc2X/binoc.tga",
+          "GameData/Items/Binoc2X/crossH.tga", "GameData/Items/RFinder4X/rangesw.tga",
+          "GameData/Items/RFinder4X/rangerec.tga", "GameData/Items/RFinder4X/rangerecsw.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+TEST_F(DemoHuntTest, EveryRifleRoundKillsAnUnhurtDeerWithABodyHit)
+{
+    // A body hit weighs 1: the round's damage times the deer's factor must take all its health.
+    ReadGunInfoFile(guns, kGunInfoFile, &device);
+    ReadAmmoInfoFile(ammo, kAmmoInfoFile, &device);
+    qList<SpeciesInfo> species;
+    ReadSpeciesFile(species, kSpeciesFile, &device);
+    const SpeciesInfo* deer = FindSpecies(species, 1);
+    ASSERT_NE(deer, nullptr);
+    int rifles = 0;
+    for (qListNode<GunInfo>* node = guns.head; node; node = node->next)
+    {
+        if (node->item->actionType != GunInfo::kRifle)
+            continue;
+        ++rifles;
+        for (int32_t id : {node->item->ammoIdA, node->item->ammoIdB})
+        {
+            const AmmoInfo* round = FindAmmoInfo(ammo, id);
+            ASSERT_NE(round, nullptr) << node->item->name;
+            EXPECT_GE(static_cast<int32_t>(static_cast<float>(round->damage) * deer->damageFactor), deer->health)
+                << round->name;
+        }
+    }
+    EXPECT_GT(rifles, 0);
+    DeleteDataRecords(species);
+}
+} // namespace

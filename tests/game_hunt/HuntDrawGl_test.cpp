@@ -8,6 +8,7 @@
 #include "driver/qBitmap.h"
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/Radio.h"
+#include "game/equipment/Bullet.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
 #include "game/hunt/SpeciesTable.h"
@@ -626,4 +627,31 @@ TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverO
         sprite = nullptr;
     }
 }
+TEST_F(HuntDrawGlTest, ABulletsMarkDarkensTheGroundAtTheHit)
+{
+    const Frame scene = Shot();
+    RayHit ray;
+    camera->PickRay(kWidth / 2, kHeight / 2, &ray);
+    hunt->AddProjectile(new Bullet(ray.origin, ray.direction, 4, nullptr, true));
+    const Frame marked = Shot();
+    // Only the hole's few pixels around the middle change, and they grow darker.
+    const PixelBox box = Changed(scene, marked);
+    ASSERT_FALSE(box.Empty());
+    EXPECT_LE(box.x0, kWidth / 2);
+    EXPECT_GE(box.x1, kWidth / 2 - 1);
+    EXPECT_LE(box.y0, kHeight / 2);
+    EXPECT_GE(box.y1, kHeight / 2 - 1);
+    EXPECT_LT(box.x1 - box.x0, 12);
+    EXPECT_LT(box.y1 - box.y0, 12);
+    const auto brightness = [](uint32_t rgb)
+    { return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)); };
+    int darkest = 0;
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x)
+            darkest = std::max(darkest, brightness(scene.At(x, y)) - brightness(marked.At(x, y)));
+    // The hole, a fifth of a unit wide some fifty units off, covers about two pixels: blended
+    // with the lit ground around it, it still takes away a quarter of the light.
+    EXPECT_GT(darkest, brightness(scene.At(kWidth / 2, kHeight / 2)) / 4);
+}
+
 } // namespace

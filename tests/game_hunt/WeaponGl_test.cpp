@@ -5,6 +5,7 @@
 #include "DriverHarness.h"
 #include "../game_shell/TestHost.h"
 #include "game/equipment/ItemTable.h"
+#include "game/equipment/Optics.h"
 #include "game/equipment/Weapon.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/hunt/HuntSession.h"
@@ -54,6 +55,8 @@ protected:
         hunt->career.ammoItems[0] = kRifleAmmo;
         hunt->career.ammoItems[1] = -1;
         hunt->career.outfit = 6;
+        // Midday: shots stay within the legal hours, so no warden's fine puts the gun away.
+        hunt->hour = 12;
         ReadGunInfoFile(hunt->guns, kGunInfoFile, app.device);
         ReadAmmoInfoFile(hunt->ammo, kAmmoInfoFile, app.device);
         hunter = new Hunter;
@@ -223,5 +226,43 @@ TEST_F(WeaponGl, TheScopeCoversTheViewWithItsRingAndReticle)
     for (uint32_t rgb : frame.pixels)
         others += ((rgb >> 8) & 0xFF) > 0x10;
     EXPECT_EQ(others, 0);
+}
+TEST_F(WeaponGl, TheBinocularPictureCoversTheScreenWithItsWindowsAndCrosshair)
+{
+    Binoculars2X binoculars;
+    binoculars.Load(app.device);
+    const Frame frame = Draw([&](qDevice* device) { binoculars.Render(device); });
+    // Black at the edges (the label stands at the top left), the wall through both windows,
+    // the dark cross over the middle.
+    for (auto [x, y] : {std::pair{kWidth - 2, 1}, std::pair{kWidth - 2, kHeight - 2}, std::pair{1, kHeight - 2},
+                        std::pair{kWidth / 2, 8}})
+        EXPECT_EQ(frame.At(x, y), 0u) << x << "," << y;
+    for (auto [x, y] : {std::pair{kWidth * 32 / 100, kHeight / 2}, std::pair{kWidth * 68 / 100, kHeight / 2 + 40}})
+        EXPECT_EQ(frame.At(x, y), kWall) << x << "," << y;
+    EXPECT_EQ(frame.At(kWidth / 2 + 20, kHeight / 2), 0x101010u);
+}
+
+TEST_F(WeaponGl, TheSceneShowsThroughTheRangeFindersMagentaWindow)
+{
+    constexpr uint32_t kGreen = 0x00FF00;
+    RangeFinder4X finder;
+    finder.Load(app.device);
+    const Frame frame = Draw(
+        [&](qDevice* device)
+        {
+            // A green scene before the housing (magenta would hide a failed colour key).
+            device->SetWorldMatrix(hunter->camera->world.m);
+            device->SetLighting(false);
+            TestDraw::WorldQuad(device, -2.0f, -2.0f, 2.0f, 2.0f, 1.04f, 0xFF000000 | kGreen);
+            device->SetLighting(true);
+            finder.Render(device);
+        });
+    // The housing round the edge, the scene in the window beside the reticle.
+    for (auto [x, y] : {std::pair{kWidth - 2, 2}, std::pair{kWidth - 2, kHeight - 2}, std::pair{2, kHeight - 2}})
+        EXPECT_EQ(frame.At(x, y), 0x2A2A2Au) << x << "," << y;
+    for (auto [x, y] : {std::pair{kWidth / 2 + 60, kHeight / 2 + 40}, std::pair{kWidth / 2 - 120, kHeight / 2 - 90}})
+        EXPECT_EQ(frame.At(x, y), kGreen) << x << "," << y;
+    EXPECT_EQ(frame.Count(kWall), 0);
+    EXPECT_EQ(frame.At(kWidth / 2 + 60, kHeight / 2), 0xE02020u);
 }
 } // namespace

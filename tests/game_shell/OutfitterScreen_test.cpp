@@ -137,6 +137,13 @@ protected:
         Outfitter::SetUp();
         hunter = std::make_unique<Hunter>();
         gHuntSession->hunter = hunter.get();
+        // Leaving makes the pack's optics, which load their pictures.
+        for (const char* folder : {"Binoc2X", "Binoc4X", "RFinder4X", "RFinder6X"})
+            host.device.files[std::string("GameData/Items/") + folder + "/icon.tga"] =
+                PictureFile{64, 64, kFormatARGB32, true};
+        for (const char* picture : {"Binoc2X/binoc.tga", "Binoc2X/crossH.tga", "RFinder4X/rangesw.tga",
+                                    "RFinder4X/rangerec.tga", "RFinder4X/rangerecsw.tga"})
+            host.device.files[std::string("GameData/Items/") + picture] = PictureFile{64, 64, kFormatARGB32, true};
     }
     Tool* Make(int32_t id)
     {
@@ -436,7 +443,9 @@ TEST_F(OutfitterInHunt, TheHuntersSlotsFoldIntoThePackAndComeBackOnLeaving)
     EXPECT_EQ(hunter->controlMode, Hunter::kMouseLook);
     EXPECT_EQ(gHuntSession->shopOpen, 0);
     EXPECT_EQ(QuickIds(), (std::array<int32_t, 8>{12, -1, 0, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(hunter->quickSlots[2], binoculars);
+    // The binoculars come back as the hunt's own instance of their id.
+    ASSERT_NE(GetItemInstance(0), nullptr);
+    EXPECT_EQ(hunter->quickSlots[2], GetItemInstance(0));
     EXPECT_EQ(HunterPackIds(), Pack({21, -1, 4}));
     EXPECT_EQ(hunter->quickSlots[7]->itemId, -1) << "the eighth quick slot is not the shop's";
     EXPECT_EQ(hunter->pack[0], GetItemInstance(21));

@@ -23,7 +23,7 @@ struct DemoSpecies
 // min and max, health, walk and run speed, alarm, reserved, hearing, smell, view cone,
 // smell range, two reserved, damage factor.
 const DemoSpecies kSpecies[] = {
-    {1, 1, "Whitetail Deer", "Whitetail/", "20,y,0,3,400,4,8,90,300,100,14.0,60.0,30,0,1.0,1.0,0.5,400,0,0,1.0",
+    {1, 1, "Whitetail Deer", "Whitetail/", "20,y,0,3,400,4,8,90,300,100,14.0,60.0,30,0,1.0,1.0,0.5,400,0,0,2.5",
      "Sound/Calls/grunt.wav", true},
     {3, 3, "Elk", "Elk/", "25,n,0,4,900,2,5,400,900,160,12.0,55.0,35,0,1.0,1.2,0.5,500,0,0,0.8",
      "Sound/Calls/bugle.wav", true},

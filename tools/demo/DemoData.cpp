@@ -20,6 +20,7 @@
 #include "DemoSounds.h"
 #include "DemoTiles.h"
 #include "DemoVehicles.h"
+#include "DemoShots.h"
 #include "DemoWeapons.h"
 #include "DemoWeather.h"
 #include "GamePictures.h"
@@ -428,6 +429,8 @@ private:
         WriteFiles(DemoWeatherFiles());
         SavePictures(DemoWeaponPictures());
         WriteFiles(DemoWeaponFiles());
+        SavePictures(DemoShotPictures());
+        WriteFiles(DemoShotFiles());
         SavePictures(DemoMissionPictures());
         WriteFiles(DemoMissionFiles());
         SavePictures(DemoPeoplePictures());

@@ -16,8 +16,9 @@ std::vector<uint8_t> Bytes(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-//! A click of the action: a short burst of decaying noise over a tone.
-std::vector<int16_t> Click(double pitch, double seconds, uint32_t seed)
+} // namespace
+
+std::vector<int16_t> DemoClick(double pitch, double seconds, uint32_t seed)
 {
     const int count = static_cast<int>(kDemoSoundRate * seconds);
     std::vector<int16_t> samples(static_cast<size_t>(count));
@@ -32,6 +33,8 @@ std::vector<int16_t> Click(double pitch, double seconds, uint32_t seed)
     return samples;
 }
 
+namespace
+{
 ParticleFileSettings GunSmoke(float grey)
 {
     ParticleFileSettings smoke;
@@ -81,7 +84,7 @@ std::vector<DemoAnimalFile> DemoWeaponFiles()
                 files.push_back({folder + kDemoWeaponClips[i] + ".glb", clips[i]});
             files.push_back({folder + "Speeds.txt", Bytes(speeds)});
         }
-        files.push_back({"Sound/" + gun + "Fire.wav", WavFile(Click(60.0, 0.5, seed++))});
+        files.push_back({"Sound/" + gun + "Fire.wav", WavFile(DemoClick(60.0, 0.5, seed++))});
     }
     const struct
     {
@@ -91,7 +94,7 @@ std::vector<DemoAnimalFile> DemoWeaponFiles()
                    {"RCock", 1000, 0.3}, {"RBoltOp", 750, 0.2}, {"RBoltCl", 850, 0.2}, {"RShellIn", 1400, 0.15},
                    {"bow_load", 300, 0.4}};
     for (const auto& action : actions)
-        files.push_back({std::string("Sound/") + action.name + ".wav", WavFile(Click(action.pitch, action.seconds, seed++))});
+        files.push_back({std::string("Sound/") + action.name + ".wav", WavFile(DemoClick(action.pitch, action.seconds, seed++))});
     files.push_back({"fx/GunSmoke.par", Bytes(GunSmoke(0.7f).Text())});
     files.push_back({"fx/GunSmokeBP.par", Bytes(GunSmoke(0.85f).Text())});
     return files;

@@ -3,7 +3,11 @@
 #include "DemoAnimals.h"
 #include "ObjectPictures.h"
 
+#include <cstdint>
 #include <vector>
+
+//! A click of an action or an impact: a short burst of decaying noise over a tone.
+std::vector<int16_t> DemoClick(double pitch, double seconds, uint32_t seed);
 
 //! The hands-and-weapon clips, by animation id - 1, and their lengths in seconds.
 inline constexpr const char* kDemoWeaponClips[] = {"Idle_01",      "Idle_02",    "Walk_01",     "Equip_01",

@@ -114,6 +114,15 @@ ModelVisual BoxModel(const std::string& name, const Vector3& size, const ModelMa
     return visual;
 }
 
+ModelVisual ArrowModel(const std::string& name)
+{
+    ModelVisual visual;
+    visual.name = name;
+    const int32_t index = visual.AddMaterial(TexturedMaterial("Arrow", ""));
+    AddBox(visual, {-0.2f, -0.2f, -30.0f}, {0.2f, 0.2f, 0.0f}, index, 0xFF6B4A2B);
+    return visual;
+}
+
 ModelVisual TreeModel(const std::string& name, float height)
 {
     ModelVisual visual;

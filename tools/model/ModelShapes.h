@@ -40,6 +40,10 @@ ModelVisual TreeModel(const std::string& name, float height);
 //! A rough rock of about the given radius, slightly sunk into the ground; seed varies its shape.
 ModelVisual RockModel(const std::string& name, float radius, uint32_t seed);
 
+//! An arrow 30 long and 0.4 thick without texture, its tip at the origin and its shaft
+//! along -z (the game draws it at a tenth of that size, flying along +z).
+ModelVisual ArrowModel(const std::string& name);
+
 //! A log cabin 4 wide (x), 3 deep (z) and 3.6 high: walls and gables (logs with the shade
 //! set), a roof, a door on the -z side and a stone chimney.
 ModelVisual CabinModel(const std::string& name);
