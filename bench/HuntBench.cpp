@@ -10,17 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-bool WriteDemoData(std::string pattern, std::filesystem::path& root, std::string& error)
-{
-    if (mkdtemp(pattern.data()) == nullptr)
-    {
-        error = "no temporary folder";
-        return false;
-    }
-    root = pattern;
-    return RunDemoDataGenerator(root, error);
-}
-
 void ClearCreatures(HuntSession& hunt)
 {
     while (hunt.creatures.head)
@@ -67,35 +56,10 @@ void LoadWaypointSpecies(HuntSession& hunt, qDevice* device)
     LoadAreaSpecies(hunt.species, context);
 }
 
-HuntWorld::HuntWorld(const char* pattern)
+HuntWorld::HuntWorld(const char* pattern) : HuntBenchWorld(pattern)
 {
-    if (!WriteDemoData(pattern, root, error))
+    if (!error.empty())
         return;
-    area = std::make_unique<GameDemoArea>();
-    if (!area->Load(root))
-    {
-        error = area->Error();
-        return;
-    }
-    AddGamePictures(area->Device());
-    host = std::make_unique<AreaHost>(area->Device());
-    app = std::make_unique<GameApp>(*host);
-    gGameApp = app.get();
-    try
-    {
-        app->Init(true, true);
-    }
-    catch (const TeskError& failure)
-    {
-        error = failure.what();
-        return;
-    }
-    hunt = gHuntSession;
-    hunt->career.area = 0;
-    // The session works on the loaded area's terrain while the benchmark runs.
-    ownTerrain = hunt->terrain;
-    hunt->terrain = &area->Terrain();
-    area->Device().SetCamera(&area->Camera());
     LoadWaypointSpecies(*hunt, app->device);
     if (!WaypointProp::registry.head)
         error = "the area has no waypoints";
@@ -104,17 +68,5 @@ HuntWorld::HuntWorld(const char* pattern)
 HuntWorld::~HuntWorld()
 {
     if (hunt)
-    {
         Clear();
-        hunt->terrain = ownTerrain;
-    }
-    if (app)
-        app->Shutdown();
-    // The session leaves the placed objects' sound system pointing at the shut one.
-    PropSoundSystem = nullptr;
-    gGameApp = nullptr;
-    app.reset();
-    area.reset();
-    if (!root.empty())
-        std::filesystem::remove_all(root);
 }

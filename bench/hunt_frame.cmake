@@ -2,7 +2,7 @@
 # session's Update headless on the recording device, and its Draw on the GL driver.
 tesk_bench(NAME hunt_frame VARIANT game DEPENDS testsupport
   LIBS huntplay_hunt tesk_demo_area_game tesk_renderer_harness_game
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/hunt_frame.cpp ${CMAKE_CURRENT_SOURCE_DIR}/HuntBenchWorld.cpp
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/hunt_frame.cpp ${CMAKE_CURRENT_SOURCE_DIR}/HuntBench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/HuntBenchWorld.cpp
     ${TESK_ROOT}/tests/game_shell/TestHost.cpp)
 target_include_directories(bench_hunt_frame PRIVATE ${TESK_ROOT}/tests)
 # Without a display the benchmark starts the test suite's Xvfb for itself.

@@ -4,7 +4,7 @@
 // driver of a display (an Xvfb of its own without one).
 #include "BenchDisplay.h"
 #include "GameDemoArea.h"
-#include "HuntBenchWorld.h"
+#include "HuntBench.h"
 #include "core/TeskError.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
@@ -26,75 +26,6 @@
 
 namespace
 {
-//! Deletes every creature of the hunt.
-void ClearCreatures(HuntSession& hunt)
-{
-    while (hunt.creatures.head)
-    {
-        Creature* creature = hunt.creatures.head->item;
-        hunt.creatures.Unlink(hunt.creatures.head);
-        delete creature;
-    }
-}
-
-//! count creatures of the waypoints' species, one at each waypoint in turn, travelling.
-void SpawnAtWaypoints(HuntSession& hunt, int count)
-{
-    ClearCreatures(hunt);
-    std::vector<WaypointProp*> waypoints;
-    for (auto* node = WaypointProp::registry.head; node; node = node->next)
-        waypoints.push_back(node->item);
-    for (int k = 0; k < count && !waypoints.empty(); ++k)
-    {
-        WaypointProp* waypoint = waypoints[static_cast<size_t>(k) % waypoints.size()];
-        SpeciesInfo* species = hunt.FindSpecies(waypoint->path);
-        auto* creature = new Creature;
-        creature->position = Vector3{waypoint->position[0] + static_cast<float>(k % 7), waypoint->position[1],
-                                     waypoint->position[2] + static_cast<float>(k % 5)};
-        if (!species || !creature->Load(species))
-        {
-            delete creature;
-            continue;
-        }
-        creature->state = creature->requestedState = Creature::kTravelling;
-        creature->waypoint = waypoint;
-        creature->Turn(static_cast<float>(k) * 0.7f);
-        creature->SetParent(hunt.world);
-        hunt.creatures.AddHead(creature);
-    }
-}
-
-//! Loads the resources of every species with a waypoint in the area.
-void LoadWaypointSpecies(HuntSession& hunt, qDevice* device)
-{
-    AreaSpeciesContext context;
-    context.device = device;
-    context.career = &hunt.career;
-    for (auto* node = WaypointProp::registry.head; node; node = node->next)
-        context.waypointIds.push_back(node->item->path);
-    LoadAreaSpecies(hunt.species, context);
-}
-
-//! The hunt world with the area's species loaded.
-struct HuntWorld : HuntBenchWorld
-{
-    HuntWorld() : HuntBenchWorld("/tmp/hunt_frame_bench_XXXXXX")
-    {
-        if (!error.empty())
-            return;
-        LoadWaypointSpecies(*hunt, app->device);
-        if (!WaypointProp::registry.head)
-            error = "the area has no waypoints";
-    }
-    ~HuntWorld() override
-    {
-        if (hunt)
-            Clear();
-    }
-    void Spawn(int count) { SpawnAtWaypoints(*hunt, count); }
-    void Clear() { ClearCreatures(*hunt); }
-};
-
 //! Held until the drawn hunt starts: the two must not share loaded models, whose textures
 //! belong to one device each.
 std::unique_ptr<HuntWorld>& WorldHolder()
@@ -106,7 +37,7 @@ std::unique_ptr<HuntWorld>& WorldHolder()
 HuntWorld& World()
 {
     if (!WorldHolder())
-        WorldHolder() = std::make_unique<HuntWorld>();
+        WorldHolder() = std::make_unique<HuntWorld>("/tmp/hunt_frame_bench_XXXXXX");
     return *WorldHolder();
 }
 
