@@ -29,35 +29,48 @@ Display* AsX(void* display)
 }
 
 constexpr const char* kSoftwareSwitch = "LIBGL_ALWAYS_SOFTWARE";
+// Mesa's own thread for GL calls: the calls return once queued, and Mesa's work on them
+// (a software rasteriser shades and bins every vertex there) runs beside the frame's.
+constexpr const char* kGlThreadSwitch = "mesa_glthread";
+// Mesa says on standard error that an option came from the environment unless its debug
+// switch asks for silence; the program set this one itself.
+constexpr const char* kMesaDebug = "MESA_DEBUG";
 
-// Sets Mesa's software switch for its life and then puts the environment back as it was.
-class ScopedSoftwareRendering
+// Sets a switch Mesa reads while EGL starts, for the object's life, and then puts the
+// environment back as it was. Unless told to override, a value already set is kept.
+class ScopedMesaSwitch
 {
 public:
-    explicit ScopedSoftwareRendering(bool on) : on_(on)
+    ScopedMesaSwitch(const char* name, const char* value, bool on, bool override) : name_(name), on_(on)
     {
         if (!on_)
             return;
-        if (const char* value = std::getenv(kSoftwareSwitch))
+        if (const char* old = std::getenv(name_))
         {
+            if (!override)
+            {
+                on_ = false;
+                return;
+            }
             hadValue_ = true;
-            value_ = value;
+            value_ = old;
         }
-        setenv(kSoftwareSwitch, "1", 1);
+        setenv(name_, value, 1);
     }
-    ~ScopedSoftwareRendering()
+    ~ScopedMesaSwitch()
     {
         if (!on_)
             return;
         if (hadValue_)
-            setenv(kSoftwareSwitch, value_.c_str(), 1);
+            setenv(name_, value_.c_str(), 1);
         else
-            unsetenv(kSoftwareSwitch);
+            unsetenv(name_);
     }
-    ScopedSoftwareRendering(const ScopedSoftwareRendering&) = delete;
-    ScopedSoftwareRendering& operator=(const ScopedSoftwareRendering&) = delete;
+    ScopedMesaSwitch(const ScopedMesaSwitch&) = delete;
+    ScopedMesaSwitch& operator=(const ScopedMesaSwitch&) = delete;
 
 private:
+    const char* name_;
     bool on_;
     bool hadValue_ = false;
     std::string value_;
@@ -134,9 +147,12 @@ bool GlContext::Create(unsigned long window, bool software)
     error_.clear();
     if (window == 0)
         return Fail("No window");
-    // Mesa reads the switch while EGL starts; nothing made later (other devices, programs
-    // this one starts) should see it.
-    ScopedSoftwareRendering forced(software);
+    // Mesa reads the switches while EGL starts; nothing made later (other devices, programs
+    // this one starts) should see them.
+    ScopedMesaSwitch forced(kSoftwareSwitch, "1", software, true);
+    const bool glThreadChosen = std::getenv(kGlThreadSwitch) != nullptr;
+    ScopedMesaSwitch glThread(kGlThreadSwitch, "true", !glThreadChosen, false);
+    ScopedMesaSwitch quiet(kMesaDebug, "silent", !glThreadChosen, false);
 
     // A busy server may drop a new connection; it is worth a second try.
     for (int attempt = 0; attempt < 5 && !display_; ++attempt)

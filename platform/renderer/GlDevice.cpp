@@ -88,7 +88,7 @@ int32_t GlDevice::Init(WindowHandle window, int32_t device)
     }
     vertexStream_.Create(GL_ARRAY_BUFFER, kVertexStreamBytes, kLargestVertexStream);
     indexStream_.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes, kLargestIndexStream);
-    streamArrays_.Create(vertexStream_.GetName(), indexStream_.GetName());
+    streamArrays_.Create(&vertexStream_, &indexStream_);
     records_.Create(kRecordStreamBytes, kLargestRecordStream);
     currentDevice_ = device;
     context_.GetSurfaceSize(&screenWidth_, &screenHeight_);

@@ -3,6 +3,14 @@
 #include <cstring>
 #include <epoxy/gl.h>
 
+namespace
+{
+bool CanMapPersistently()
+{
+    return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_buffer_storage");
+}
+} // namespace
+
 StreamBuffer::~StreamBuffer()
 {
     Destroy();
@@ -15,10 +23,8 @@ void StreamBuffer::Create(unsigned target, size_t capacity, size_t largest)
     capacity_ = capacity;
     largest_ = largest;
     used_ = 0;
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    ++storage_;
+    persistent_ = CanMapPersistently();
+    NewStorage();
 }
 
 void StreamBuffer::Destroy()
@@ -26,16 +32,48 @@ void StreamBuffer::Destroy()
     if (buffer_)
         glDeleteBuffers(1, &buffer_);
     buffer_ = 0;
+    mapped_ = nullptr;
     capacity_ = used_ = 0;
+}
+
+void StreamBuffer::NewStorage()
+{
+    ++storage_;
+    if (persistent_)
+    {
+        // Storage mapped once for its life: writes are plain copies, with no call into GL
+        // that would have to wait for the draws before it. Its size is fixed, so new
+        // storage is a new buffer; draws still reading the old one keep it.
+        if (buffer_)
+            glDeleteBuffers(1, &buffer_);
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+        const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glBufferStorage(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, access);
+        mapped_ = static_cast<unsigned char*>(
+            glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(capacity_), access));
+        if (mapped_)
+            return;
+        // Without the mapping, this and later storage are written draw by draw.
+        persistent_ = false;
+        glDeleteBuffers(1, &buffer_);
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    }
+    else if (!buffer_)
+    {
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    }
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
 }
 
 size_t StreamBuffer::Put(const void* data, size_t bytes, size_t alignment)
 {
     if (alignment == 0)
         alignment = 1;
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
-    if (target_ == GL_ARRAY_BUFFER)
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (!mapped_)
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
     size_t offset = (used_ + alignment - 1) / alignment * alignment;
     if (bytes > capacity_ || offset > capacity_ - bytes)
     {
@@ -45,12 +83,14 @@ size_t StreamBuffer::Put(const void* data, size_t bytes, size_t alignment)
             capacity_ *= 2;
         while (capacity_ < bytes)
             capacity_ *= 2;
-        // New storage: draws still reading the old one keep it.
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-        ++storage_;
+        NewStorage();
         offset = 0;
     }
-    if (bytes > 0)
+    if (target_ == GL_ARRAY_BUFFER)
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (bytes > 0 && mapped_)
+        std::memcpy(mapped_ + offset, data, bytes);
+    else if (bytes > 0)
     {
         void* to = glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
                                     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);

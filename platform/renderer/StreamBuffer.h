@@ -4,7 +4,8 @@
 
 // A buffer object that engine memory is copied into draw by draw. Writes go to fresh
 // space without waiting for earlier draws; when the space runs out the storage is
-// replaced, and earlier draws keep the old one.
+// replaced, and earlier draws keep the old one. Where GL can map storage for its whole
+// life, it is mapped once and the buffer's name changes with each new storage.
 class StreamBuffer
 {
 public:
@@ -22,6 +23,7 @@ public:
     void Forget()
     {
         buffer_ = 0;
+        mapped_ = nullptr;
         capacity_ = used_ = 0;
     }
 
@@ -30,12 +32,16 @@ public:
     // binding it, since that binding belongs to the vertex array object that is current.
     size_t Put(const void* data, size_t bytes, size_t alignment = 64);
     unsigned GetName() const { return buffer_; }
-    // Changes whenever the buffer gets new storage (views of it, such as a buffer texture,
-    // are made again then).
+    // Changes whenever the buffer gets new storage (views of it, such as a buffer texture or
+    // an array object's bindings, are made again then: the name may have changed too).
     unsigned Storage() const { return storage_; }
 
 private:
+    void NewStorage();
+
     unsigned target_ = 0;
+    unsigned char* mapped_ = nullptr;
+    bool persistent_ = false;
     unsigned buffer_ = 0;
     size_t capacity_ = 0;
     size_t largest_ = 0;

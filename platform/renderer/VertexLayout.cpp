@@ -74,10 +74,10 @@ void BindVertexLayout(const VertexFormat& format, size_t base)
     }
 }
 
-void StreamVertexArrays::Create(unsigned vertexBuffer, unsigned indexBuffer)
+void StreamVertexArrays::Create(const StreamBuffer* vertexStream, const StreamBuffer* indexStream)
 {
-    vertexBuffer_ = vertexBuffer;
-    indexBuffer_ = indexBuffer;
+    vertexStream_ = vertexStream;
+    indexStream_ = indexStream;
 }
 
 void StreamVertexArrays::Destroy()
@@ -92,25 +92,36 @@ void StreamVertexArrays::Forget()
     entries_.clear();
 }
 
+void StreamVertexArrays::Point(Entry& entry)
+{
+    glBindVertexArray(entry.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream_->GetName());
+    BindVertexLayout(entry.format, 0);
+    if (entry.recordOffset >= 0)
+    {
+        glEnableVertexAttribArray(ShaderProgram::kRecord);
+        glVertexAttribIPointer(ShaderProgram::kRecord, 1, GL_INT, entry.format.stride,
+                               reinterpret_cast<const void*>(static_cast<size_t>(entry.recordOffset)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream_->GetName());
+    entry.vertexStorage = vertexStream_->Storage();
+    entry.indexStorage = indexStream_->Storage();
+}
+
 unsigned StreamVertexArrays::For(const VertexFormat& format, int32_t recordOffset)
 {
-    for (const Entry& entry : entries_)
+    for (Entry& entry : entries_)
         if (entry.recordOffset == recordOffset && LayoutsMatch(entry.format, format))
+        {
+            if (entry.vertexStorage != vertexStream_->Storage() || entry.indexStorage != indexStream_->Storage())
+                Point(entry);
             return entry.vertexArray;
+        }
     Entry entry;
     entry.format = format;
     entry.recordOffset = recordOffset;
     glGenVertexArrays(1, &entry.vertexArray);
-    glBindVertexArray(entry.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    BindVertexLayout(format, 0);
-    if (recordOffset >= 0)
-    {
-        glEnableVertexAttribArray(ShaderProgram::kRecord);
-        glVertexAttribIPointer(ShaderProgram::kRecord, 1, GL_INT, format.stride,
-                               reinterpret_cast<const void*>(static_cast<size_t>(recordOffset)));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    Point(entry);
     entries_.push_back(entry);
     return entry.vertexArray;
 }

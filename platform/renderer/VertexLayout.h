@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StreamBuffer.h"
 #include "driver/VertexFormat.h"
 
 #include <cstddef>
@@ -32,8 +33,9 @@ public:
     StreamVertexArrays(const StreamVertexArrays&) = delete;
     StreamVertexArrays& operator=(const StreamVertexArrays&) = delete;
 
-    // The buffers every array object reads (their names stay while the storage changes).
-    void Create(unsigned vertexBuffer, unsigned indexBuffer);
+    // The streams every array object reads; an array object is pointed at their current
+    // buffers again when they have had new storage since it was last handed out.
+    void Create(const StreamBuffer* vertexStream, const StreamBuffer* indexStream);
     // Deletes the array objects (the context is current).
     void Destroy();
     // Forgets the array objects of a context that is gone, without deleting them.
@@ -49,8 +51,12 @@ private:
         VertexFormat format;
         int32_t recordOffset = -1;
         unsigned vertexArray = 0;
+        unsigned vertexStorage = 0;
+        unsigned indexStorage = 0;
     };
-    unsigned vertexBuffer_ = 0;
-    unsigned indexBuffer_ = 0;
+    void Point(Entry& entry);
+
+    const StreamBuffer* vertexStream_ = nullptr;
+    const StreamBuffer* indexStream_ = nullptr;
     std::vector<Entry> entries_;
 };

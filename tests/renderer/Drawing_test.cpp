@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -290,6 +291,49 @@ TEST_F(RendererDrawing, FlushSceneDrawsTheQueueBeforeLaterDrawing)
     Frame frame = harness.Present();
     EXPECT_EQ(frame.At(8, 8), 0x00FF00u);
     EXPECT_TRUE(NearColor(frame.At(24, 24), 0x800000, 2)) << std::hex << frame.At(24, 24);
+}
+
+TEST_F(RendererDrawing, DrawsThatOutgrowTheStreamStorageKeepTheirVertices)
+{
+    // Each strip's draw copies far more vertices and indices than it shows, so a frame
+    // fills the stream storage several times over; later draws and the alpha queue drawn at
+    // the end read new storage, earlier draws the old. Two frames: the second starts on
+    // storage the first replaced.
+    constexpr int kStrips = 8;
+    constexpr int32_t kVertices = 24000;
+    constexpr int32_t kIndices = 60000;
+    const VertexFormat format = ScreenVertexFormat();
+    std::vector<ScreenVertex> vertices(kVertices);
+    std::vector<uint16_t> indices(kIndices);
+    auto colour = [](int strip) { return static_cast<uint32_t>(0x203040 + strip * 0x180C04); };
+    qMaterial alpha = Blending(5, 6);
+    for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
+    {
+        device->BeginScene(1);
+        for (int strip = 0; strip < kStrips; ++strip)
+        {
+            const float x0 = static_cast<float>(strip * 8), x1 = x0 + 8;
+            const float corners[4][2] = {{x0, 0}, {x1, 0}, {x1, 48}, {x0, 48}};
+            for (int32_t i = 0; i < kVertices; ++i)
+            {
+                // Past the quad's corners, vertices no index reads.
+                vertices[i].x = corners[i % 4][0];
+                vertices[i].y = corners[i % 4][1];
+                vertices[i].z = 0.5f;
+                vertices[i].color = 0xFF000000u | colour(strip);
+            }
+            const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+            for (int32_t i = 0; i < kIndices; ++i)
+                indices[i] = quad[i % 6];
+            device->DrawIndexed(kTriangleList, vertices.data(), kVertices, &format, indices.data(), kIndices, nullptr);
+        }
+        TestDraw::ScreenQuad(device, 0, 0, 8, 48, 0.2f, 0x80FFFFFF, &alpha);
+        Frame frame = harness.Present();
+        for (int strip = 1; strip < kStrips; ++strip)
+            EXPECT_EQ(frame.Count(colour(strip), strip * 8, 0, strip * 8 + 8, 48), 8 * 48)
+                << "frame " << frameNumber << " strip " << strip;
+        EXPECT_TRUE(NearColor(frame.At(4, 24), 0x8F979F, 3)) << std::hex << frame.At(4, 24);
+    }
 }
 
 TEST_F(RendererDrawing, EngineLayoutsFansListsLinesAndIndices)
