@@ -3,10 +3,12 @@ BUILD_TEST    ?= build/asan
 BUILD_RELEASE ?= build/release
 BUILD_FUZZ    ?= build/fuzz
 JOBS          ?= $(shell nproc)
-# What `make run` starts: the editor (its driver comes with it) and the demo data generator.
-RUN_TARGETS   := Quelm12 make-demo-data
+# What `make run` starts: the game (its driver comes with it) and the demo data generator;
+# `make run-editor` the world editor.
+RUN_TARGETS   := Huntplay make-demo-data
+EDITOR_TARGETS := Quelm12 make-demo-data
 
-.PHONY: deps run run-game demo test bench fuzz release clean
+.PHONY: deps run run-game run-editor demo test bench fuzz release clean
 
 deps:
 	scripts/install-deps
@@ -15,16 +17,19 @@ release: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
+# The game, windowed, in the demo data root: only what it runs is built.
 run: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target $(RUN_TARGETS)
-	scripts/run-demo $(BUILD_RELEASE)
-
-# The game, windowed, in the demo data root: only what it runs is built.
-run-game: deps
-	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target Huntplay make-demo-data
 	scripts/run-game $(BUILD_RELEASE)
+
+run-game: run
+
+# The world editor on the same demo data.
+run-editor: deps
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target $(EDITOR_TARGETS)
+	scripts/run-demo $(BUILD_RELEASE)
 
 demo: deps
 	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

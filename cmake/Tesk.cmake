@@ -93,7 +93,10 @@ endfunction()
 # Each runs in a fresh working folder of its own (see tesk_fresh_folder_command).
 # Tests labelled gl or ui run with the display of the shared Xvfb fixture.
 function(tesk_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "VARIANTS;LABELS;DEPENDS;LIBS;SOURCES" ${ARGN})
+  # SEPARATE name=pattern runs the program's tests matching the GoogleTest pattern as a test of
+  # their own (named <target>_<name>) beside the rest: a long suite shares the cores without a
+  # second program to link.
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;SEPARATE" "VARIANTS;LABELS;DEPENDS;LIBS;SOURCES" ${ARGN})
   if(NOT T_VARIANTS)
     set(T_VARIANTS editor)
   endif()
@@ -120,13 +123,24 @@ function(tesk_test)
       set(needs_display ON)
       set(cmd ${TESK_ROOT}/tests/with-display ${CMAKE_BINARY_DIR}/xvfb.display ${cmd})
     endif()
+    set(tests ${target})
+    if(T_SEPARATE)
+      string(REGEX REPLACE "=.*" "" part "${T_SEPARATE}")
+      string(REGEX REPLACE "^[^=]*=" "" pattern "${T_SEPARATE}")
+      tesk_fresh_folder_command(${target}_${part} part_cmd ${cmd} --gtest_filter=${pattern})
+      add_test(NAME ${target}_${part} COMMAND ${part_cmd})
+      list(APPEND tests ${target}_${part})
+      list(APPEND cmd --gtest_filter=-${pattern})
+    endif()
     tesk_fresh_folder_command(${target} cmd ${cmd})
     add_test(NAME ${target} COMMAND ${cmd})
-    set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "${TESK_TEST_ENV}")
-    if(needs_display)
-      set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED xvfb)
-    endif()
+    foreach(test ${tests})
+      set_tests_properties(${test} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "${TESK_TEST_ENV}")
+      if(needs_display)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED xvfb)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

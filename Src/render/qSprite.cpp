@@ -31,6 +31,20 @@ uint32_t ColorChannel(float value)
     return static_cast<uint32_t>(channel < 0 ? 0 : (channel > 255 ? 255 : channel));
 }
 
+int32_t SpriteWidth(const qSprite& sprite)
+{
+    if (sprite.width >= 0)
+        return sprite.width;
+    return sprite.material.texture != nullptr ? sprite.material.texture->GetWidth() : 0;
+}
+
+int32_t SpriteHeight(const qSprite& sprite)
+{
+    if (sprite.height >= 0)
+        return sprite.height;
+    return sprite.material.texture != nullptr ? sprite.material.texture->GetHeight() : 0;
+}
+
 qSprite::qSprite()
 {
     material.srcBlend = 5;

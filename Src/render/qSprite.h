@@ -55,3 +55,6 @@ public:
 uint32_t ColorChannel(float value);
 //! Truncation toward zero, kept within the range of int32_t (0 for NaN).
 int32_t TruncateToInt(float value);
+//! The sprite's size in pixels: its own, or its picture's (0 without one).
+int32_t SpriteWidth(const qSprite& sprite);
+int32_t SpriteHeight(const qSprite& sprite);

@@ -1,5 +1,7 @@
 #include "game/equipment/AreaObjects.h"
 
+#include "core/Matrix3.h"
+#include "props/MarkerProps.h"
 #include "props/qTerrainObject.h"
 #include "terrain/qTerrain.h"
 #include "terrain/qTerrainPatch.h"
@@ -32,4 +34,14 @@ bool IsVehicleOfKind(const qTerrainObject* object, const char* kind)
     if (std::sscanf(line, "%254s %254s", first, second) < 2)
         return false;
     return strcasecmp(second, kind) == 0;
+}
+
+void ParkAtTruckStop(qTerrainObject* truck, const TruckStopProp& stop)
+{
+    truck->SetPosition(stop.position[0], stop.position[1], stop.position[2]);
+    if (!stop.object)
+        return;
+    Matrix3 rotation;
+    stop.object->GetRotation(&rotation);
+    truck->SetRotation(rotation);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class TruckStopProp;
 class qTerrain;
 class qTerrainObject;
 
@@ -13,3 +14,6 @@ qTerrainObject* FindAreaObject(const char* key);
 //! The object has a "VEHICLES" property line whose second word is the kind, compared
 //! without regard to case.
 bool IsVehicleOfKind(const qTerrainObject* object, const char* kind);
+
+//! Moves the truck object onto the stop, turned as the stop's placed object.
+void ParkAtTruckStop(qTerrainObject* truck, const TruckStopProp& stop);

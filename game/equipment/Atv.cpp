@@ -36,9 +36,16 @@ Atv::~Atv()
 
 void Atv::Load(qDevice* device)
 {
+    LoadWheeled(device, kModel, "fx/ATVExhaust.par", "Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav",
+                "Sound/atv_stop.wav");
+}
+
+void Atv::LoadWheeled(qDevice* device, const char* model, const char* exhaustFile, const char* idle, const char* run,
+                      const char* start, const char* stop)
+{
     probeOffset = 0.25f;
     LoadModelParts(
-        device, kModel, kWheels,
+        device, model, kWheels,
         [this](int32_t slot, qVisual* part)
         {
             if (wheels[slot])
@@ -70,28 +77,13 @@ void Atv::Load(qDevice* device)
     halfLength = std::sqrt(front.x * front.x + front.z * front.z);
     suspensionHeight = std::fabs(front.z);
     leanCountdown = 0;
-    FinishLoad(device, "Sound/atv_idle.wav", "Sound/atv_run.wav", "Sound/atv_strt.wav", "Sound/atv_stop.wav");
-    exhaust = LoadEmitter(device, "fx/ATVExhaust.par");
+    FinishLoad(device, idle, run, start, stop);
+    exhaust = LoadEmitter(device, exhaustFile);
     if (exhaust)
     {
         exhaust->position = Vector3(1.0f - collisionRadii.x, 1.0f, -collisionRadii.z);
         exhaust->SetParent(chassis);
     }
-}
-
-qBitmap* Atv::LoadRiderTexture(qDevice* device, const char* path)
-{
-    qBitmap* texture = nullptr;
-    device->CreateTexture(&texture);
-    if (!texture)
-        return nullptr;
-    if (texture->Load(DataFilePath(path).c_str(), 0, 0) < 0)
-    {
-        device->DebugLog("ATV texture missing: %s", path);
-        texture->Release();
-        return nullptr;
-    }
-    return texture;
 }
 
 void Atv::DressRider(qDevice* device)
@@ -104,7 +96,7 @@ void Atv::DressRider(qDevice* device)
     qMaterial** materials = chassis->mesh->GetMaterials();
     if (!materials)
         return;
-    qBitmap* pictures[2] = {LoadRiderTexture(device, bodyPath), LoadRiderTexture(device, bagPath)};
+    qBitmap* pictures[2] = {LoadModelTexture(device, bodyPath, "ATV"), LoadModelTexture(device, bagPath, "ATV")};
     for (qMaterial** m = materials; *m; ++m)
     {
         qBitmap* old = (*m)->texture;
@@ -260,23 +252,17 @@ void Atv::Lean(const DriveInput& input)
     if (!restore)
         return;
     // Back towards the body's upright.
-    Matrix3& o = chassis->orientation;
-    Vector3 up(o.m[3], o.m[4], o.m[5]);
-    const float length = Length(up);
-    if (length == 0.0f)
-        return;
-    up *= 1.0f / length;
-    const Vector3 turn(-up.z, 0.0f, up.x); // up x vertical
-    const float turnLength = Length(turn);
-    if (turnLength < 1e-6f)
-        return;
-    const float angle = std::acos(std::clamp(up.y, -1.0f, 1.0f));
-    RotateAxes(o, turn * (1.0f / turnLength), angle * input.seconds * 2.5f);
+    TurnTowardsUpright(chassis, input.seconds * 2.5f);
 }
 
 void Atv::DecayMotion()
 {
     DecayWheeledMotion(Motion());
+    RestWheels();
+}
+
+void Atv::RestWheels()
+{
     for (int32_t i = 0; i < kWheels; ++i)
     {
         if (wheels[i])

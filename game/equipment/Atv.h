@@ -2,8 +2,6 @@
 
 #include "game/equipment/LandVehicle.h"
 
-class qBitmap;
-
 //! The all-terrain vehicle: four wheels on a suspension, a leaning chassis with the rider in
 //! the worn outfit, tire smoke on dusty ground.
 class Atv : public LandVehicle
@@ -50,11 +48,17 @@ protected:
     void LeaveGroundEffect(qFrame* world) override;
     void MountGroundEffect() override;
 
-private:
+    //! The load shared with the truck: the model's wheels with their probes and tire smoke,
+    //! the dressed rider, the sounds, the shadow and the exhaust. Throws TeskError with a
+    //! sound's error text.
+    void LoadWheeled(qDevice* device, const char* model, const char* exhaustFile, const char* idle, const char* run,
+                     const char* start, const char* stop);
     //! The worn outfit's rider body and gun bag on the chassis' materials named so.
-    void DressRider(qDevice* device);
-    //! A rider picture, or null after the log line.
-    static qBitmap* LoadRiderTexture(qDevice* device, const char* path);
+    virtual void DressRider(qDevice* device);
+    //! The wheels at their rest positions, the probes the rest positions lowered by 1.0.
+    void RestWheels();
+
+private:
     void Suspension();
     void Lean(const DriveInput& input);
 };

@@ -1,6 +1,8 @@
 #include "game/equipment/ItemTable.h"
 
+#include "game/equipment/AreaMap.h"
 #include "game/equipment/Atv.h"
+#include "game/equipment/Boat.h"
 #include "game/equipment/CallsAndLures.h"
 #include "game/equipment/Canteen.h"
 #include "game/equipment/DecoysAndFeeders.h"
@@ -13,6 +15,7 @@
 #include "game/equipment/Scope4X.h"
 #include "game/equipment/Snowmobile.h"
 #include "game/equipment/TrackFinder.h"
+#include "game/equipment/Truck.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/equipment/SleepPanel.h"
 #include "game/equipment/Tent.h"
@@ -57,6 +60,7 @@ std::array<ItemClass, kItemIdCount> BuildItemClasses()
     classes[26] = {&Make<TreeStand>, false};
     classes[0] = {&Make<Binoculars2X>, false};
     classes[1] = {&Make<Binoculars4X>, false};
+    classes[2] = {&Make<AreaMap>, false};
     classes[15] = {&Make<RangeFinder4X>, false};
     classes[16] = {&Make<RangeFinder6X>, false};
     classes[27] = {&Make<Gps>, false};
@@ -92,7 +96,9 @@ std::array<ItemMaker, kSetupToolCount> BuildSetupMakers()
     makers[static_cast<size_t>(SetupTool::EscMenuPanel)] = &Make<EscMenuPanel>;
     makers[static_cast<size_t>(SetupTool::BuyTagsPanel)] = &Make<BuyTagsPanel>;
     makers[static_cast<size_t>(SetupTool::ConversationPanel)] = &Make<ConversationPanel>;
+    makers[static_cast<size_t>(SetupTool::Boat)] = &Make<Boat>;
     makers[static_cast<size_t>(SetupTool::Atv)] = &Make<Atv>;
+    makers[static_cast<size_t>(SetupTool::Truck)] = &Make<Truck>;
     makers[static_cast<size_t>(SetupTool::Snowmobile)] = &Make<Snowmobile>;
     makers[static_cast<size_t>(SetupTool::TrackFinder)] = &Make<TrackFinder>;
     makers[static_cast<size_t>(SetupTool::TrophyDisplay)] = &Make<TrophyDisplay>;

@@ -1,6 +1,5 @@
 #include "game/equipment/LandDriveRules.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,16 +23,6 @@ int32_t ResumeSoundRate(float speed, float maxSpeed, int32_t base, int32_t span)
 {
     const float fraction = maxSpeed != 0.0f ? std::fabs(speed / maxSpeed) : 0.0f;
     return static_cast<int32_t>(static_cast<float>(base) + static_cast<float>(span) * fraction);
-}
-
-bool ClampToArea(Vector3& position, float halfWidth, float halfDepth)
-{
-    const float x = std::clamp(position.x, kAreaEdgeMargin - halfWidth, halfWidth - kAreaEdgeMargin);
-    const float z = std::clamp(position.z, kAreaEdgeMargin - halfDepth, halfDepth - kAreaEdgeMargin);
-    const bool clamped = x != position.x || z != position.z;
-    position.x = x;
-    position.z = z;
-    return clamped;
 }
 
 void SlideAlongShore(Vector3& motion, const Vector3& normal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vector3.h"
+#include "game/hunt/AreaEdge.h"
 
 #include <cstdint>
 
@@ -11,8 +12,6 @@
 constexpr float kFeetPerMetre = 3.28084f;
 //! Below this speed the rider may get off; the cursor is re-centred.
 constexpr float kDismountSpeed = 1.5f;
-//! How far inside the terrain's border a vehicle must stay.
-constexpr float kAreaEdgeMargin = 500.0f;
 
 //! The running engine's playback rate: 21050 above two thirds of the top speed, else
 //! base + span x |speed / maxSpeed|, truncated.
@@ -20,8 +19,6 @@ int32_t RunSoundRate(float speed, float maxSpeed, int32_t base, int32_t span);
 //! The rate a ride resumed at speed starts with: base + span x |speed / maxSpeed| with no cap.
 int32_t ResumeSoundRate(float speed, float maxSpeed, int32_t base, int32_t span);
 
-//! Clamps x and z into [margin - half, half - margin]; true when a clamp applied.
-bool ClampToArea(Vector3& position, float halfWidth, float halfDepth);
 //! Takes off the part of the motion along the ground normal's horizontal direction, so the
 //! vehicle slides along the shore instead of going in.
 void SlideAlongShore(Vector3& motion, const Vector3& normal);

@@ -32,17 +32,10 @@
 
 namespace
 {
-// Scan codes of the drive's keys.
-constexpr int32_t kUp = 200, kW = 17;
-constexpr int32_t kDown = 208, kS = 31;
-constexpr int32_t kLeft = 203, kA = 30;
-constexpr int32_t kRight = 205, kD = 32;
 constexpr int32_t kEnd = 207, kX = 45;
-constexpr int32_t kEscape = 27;
 
 constexpr float kThrottleStep = 0.0001f;
 constexpr float kKeySteer = 0.1f;
-constexpr float kMouseSteer = 0.0007f;
 constexpr int32_t kDeadZone = 20;
 constexpr float kRunningSpeed = 1.5f;
 constexpr float kReverseYawSpeed = -0.7f;
@@ -51,13 +44,6 @@ constexpr float kDismountSide = 10.0f;
 constexpr float kDismountLift = 5.0f;
 constexpr float kAlignment = 0.025f;
 constexpr float kEngineNoise = 1000.0f;
-constexpr float kRiderLookPitch = 0.2f;
-
-bool Held(int32_t first, int32_t second)
-{
-    InputSystem* input = gGameApp ? gGameApp->input : nullptr;
-    return input && ((input->GetKeyState(first) | input->GetKeyState(second)) & 0x80) != 0;
-}
 
 void Message(char* text, size_t size, int32_t& time, const char* message, int32_t ms)
 {
@@ -73,74 +59,11 @@ GroundTypes LandVehicle::groundTypes = {
     [](const Vector3& point) { return gHuntSession && gHuntSession->IsSnowAt(point) != 0; },
 };
 
-LandVehicle::LandVehicle()
-{
-    movable = 1;
-}
+LandVehicle::LandVehicle() = default;
 
 LandVehicle::~LandVehicle()
 {
     LandVehicle::Release();
-}
-
-qTerrain* LandVehicle::Ground()
-{
-    return qTerrainPatch::terrain;
-}
-
-Vector3 LandVehicle::Side() const
-{
-    const Matrix3& m = body->orientation;
-    return {m.m[0], m.m[1], m.m[2]};
-}
-
-Vector3 LandVehicle::Up() const
-{
-    const Matrix3& m = body->orientation;
-    return {m.m[3], m.m[4], m.m[5]};
-}
-
-Vector3 LandVehicle::Forward() const
-{
-    const Matrix3& m = body->orientation;
-    return {m.m[6], m.m[7], m.m[8]};
-}
-
-Vector3 LandVehicle::ToWorld(const Vector3& p) const
-{
-    const Matrix4& w = body->world;
-    return {p.x * w.m[0] + p.y * w.m[4] + p.z * w.m[8] + w.m[12], p.x * w.m[1] + p.y * w.m[5] + p.z * w.m[9] + w.m[13],
-            p.x * w.m[2] + p.y * w.m[6] + p.z * w.m[10] + w.m[14]};
-}
-
-void LandVehicle::RotateAxes(Matrix3& orientation, const Vector3& axis, float angle)
-{
-    if (angle == 0.0f)
-        return;
-    // Row vectors times the matrix turn by minus its angle.
-    Matrix3 rotation;
-    AxisAngleMatrix3(rotation, -angle, axis);
-    orientation = orientation * rotation;
-}
-
-void LandVehicle::TurnLocal(qFrame* frame, const Vector3& axis, float angle)
-{
-    if (!frame)
-        return;
-    const Matrix3& m = frame->orientation;
-    const Vector3 inParent{axis.x * m.m[0] + axis.y * m.m[3] + axis.z * m.m[6],
-                           axis.x * m.m[1] + axis.y * m.m[4] + axis.z * m.m[7],
-                           axis.x * m.m[2] + axis.y * m.m[5] + axis.z * m.m[8]};
-    RotateAxes(frame->orientation, inParent, angle);
-}
-
-void LandVehicle::SetEmitting(qParticleSystem* emitter, bool emit)
-{
-    if (!emitter)
-        return;
-    if (emit && emitter->stopped)
-        emitter->emissionRemainder = 0.0f;
-    emitter->stopped = emit ? 0 : 1;
 }
 
 void LandVehicle::PitchBody(float pitch, float lift)
@@ -154,29 +77,6 @@ float LandVehicle::GroundGap(const Vector3& local, Vector3* world) const
     *world = ToWorld(local);
     qTerrain* ground = Ground();
     return ground ? ground->GetHeightAt(*world) - world->y : 0.0f;
-}
-
-qFrame* LandVehicle::LoadParts(qDevice* device, const char* model)
-{
-    // "../Objects/..." names a folder beside the area's: joined to the area's folder, so the
-    // process's current folder never changes.
-    std::string path = model;
-    if (gHuntSession && gHuntSession->areaFile.folder[0])
-        path = std::string(gHuntSession->areaFile.folder) + model;
-    auto parts = std::make_unique<qFrame>();
-    try
-    {
-        TeskFile file;
-        file.Load(device, path.c_str(), parts.get(), nullptr);
-    }
-    catch (const TeskError& error)
-    {
-        device->DebugLog("Vehicle model missing: %s (%s)", path.c_str(), error.what());
-        while (qFrame* child = parts->GetChild(0))
-            delete child;
-        return nullptr;
-    }
-    return parts.release();
 }
 
 void LandVehicle::LoadModelParts(qDevice* device, const char* model, int32_t gearCount,
@@ -257,81 +157,11 @@ void LandVehicle::TakeChassisBox()
         shadow->scale = Vector3(3.0f * size.x, 1.0f, 3.0f * size.z);
 }
 
-void LandVehicle::LoadSounds(const char* idle, const char* run, const char* start, const char* stop)
-{
-    struct Slot
-    {
-        Sound2D*& sound;
-        const char* file;
-    };
-    Slot slots[] = {{idleSound, idle}, {runSound, run}, {startSound, start}, {stopSound, stop}};
-    for (Slot& slot : slots)
-    {
-        slot.sound = new Sound2D;
-        if (slot.sound->Create(gGameApp->soundSystem, slot.file) < 0)
-            throw TeskError("%s", slot.sound->lastError ? slot.sound->lastError : slot.file);
-    }
-    idleSound->SetLoopCount(0, kStoredValueOnly);
-    runSound->SetLoopCount(0, kStoredValueOnly);
-    idlePlay = runPlay = -1;
-}
-
-qParticleSystem* LandVehicle::LoadEmitter(qDevice* device, const char* path)
-{
-    auto emitter = std::make_unique<qParticleSystem>();
-    try
-    {
-        emitter->Load(device, path);
-    }
-    catch (const TeskError& error)
-    {
-        device->DebugLog("Vehicle effect missing: %s (%s)", path, error.what());
-        return nullptr;
-    }
-    emitter->Reset();
-    emitter->stopped = 1;
-    return emitter.release();
-}
-
 bool LandVehicle::Activate()
 {
-    HuntSession* hunt = gHuntSession;
-    Hunter* hunter = hunt ? hunt->hunter : nullptr;
-    if (!hunt || !hunter || !body)
+    if (!Board(RiderOffset()))
         return false;
-    if (hunt->projectiles)
-        hunt->projectiles->DeleteAll();
-
-    Matrix3 rotation = IdentityMatrix3;
-    if (parkedObject)
-    {
-        parkedObject->hidden = 1;
-        parkedObject->GetRotation(&rotation);
-        body->position = Vector3(parkedObject->instance->x, parkedObject->instance->y, parkedObject->instance->z);
-    }
-    else
-    {
-        body->position = hunter->position;
-        rotation = hunter->orientation;
-    }
-    body->orientation = rotation;
-    body->SetParent(hunt->world);
-    hunter->compassOrientation = rotation;
-
-    savedControlMode = hunter->controlMode;
-    savedViewMode = hunter->viewMode;
-    hunter->SetViewMode(0, true);
-    hunter->controlMode = Hunter::kLocked;
-    hunter->backpackOpen = 0;
-    savedLookPitch = hunter->lookPitch;
-    savedHeading = hunter->heading;
-    hunter->SetAngles(kRiderLookPitch, 0.0f, 0.0f);
-    hunter->SetParent(body);
-    hunter->position = RiderOffset();
-    hunter->SetVehicle(this);
-
-    // The press that mounted must not drive the vehicle backwards.
-    leftButton = rightButton = 0;
+    gHuntSession->hunter->SetVehicle(this);
 
     VehicleIntegrator& motion = Motion();
     const float speed = savedVelocity.z;
@@ -339,25 +169,11 @@ bool LandVehicle::Activate()
     {
         // The limit of the ground the ride stopped on; off road before any drive.
         const float top = motion.maxSpeed > 0.0f ? motion.maxSpeed : MaxSpeed(false);
-        runSound->SetPlaybackRate(ResumeSoundRate(speed, top, RunRateBase(), RunRateSpan()), kStoredValueOnly);
-        runPlay = runSound->Play(kKeepStoredValue, kKeepStoredValue);
+        runSound->SetPlaybackRate(ResumeSoundRate(speed, top, RunRateBase(), ResumeRateSpan()), kStoredValueOnly);
     }
-    else
-    {
-        const int32_t start = startSound->Cue(kNewChain);
-        idlePlay = idleSound->Cue(start);
-    }
+    StartEngine();
     SetupMotion(motion, Constants(), savedVelocity);
-    if (gGameApp && gGameApp->device)
-        gGameApp->SetMousePos(gGameApp->device->GetScreenWidth() / 2, gGameApp->device->GetScreenHeight() / 2);
-
-    body->UpdateTree(0.0f);
-    if (exhaust)
-    {
-        exhaust->Reset();
-        exhaust->stopped = 0;
-        exhaust->SetParent(chassis);
-    }
+    StartRide(chassis);
     MountGroundEffect();
     return true;
 }
@@ -378,14 +194,15 @@ void LandVehicle::ReadInput(DriveInput& input)
         motion.throttle += kThrottleStep;
     if (input.reverse && speed > motion.maxReverse)
         motion.throttle -= kThrottleStep;
-    if (Held(kEnd, kX))
+    const bool braking = Held(kEnd, kX);
+    if (braking)
         BrakeMotion(motion);
 
     int32_t x = 0, y = 0;
     app.GetMousePos(&x, &y);
     const int32_t dx = x - centreX;
     if (std::abs(dx) > kDeadZone && motion.velocity.z != 0.0f)
-        motion.steer = static_cast<float>(dx) * kMouseSteer;
+        motion.steer = static_cast<float>(dx) * MouseSteering();
 
     input.left = Held(kLeft, kA);
     input.right = Held(kRight, kD);
@@ -405,6 +222,7 @@ void LandVehicle::ReadInput(DriveInput& input)
         else if (motion.velocity.z < 0.0f)
             motion.steer -= kKeySteer;
     }
+    KindControls(braking);
 }
 
 void LandVehicle::UpdateSounds(float speed)
@@ -412,22 +230,7 @@ void LandVehicle::UpdateSounds(float speed)
     VehicleIntegrator& motion = Motion();
     if (runPlay != -1)
         runSound->SetPlaybackRate(RunSoundRate(speed, motion.maxSpeed, RunRateBase(), RunRateSpan()), runPlay);
-    if (speed > kRunningSpeed)
-    {
-        while (idlePlay != -1 && idleSound->IsPlaying(idlePlay))
-            idleSound->Stop(idlePlay);
-        idlePlay = -1;
-        if (runPlay == -1 || !runSound->IsPlaying(runPlay))
-            runPlay = runSound->Play(kKeepStoredValue, kKeepStoredValue);
-    }
-    else
-    {
-        if (runPlay != -1)
-            runSound->Stop(runPlay);
-        runPlay = -1;
-        if (idlePlay == -1)
-            idlePlay = idleSound->Play(kKeepStoredValue, kKeepStoredValue);
-    }
+    SwitchEngineSounds(speed > kRunningSpeed);
 }
 
 const Matrix4* LandVehicle::Update(float frameSeconds)
@@ -589,18 +392,11 @@ bool LandVehicle::KeyDown(int32_t key)
         if (floor < kNoHit)
             dismountPoint.y = floor + kDismountLift;
     }
-    VehicleIntegrator& motion = Motion();
-    if (std::fabs(motion.velocity.z) >= kRunningSpeed)
+    if (std::fabs(Motion().velocity.z) >= kRunningSpeed)
     {
-        savedVelocity = motion.velocity;
-        Message(hunt->hudMessage, sizeof hunt->hudMessage, hunt->hudMessageTime, "You are going too fast to get off",
-                2000);
-        // The menu's activation forgets any return tool: this vehicle is set after it. While
-        // the menu is up the rider stands beside the vehicle, where a plain stop would put him.
-        auto* menu = dynamic_cast<EscMenuPanel*>(GetSetupTool(SetupTool::EscMenuPanel));
-        hunt->SetActiveTool(menu);
-        if (menu)
-            menu->returnTool = this;
+        // While the menu is up the rider stands beside the vehicle, where a plain stop would
+        // put him.
+        OpenEscMenu("You are going too fast to get off");
         return false;
     }
     savedVelocity = {};
@@ -613,69 +409,14 @@ bool LandVehicle::Deactivate()
     HuntSession* hunt = gHuntSession;
     if (!hunt || !body)
         return false;
-    if (hunt->rangeExitPicture)
-    {
-        hunt->rangeExitPicture->Release();
-        hunt->rangeExitPicture = nullptr;
-    }
-    while (idlePlay != -1 && idleSound->IsPlaying(idlePlay))
-        idleSound->Stop(idlePlay);
-    if (runPlay != -1)
-        runSound->Stop(runPlay);
-    if (ResetsPlaysOnDismount())
-        idlePlay = runPlay = -1;
-
-    if (Hunter* hunter = hunt->hunter)
-    {
-        const float heading = DismountHeading(Forward());
-        hunter->SetParent(hunt->world);
-        hunter->SetAngles(savedLookPitch, heading, 0.0f);
-        hunter->position = dismountPoint;
-        hunter->SetVehicle(nullptr);
-        hunter->controlMode = savedControlMode;
-        hunter->SetViewMode(savedViewMode, false);
-        hunter->lookPitch = savedLookPitch;
-        if (savedControlMode == Hunter::kMouseLook && gGameApp && gGameApp->device)
-            gGameApp->SetMousePos(gGameApp->device->GetScreenWidth() / 2, gGameApp->device->GetScreenHeight() / 2);
-        hunter->hudVisible = 1;
-    }
-    if (parkedObject)
-    {
-        float y = body->position.y;
-        if (GroundsParkedObject())
-            if (qTerrain* ground = Ground())
-                y = ground->GetHeightAt(body->position);
-        parkedObject->SetRotation(body->orientation);
-        parkedObject->SetPosition(body->position.x, y, body->position.z);
-        parkedObject->hidden = 0;
-    }
-    body->Detach();
-    if (exhaust)
-    {
-        exhaust->stopped = 1;
-        exhaust->SetParent(hunt->world);
-    }
+    StopEngine(ResetsPlaysOnDismount());
+    PutRiderOff(DismountHeading(Forward()));
+    float y = body->position.y;
+    if (GroundsParkedObject())
+        if (qTerrain* ground = Ground())
+            y = ground->GetHeightAt(body->position);
     LeaveGroundEffect(hunt->world);
-    if (stopSound)
-        stopSound->Play(kKeepStoredValue, kKeepStoredValue);
-    return false;
-}
-
-bool LandVehicle::MouseDown(int32_t button, int32_t, int32_t)
-{
-    if (button == 0)
-        leftButton = 1;
-    else if (button == 1)
-        rightButton = 1;
-    return false;
-}
-
-bool LandVehicle::MouseUp(int32_t button, int32_t, int32_t)
-{
-    if (button == 0)
-        leftButton = 0;
-    else if (button == 1)
-        rightButton = 0;
+    Park(y);
     return false;
 }
 
@@ -683,16 +424,7 @@ void LandVehicle::Release()
 {
     delete shadow;
     shadow = nullptr;
-    for (Sound2D** sound : {&idleSound, &runSound, &startSound, &stopSound})
-    {
-        delete *sound;
-        *sound = nullptr;
-    }
-    delete exhaust;
-    exhaust = nullptr;
     delete chassis;
     chassis = nullptr;
-    delete body;
-    body = nullptr;
-    Tool::Release();
+    Vehicle::Release();
 }

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "core/Vector3.h"
-#include "game/equipment/Tool.h"
-#include "game/equipment/VehicleIntegrator.h"
+#include "game/equipment/Vehicle.h"
 
 #include <cstdint>
 #include <functional>
 
 class BlobShadow;
-class Sound2D;
-class qDevice;
-class qFrame;
-class qParticleSystem;
-class qTerrain;
-class qTerrainObject;
 
 //! What a land vehicle asks about the ground under a point. The hunt's ground types answer
 //! by default; tests may put in their own.
@@ -29,7 +21,7 @@ struct GroundTypes
 //! into its kind's integrator input and moves the body over the terrain through the collision
 //! module, the engine sounds, getting off and drawing. Each kind supplies its record, speeds,
 //! contact points, ground effect and the animation of its running gear.
-class LandVehicle : public Tool
+class LandVehicle : public Vehicle
 {
 public:
     //! The ground queries every land vehicle uses.
@@ -48,42 +40,17 @@ public:
     bool Activate() override;
     //! Get off at the dismount point; the parked object takes the vehicle's pose.
     bool Deactivate() override;
-    bool MouseDown(int32_t button, int32_t x, int32_t y) override;
-    bool MouseUp(int32_t button, int32_t x, int32_t y) override;
     //! ESC gets off, or at speed opens the pause menu with this vehicle to return to.
     bool KeyDown(int32_t key) override;
     void Release() override;
 
-    //! The kind's integrator record.
-    virtual VehicleIntegrator& Motion() const = 0;
-
-    //! The placed object that was clicked; hidden while mounted (not owned).
-    qTerrainObject* parkedObject = nullptr;
     //! The non-running-gear part of the model with the rider, child of body.
     qVisual* chassis = nullptr;
-    //! The vehicle's root frame.
-    qFrame* body = nullptr;
     //! The collision ellipsoid: half the chassis' box on each axis.
     Vector3 collisionRadii;
-    qParticleSystem* exhaust = nullptr;
-    Vector3 dismountPoint;
-    //! The velocity an ESC at speed keeps for the next mount.
-    Vector3 savedVelocity;
-    float savedLookPitch = 0.0f;
-    float savedHeading = 0.0f;
-    int32_t savedControlMode = 0;
-    int32_t savedViewMode = 0;
     //! Drawn since the last drive update.
     uint8_t drawn = 0;
-    uint8_t leftButton = 0;
-    uint8_t rightButton = 0;
     BlobShadow* shadow = nullptr;
-    Sound2D* idleSound = nullptr;
-    Sound2D* runSound = nullptr;
-    Sound2D* startSound = nullptr;
-    Sound2D* stopSound = nullptr;
-    int32_t idlePlay = -1;
-    int32_t runPlay = -1;
 
 protected:
     //! This frame's inputs and the acceleration before the force step, for the lean.
@@ -102,6 +69,12 @@ protected:
     //! Base and span of the engine's playback rate.
     virtual int32_t RunRateBase() const = 0;
     virtual int32_t RunRateSpan() const = 0;
+    //! The span of the rate a ride resumed at speed starts with.
+    virtual int32_t ResumeRateSpan() const { return RunRateSpan(); }
+    //! Steering per pixel of the cursor's distance from the screen's centre.
+    virtual float MouseSteering() const { return 0.0007f; }
+    //! The kind's own keys, read after the steering keys; braking while END or X is held.
+    virtual void KindControls(bool /*braking*/) {}
     //! The step the force step integrates for a frame.
     virtual float StepSeconds(float frameSeconds) const { return ForceStepSeconds(frameSeconds); }
     //! The dust test at the body's position (dusty or snow ground).
@@ -142,37 +115,17 @@ protected:
     void FinishLoad(qDevice* device, const char* idle, const char* run, const char* start, const char* stop);
     //! The kind's force step over three body-space contact points (A, B, C).
     void ApplyContactForces(const Vector3* contacts, float seconds);
-    //! A stopped emitter from the file, or null when it does not load.
-    static qParticleSystem* LoadEmitter(qDevice* device, const char* path);
-    //! The body's world point of a body-space point.
-    Vector3 ToWorld(const Vector3& local) const;
-    //! The body's axes.
-    Vector3 Side() const;
-    Vector3 Up() const;
-    Vector3 Forward() const;
-    //! Turns every axis of the orientation about a unit axis (in the same terms as the axes)
-    //! by the angle, right-handed: about +y a positive angle turns +z towards +x.
-    static void RotateAxes(Matrix3& orientation, const Vector3& axis, float angle);
-    //! Turns the frame about one of its own unit axes (in its own terms).
-    static void TurnLocal(qFrame* frame, const Vector3& axis, float angle);
-    //! An emitter emits while asked to; one that starts again forgets what it held back.
-    static void SetEmitting(qParticleSystem* emitter, bool emit);
     //! The pitch pass's result: turns the body about its side axis and lifts it.
     void PitchBody(float pitch, float lift);
     //! Ground height minus the body-space point's world height; blocked above 0.1.
     float GroundGap(const Vector3& local, Vector3* world) const;
-    //! The ground under the hunt, or null.
-    static qTerrain* Ground();
 
     //! Height of the body above the ground.
     float rideHeight = 0.2f;
 
 private:
-    //! The model's parts loaded under a temporary frame; null on failure after a log line.
-    static qFrame* LoadParts(qDevice* device, const char* model);
     //! Mesh scaled by 0.1, then the shadow and collision radii from its box.
     void TakeChassisBox();
-    void LoadSounds(const char* idle, const char* run, const char* start, const char* stop);
     void ReadInput(DriveInput& input);
     void UpdateSounds(float speed);
     void MoveBody(float frameSeconds);

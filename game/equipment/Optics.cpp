@@ -1,6 +1,5 @@
 #include "game/equipment/Optics.h"
 
-#include "driver/VertexFormat.h"
 #include "driver/qBitmap.h"
 #include "driver/qDevice.h"
 #include "game/hunt/Creature.h"
@@ -20,8 +19,6 @@ namespace
 {
 constexpr int32_t kEscapeKey = 27;
 constexpr int32_t kHardDifficulty = 2;
-constexpr int32_t kAlphaBlendPreset = 13;
-constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr ARGB kMagenta = 0xFFFF00FF;
 constexpr int32_t kSmallScreenWidth = 640;
 constexpr const char* kBinocularPicture = "GameData/Items/Binoc2X/binoc.tga";
@@ -182,15 +179,6 @@ Binoculars2X::Binoculars2X() : Binoculars2X(0.5f, "2X", "GameData/Items/Binoc2X/
 Binoculars2X::Binoculars2X(float k, const char* labelText, const char* iconPath)
     : OpticsTool(k), label(labelText), icon(iconPath)
 {
-    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    for (int k = 0; k < 4; ++k)
-    {
-        quad[k].color = 0xFFFFFFFF;
-        quad[k].z = 0.0f;
-        quad[k].rhw = 1.0f;
-        quad[k].u = u[k];
-        quad[k].v = v[k];
-    }
 }
 
 Binoculars2X::~Binoculars2X()
@@ -204,12 +192,7 @@ void Binoculars2X::Load(qDevice* device)
 {
     Release();
     LoadIcon(device, icon);
-    quadMaterial = new qMaterial;
-    quadMaterial->lighting = 0;
-    device->CreateTexture(&quadMaterial->texture);
-    if (quadMaterial->texture && quadMaterial->texture->Load(kBinocularPicture, 0, 0) < 0)
-        WarnPicture(device, kBinocularPicture, quadMaterial->texture);
-    quadMaterial->SetBlendPreset(kAlphaBlendPreset);
+    view.Load(device, kBinocularPicture);
     crosshair = new qSprite;
     crosshair->Load(device, kCrosshairPicture);
     crosshair->material.lighting = 0;
@@ -221,13 +204,7 @@ void Binoculars2X::Release()
 {
     delete crosshair;
     crosshair = nullptr;
-    if (quadMaterial)
-    {
-        if (quadMaterial->texture)
-            quadMaterial->texture->Release();
-        delete quadMaterial;
-        quadMaterial = nullptr;
-    }
+    view.Release();
     Tool::Release();
 }
 
@@ -245,18 +222,7 @@ OpticsReading Binoculars2X::Read(qDevice* device)
 
 bool Binoculars2X::Render(qDevice* device)
 {
-    const float w = static_cast<float>(device->GetScreenWidth()), h = static_cast<float>(device->GetScreenHeight());
-    const float corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    for (int k = 0; k < 4; ++k)
-    {
-        quad[k].x = corners[k][0];
-        quad[k].y = corners[k][1];
-    }
-    if (quadMaterial)
-    {
-        const VertexFormat format = ScreenVertexFormat();
-        device->DrawIndexed(kTriangleList, quad, 4, &format, kQuadIndices, 6, quadMaterial);
-    }
+    view.Draw(device);
     if (crosshair)
         crosshair->Draw(device);
     device->FlushScene();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RayHit.h"
+#include "game/equipment/ScreenQuad.h"
 #include "game/equipment/Tool.h"
 
 #include <cstdint>
@@ -59,9 +60,8 @@ protected:
 class Binoculars2X : public OpticsTool
 {
 public:
-    ScreenVertex quad[4];
-    //! "GameData/Items/Binoc2X/binoc.tga", alpha-blended; owned with its texture.
-    qMaterial* quadMaterial = nullptr;
+    //! "GameData/Items/Binoc2X/binoc.tga" over the screen.
+    ScreenQuad view;
     //! "GameData/Items/Binoc2X/crossH.tga", owned.
     qSprite* crosshair = nullptr;
 

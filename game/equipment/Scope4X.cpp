@@ -7,26 +7,11 @@
 #include "game/shell/ImageButton.h"
 #include "render/qSprite.h"
 
-namespace
-{
-constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-constexpr int32_t kAlphaBlendPreset = 13;
-} // namespace
-
 Scope4X::Scope4X()
 {
     allowsRunning = 0;
     movable = 1;
     wantsUpdate = 0;
-    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    for (int k = 0; k < 4; ++k)
-    {
-        quad[k].color = 0xFFFFFFFF;
-        quad[k].z = 0.0f;
-        quad[k].rhw = 1.0f;
-        quad[k].u = u[k];
-        quad[k].v = v[k];
-    }
 }
 
 Scope4X::~Scope4X()
@@ -43,13 +28,7 @@ void Scope4X::Load(qDevice* device)
         throw TeskError("Can't load dialog.tga");
     dialog->Reformat(device->GetBackBuffer()->GetFormat());
 
-    scopeMaterial = new qMaterial;
-    scopeMaterial->lighting = 0;
-    device->CreateTexture(&scopeMaterial->texture);
-    if (scopeMaterial->texture->Load("Objects/Scope/scopehw.tga", 0, 0) < 0)
-        device->DebugLog("Warning: Can't load Objects/Scope/scopehw.tga: %s",
-                         scopeMaterial->texture->GetErrorString(0) ? scopeMaterial->texture->GetErrorString(0) : "");
-    scopeMaterial->SetBlendPreset(kAlphaBlendPreset);
+    view.Load(device, "Objects/Scope/scopehw.tga");
 
     reticle = new qSprite;
     reticle->Load(device, "Objects/Scope/reticle.tga");
@@ -66,18 +45,10 @@ Scope4X::ReticlePlace Scope4X::PlaceReticle(int32_t screenWidth, int32_t screenH
 void Scope4X::DrawView(qDevice* device)
 {
     const int32_t width = device->GetScreenWidth(), height = device->GetScreenHeight();
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    for (int k = 0; k < 4; ++k)
+    if (view.material)
     {
-        quad[k].x = corners[k][0];
-        quad[k].y = corners[k][1];
-    }
-    if (scopeMaterial)
-    {
-        const VertexFormat format = ScreenVertexFormat();
         device->SetLighting(false);
-        device->DrawIndexed(kTriangleList, quad, 4, &format, kQuadIndices, 6, scopeMaterial);
+        view.Draw(device);
         device->SetLighting(true);
     }
     if (reticle)
@@ -98,13 +69,7 @@ void Scope4X::DrawView(qDevice* device)
 
 void Scope4X::Release()
 {
-    if (scopeMaterial)
-    {
-        if (scopeMaterial->texture)
-            scopeMaterial->texture->Release();
-        delete scopeMaterial;
-        scopeMaterial = nullptr;
-    }
+    view.Release();
     delete reticle;
     reticle = nullptr;
     if (dialog)

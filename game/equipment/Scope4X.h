@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/VertexFormat.h"
+#include "game/equipment/ScreenQuad.h"
 #include "game/equipment/Tool.h"
 
 class qBitmap;
@@ -15,10 +15,8 @@ class Scope4X : public Tool
 public:
     //! "GameData/Menus/dialog.tga" in the back buffer's format, owned.
     qBitmap* dialog = nullptr;
-    //! The screen quad, corner order (0, 0), (W, 0), (W, H), (0, H).
-    ScreenVertex quad[4];
-    //! "Objects/Scope/scopehw.tga", alpha-blended, unlit; owned with its texture.
-    qMaterial* scopeMaterial = nullptr;
+    //! "Objects/Scope/scopehw.tga" over the screen.
+    ScreenQuad view;
     //! "Objects/Scope/reticle.tga", owned.
     qSprite* reticle = nullptr;
 

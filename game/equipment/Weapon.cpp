@@ -101,21 +101,6 @@ void CheckShootingHours()
         gHuntSession->CheckShootingHours();
 }
 
-//! A sprite's size in pixels: its own, or its picture's.
-int32_t SpriteWidth(qSprite& sprite)
-{
-    if (sprite.width >= 0)
-        return sprite.width;
-    return sprite.material.texture ? sprite.material.texture->GetWidth() : 0;
-}
-
-int32_t SpriteHeight(qSprite& sprite)
-{
-    if (sprite.height >= 0)
-        return sprite.height;
-    return sprite.material.texture ? sprite.material.texture->GetHeight() : 0;
-}
-
 int32_t IdleDraw()
 {
     return Weapon::kIdle1 + Rand() % 2;

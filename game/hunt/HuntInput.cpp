@@ -8,8 +8,8 @@
 #include "driver/qMaterial.h"
 #include "game/equipment/AreaObjects.h"
 #include "game/equipment/ItemTable.h"
-#include "game/equipment/LandVehicle.h"
 #include "game/equipment/Tool.h"
+#include "game/equipment/Vehicle.h"
 #include "game/hunt/ChildList.h"
 #include "game/hunt/Creature.h"
 #include "game/hunt/HuntSession.h"
@@ -475,9 +475,9 @@ void HuntSession::BoardVehicle(SetupTool which, qTerrainObject* parked)
 {
     if (Tool* vehicle = GetSetupTool(which))
     {
-        // A land vehicle takes the clicked object's place and puts it back where it stops.
-        if (auto* land = dynamic_cast<LandVehicle*>(vehicle))
-            land->parkedObject = parked;
+        // A vehicle takes the clicked object's place and puts it back where it stops.
+        if (auto* driven = dynamic_cast<Vehicle*>(vehicle))
+            driven->parkedObject = parked;
         SetActiveTool(vehicle);
         hudMessageTime = 0;
     }

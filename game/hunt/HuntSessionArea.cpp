@@ -450,10 +450,7 @@ void HuntSession::PlaceVehicles()
     TruckStopProp* stop = NearestTruckStop(hunter->position);
     if (!stop || !truck)
         return;
-    truck->SetPosition(stop->position[0], stop->position[1], stop->position[2]);
-    Matrix3 rotation;
-    stop->object->GetRotation(&rotation);
-    truck->SetRotation(rotation);
+    ParkAtTruckStop(truck, *stop);
 }
 
 void HuntSession::ResetHuntState()

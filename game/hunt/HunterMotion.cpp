@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "core/RayHit.h"
 #include "driver/qDevice.h"
+#include "game/hunt/AreaEdge.h"
 #include "game/hunt/HuntSession.h"
 #include "game/platform/Collision.h"
 #include "game/platform/InputSystem.h"
@@ -13,7 +14,6 @@
 #include "qFrame/qCamera.h"
 #include "terrain/qTerrain.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -36,7 +36,6 @@ constexpr float kLowestFloor = -5000.0f, kFloorProbeHeight = 5000.0f;
 constexpr float kHighestSample = 2560.0f;
 constexpr float kWadingDepth = 2.0f, kCrouchedWadingDepth = 0.01f;
 constexpr float kSteepest = 0.7f;
-constexpr float kEdgeMargin = 500.0f;
 constexpr int32_t kWaterNoise = 140;
 
 bool KeyDown(InputSystem* input, int32_t first, int32_t second)
@@ -222,16 +221,10 @@ void Hunter::Move(float seconds, const Vector3& motion)
             position = previous;
     }
 
-    const float halfWidth = static_cast<float>(ground->width) * ground->cellSize * 0.5f - kEdgeMargin;
-    const float halfDepth = static_cast<float>(ground->height) * ground->cellSize * 0.5f - kEdgeMargin;
-    const float x = std::clamp(position.x, -halfWidth, halfWidth);
-    const float z = std::clamp(position.z, -halfDepth, halfDepth);
-    if (x != position.x || z != position.z)
-    {
-        position.x = x;
-        position.z = z;
+    const float halfWidth = static_cast<float>(ground->width) * ground->cellSize * 0.5f;
+    const float halfDepth = static_cast<float>(ground->height) * ground->cellSize * 0.5f;
+    if (ClampToArea(position, halfWidth, halfDepth))
         ShowMessage("You've reached the edge of the hunting area", 10);
-    }
 }
 
 void Hunter::StepEvent()

@@ -132,9 +132,10 @@ bool Lodge::Activate()
     }
     if (hunter && !rivals.empty())
     {
-        // Face the first rival: turn by the angle between the facing and the way to him.
+        // Face the first rival. The hunter's heading h looks along (sin h, 0, cos h), so the
+        // way to him gives it directly; half a turn more would put him behind the hunter.
         const Vector3 to = rivals.front().model->position - hunter->position;
-        hunter->heading = std::atan2(to.x, to.z) + static_cast<float>(M_PI);
+        hunter->heading = std::atan2(to.x, to.z);
     }
     return false;
 }

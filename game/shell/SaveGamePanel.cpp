@@ -94,11 +94,11 @@ void SaveGamePanel::Save()
     RemoveScrollButtons();
 }
 
-bool SaveGamePanel::MouseUp(int32_t, int32_t x, int32_t y)
+bool SaveGamePanel::MouseUp(int32_t button, int32_t x, int32_t y)
 {
-    Widget* hit = gGameApp->WidgetAt(x, y);
     if (dialog)
     {
+        Widget* hit = gGameApp->WidgetAt(x, y);
         if (hit == nullptr || hit != dialog)
             return false;
         if (overwritePending)
@@ -117,18 +117,7 @@ bool SaveGamePanel::MouseUp(int32_t, int32_t x, int32_t y)
         Close();
         return false;
     }
-    if (hit != nullptr && hit == actionButton)
-        return KeyDown(kKeyReturn);
-    if (hit != nullptr && hit == cancelButton)
-    {
-        Close();
-        return false;
-    }
-    if (Scroll(hit))
-        return false;
-    if (const int32_t row = RowAt(x, y); row >= 0)
-        name = files[static_cast<size_t>(row)];
-    return false;
+    return SaveLoadPanel::MouseUp(button, x, y);
 }
 
 bool SaveGamePanel::KeyDown(int32_t key)

@@ -9,6 +9,7 @@
 #include "game/shell/ImageButton.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/SavedGameSession.h"
+#include "game/shell/WindowMessage.h"
 #include "render/qSprite.h"
 
 #include <algorithm>
@@ -118,6 +119,23 @@ bool SaveLoadPanel::Deactivate()
 void SaveLoadPanel::Close()
 {
     gHuntSession->SetActiveTool(nullptr);
+}
+
+bool SaveLoadPanel::MouseUp(int32_t, int32_t x, int32_t y)
+{
+    Widget* hit = gGameApp->WidgetAt(x, y);
+    if (hit != nullptr && hit == actionButton)
+        return KeyDown(kKeyReturn);
+    if (hit != nullptr && hit == cancelButton)
+    {
+        Close();
+        return false;
+    }
+    if (Scroll(hit))
+        return false;
+    if (const int32_t row = RowAt(x, y); row >= 0)
+        name = files[static_cast<size_t>(row)];
+    return false;
 }
 
 bool SaveLoadPanel::Scroll(Widget* hit)

@@ -29,6 +29,9 @@ public:
     //! The list, the buttons and the scroll bar; the hunter held when HoldsHunter says so.
     bool Activate() override;
     bool Deactivate() override;
+    //! The action button is Enter (its answer); the cancel button closes; the scroll buttons
+    //! scroll; a click on a row chooses its file.
+    bool MouseUp(int32_t button, int32_t x, int32_t y) override;
 
     //! The listed names, without folder and extension.
     std::vector<std::string> files;

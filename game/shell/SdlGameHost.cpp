@@ -1,6 +1,7 @@
 #include "game/shell/SdlGameHost.h"
 
 #include "core/TeskError.h"
+#include "platform/input/KeyboardCodes.h"
 #include "platform/input/Pointer.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/os/ErrorBox.h"
@@ -92,6 +93,8 @@ bool SdlGameHost::Translate(const SDL_Event& event, WindowMessage& message)
     case SDL_KEYUP:
         message.type = event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
         message.key = input::VirtualKeyOf(event.key.keysym.sym);
+        if (message.key != 0)
+            input::HoldEventModifiers(event.key.keysym.mod);
         return message.key != 0;
     case SDL_MOUSEMOTION:
         message.type = Type::MouseMove;
@@ -126,6 +129,8 @@ bool SdlGameHost::Translate(const SDL_Event& event, WindowMessage& message)
 
 bool SdlGameHost::PeekMessage(WindowMessage& message)
 {
+    // The modifiers of the key handed on last count as held only while it is handled.
+    input::HoldEventModifiers(0);
     if (!posted.empty())
     {
         message = posted.front();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace input
 {
@@ -164,6 +165,16 @@ uint8_t KeyCodeOf(SDL_Scancode scancode)
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? CodeTable()[scancode] : 0;
 }
 
+namespace
+{
+uint16_t heldModifiers = 0;
+} // namespace
+
+void HoldEventModifiers(uint16_t modifiers)
+{
+    heldModifiers = modifiers;
+}
+
 void ReadKeyboardState(uint8_t state[kKeyboardStateSize])
 {
     std::memset(state, 0, kKeyboardStateSize);
@@ -173,6 +184,12 @@ void ReadKeyboardState(uint8_t state[kKeyboardStateSize])
     const std::array<uint8_t, SDL_NUM_SCANCODES>& codes = CodeTable();
     for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode)
         if (keys[scancode] && codes[scancode] != 0)
+            state[codes[scancode]] = kKeyDown;
+    const std::pair<uint16_t, SDL_Scancode> modifiers[] = {
+        {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL}, {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT},
+        {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT}, {KMOD_LALT, SDL_SCANCODE_LALT},   {KMOD_RALT, SDL_SCANCODE_RALT}};
+    for (const auto& [modifier, scancode] : modifiers)
+        if ((heldModifiers & modifier) != 0)
             state[codes[scancode]] = kKeyDown;
 }
 } // namespace input

@@ -19,4 +19,10 @@ uint8_t KeyCodeOf(SDL_Scancode scancode);
 //! Fills the state from SDL's keyboard, kKeyDown for each key held, after taking in the
 //! window system's waiting events so that a poll inside a loop sees the keys of now.
 void ReadKeyboardState(uint8_t state[kKeyboardStateSize]);
+
+//! The Ctrl, Shift and Alt keys among the modifiers (SDL_Keymod bits) of the key event being
+//! handed on, which ReadKeyboardState reports as down until the next call (0 ends it). A
+//! chord whose modifier was let go before a slow frame reached its key still reads as the
+//! chord, not as the plain key.
+void HoldEventModifiers(uint16_t modifiers);
 } // namespace input

@@ -1,12 +1,15 @@
 // Entering and leaving an area on the recording device: the application started in the demo
 // data set, the demo area loaded into the hunt session with a definition file the test
 // writes beside it, and unloaded again.
-#include "../game_shell/TestHost.h"
-#include "DemoDataFixture.h"
+#include "DemoGameFixture.h"
+#include "DemoAnimals.h"
 #include "GameDemoArea.h"
 #include "core/BoundingBox.h"
 #include "core/TeskError.h"
+#include "game/equipment/AreaObjects.h"
 #include "game/equipment/Atv.h"
+#include "game/equipment/Boat.h"
+#include "game/equipment/BoatRules.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/TrackFinder.h"
@@ -106,33 +109,46 @@ const char* const kDefinition = "/ The test area\n"
                                 "dfly N\n"
                                 "hare Y\n";
 
-class AreaLoadTest : public DemoDataTest
+//! The area's boat floats where it can leave the shore, bow to the open water, with land
+//! close enough to walk up to it: boarded, it puts the hunter ashore again at once.
+void ExpectBoatAtTheShore(HuntSession& hunt)
+{
+    qTerrainObject* parked = nullptr;
+    for (qTerrainObject* object = hunt.terrain->objects; object; object = object->next)
+        if (IsVehicleOfKind(object, "BOAT"))
+            parked = object;
+    ASSERT_NE(parked, nullptr);
+    const qTerrain& ground = *hunt.terrain;
+    auto depth = [&ground](const Vector3& p) { return ground.GetWaterHeight(p) - ground.GetHeightAt(p); };
+    const Vector3 at(parked->instance->x, parked->instance->y, parked->instance->z);
+    EXPECT_GE(depth(at), 1.3f);
+    Matrix3 rotation;
+    parked->GetRotation(&rotation);
+    const Vector3 bow(rotation.m[6], rotation.m[7], rotation.m[8]);
+    EXPECT_GT(depth(at + bow * 25.0f), depth(at));
+
+    auto* boat = dynamic_cast<Boat*>(GetSetupTool(SetupTool::Boat));
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(boat->hull->mesh, nullptr);
+    boat->parkedObject = parked;
+    hunt.SetActiveTool(boat);
+    ASSERT_EQ(hunt.activeTool, boat);
+    boat->KeyDown(27);
+    EXPECT_EQ(hunt.activeTool, nullptr);
+    const Vector3 ashore = hunt.hunter->position;
+    EXPECT_LT(ground.GetWaterHeight(ashore), ground.GetHeightAt(ashore));
+    // Astern, within the 30 units a click reaches the boat from.
+    EXPECT_EQ(boat->dismountSide, kLandBehind);
+    EXPECT_EQ(parked->hidden, 0);
+}
+
+class AreaLoadTest : public DemoGameTest
 {
 protected:
     void SetUp() override
     {
-        DemoDataTest::SetUp();
-        std::filesystem::current_path(Root());
-        input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
-        input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
-        input::UseTestInput(&input);
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
         std::ofstream(definitionPath) << kDefinition;
-        // The fonts' strips from the test's set, every other picture from the data set.
-        AddGamePictures(host.device);
-        host.device.findPicture = &DemoPictureOnDisk;
-        PackSetExtension(".za");
-        SharedTextureDir = "../SharedTex/";
-        qTerrainObject::InstallTerrainHooks();
-        qTerrain::EditorMode = 0;
-        gGameApp = &app;
-        try
-        {
-            app.Init(true, true);
-        }
-        catch (const TeskError& error)
-        {
-            FAIL() << error.what();
-        }
         // The session of the test takes the place of the one start-up made.
         auto* mine = new JournalHunt(&journal);
         mine->Load();
@@ -143,16 +159,10 @@ protected:
         hunt->career.season = 1;
         hunt->career.outfit = 6;
         hunt->career.firstHunt = 1;
-        app.settings.screenWidth = 640;
-        app.settings.screenHeight = 480;
-        app.settings.colorDepth = 16;
     }
     void TearDown() override
     {
-        app.Shutdown();
-        gGameApp = nullptr;
-        input::UseTestInput(nullptr);
-        SharedTextureDir.clear();
+        DemoGameTest::TearDown();
         std::filesystem::remove(definitionPath);
     }
     //! Loads the demo area; the object textures come from the shared folder, as the game's
@@ -191,11 +201,8 @@ protected:
         return nullptr;
     }
 
-    input::TestInput input;
     static constexpr const char* areaPath = "EdData/area.mpb";
     static constexpr const char* definitionPath = "EdData/area.txt";
-    TestHost host;
-    GameApp app{host};
     Journal journal;
     JournalHunt* hunt = nullptr;
 };
@@ -470,6 +477,7 @@ TEST_F(AreaLoadTest, EveryHuntingAreaLoadsWithItsVehiclesPeopleAndWeatherAndUnlo
         ASSERT_NE(nearest, nullptr);
         EXPECT_FLOAT_EQ(truck->instance->x, nearest->position[0]);
         EXPECT_FLOAT_EQ(truck->instance->z, nearest->position[2]);
+        ExpectBoatAtTheShore(*hunt);
         hunt->UnloadArea(false);
         // Nothing of the area stays behind to grow from one load to the next.
         EXPECT_EQ(TruckStopProp::registry.head, nullptr);
@@ -957,7 +965,7 @@ TEST_F(MissionHuntTest, AStoredChallengeCareerStartsTheFirstMissionInHeavyRainAn
     EXPECT_STREQ(career.mapPath, "Maps/area1-app.mpb");
     EXPECT_EQ(career.mode, 2);
     EXPECT_EQ(career.season, 1);
-    EXPECT_EQ(career.missionGame[0], 1);
+    EXPECT_EQ(career.missionGame[DemoSpeciesId::kWhitetail], 1);
     // Heavy: a spell of 90 steps of 24 minutes from the hunt's start, its rain and sky at once.
     ASSERT_NE(dynamic_cast<RainEffect*>(hunt->precipitation), nullptr);
     EXPECT_EQ(hunt->precipitationEnd, static_cast<int32_t>(static_cast<uint32_t>(career.clock) + 90u * 1440000u));

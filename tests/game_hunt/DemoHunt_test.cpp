@@ -1,17 +1,20 @@
 // The demo data set's files of the hunt session: every path it names at start-up and in a
 // hunt is there, and the weapon files give each weapon item its gun and its ammunition.
+#include "DemoAnimals.h"
 #include "DemoDataFixture.h"
 #include "GameDemoArea.h"
 #include "driver/qBitmap.h"
 #include "driver/qMaterial.h"
 #include "game/equipment/AmmoInfo.h"
 #include "game/equipment/GunInfo.h"
+#include "game/equipment/Truck.h"
 #include "game/hunt/HintRecords.h"
 #include "game/equipment/Weapon.h"
 #include "game/equipment/WeaponMaker.h"
 #include "game/equipment/WeaponSpeeds.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/LoadProgress.h"
+#include "game/shell/Lodge.h"
 #include "game/shell/OutfitterShop.h"
 #include "game/hunt/SpeciesTable.h"
 #include "game/hunt/TerrainInfo.h"
@@ -111,6 +114,11 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
         paths.push_back(std::string("GameData/Items/") + folder + "/icon.tga");
     for (const char* button : {"placeb", "placed", "locatemb", "locatemd", "locatetb", "locatetd", "closeb", "closed"})
         paths.push_back(std::string("GameData/Items/GPS/") + button + ".tga");
+    for (int map = 0; map <= 8; ++map)
+        paths.push_back("GameData/Items/Map1/map" + std::to_string(map) + ".tga");
+    for (const char* picture : {"intface", "PlaceD", "DelD", "EditD", "DoneD", "editText", "guyeth", "truck", "trucks",
+                                "flagB", "flagG"})
+        paths.push_back(std::string("GameData/Items/Map1/") + picture + ".tga");
     for (const char* sound : {"CScent", "DeerCall", "RattBag", "WTLure", "MDLure", "ElkLure", "BearLure",
                               "CallPronghorn", "CallMoose", "CallElk", "CallPredator", "CallTurkey"})
         paths.push_back(std::string("Sound/") + sound + ".wav");
@@ -122,6 +130,15 @@ TEST_F(DemoHuntTest, EveryPathTheItemsNameExists)
     ASSERT_EQ(guns.count, 17);
     for (qListNode<GunInfo>* node = guns.head; node; node = node->next)
         EXPECT_TRUE(std::filesystem::is_regular_file(node->item->icon)) << node->item->icon;
+
+    // Each area's map fills the map panel's window of 332 by 332.
+    for (int map = 0; map <= 8; ++map)
+    {
+        const std::vector<uint8_t> picture = ReadBytes("GameData/Items/Map1/map" + std::to_string(map) + ".tga");
+        ASSERT_GE(picture.size(), 18u) << map;
+        EXPECT_EQ(picture[12] | picture[13] << 8, 332) << map;
+        EXPECT_EQ(picture[14] | picture[15] << 8, 332) << map;
+    }
 
     // The viewfinder is a whole screen of 640 by 480.
     const std::vector<uint8_t> overlay = ReadBytes("GameData/Items/Camera/overlay.tga");
@@ -167,6 +184,40 @@ TEST_F(DemoHuntTest, EveryPathTheLandVehiclesNameExistsAndTheModelsHoldTheirPart
         delete child;
 }
 
+TEST_F(DemoHuntTest, TheTruckOfEveryAreaHasItsModelLightsAndSounds)
+{
+    for (const char* path : {"fx/Exhaust.par", "Sound/trckidle.wav", "Sound/trckloop.wav", "Sound/trckstrt.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(path))) << path;
+    device.findPicture = &DemoPictureOnDisk;
+    for (int32_t area = -1; area <= 7; ++area)
+    {
+        const Truck::AreaModel truck = Truck::ModelOfArea(area);
+        // The model is named from beside the area's folder.
+        const std::string model = std::string(truck.model).substr(3);
+        SCOPED_TRACE(model);
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(truck.litPicture))) << truck.litPicture;
+        qFrame parts;
+        TeskFile file;
+        ASSERT_NO_THROW(file.Load(&device, model.c_str(), &parts, nullptr));
+        for (const char* name : {"wheel1", "wheel2", "wheel3", "wheel4"})
+            EXPECT_NE(parts.FindChild(name), nullptr) << name;
+        const auto* chassis = dynamic_cast<const qVisual*>(parts.FindChild("chassis"));
+        ASSERT_NE(chassis, nullptr);
+        ASSERT_NE(chassis->mesh, nullptr);
+        std::set<std::string> materials;
+        qMaterial** list = chassis->mesh->GetMaterials();
+        for (qMaterial** m = list; m && *m; ++m)
+        {
+            materials.insert((*m)->name);
+            EXPECT_NE((*m)->texture, nullptr) << (*m)->name;
+        }
+        delete[] list;
+        EXPECT_EQ(materials, (std::set<std::string>{"huntr1mp", truck.lightMaterial}));
+        while (qFrame* child = parts.GetChild(0))
+            delete child;
+    }
+}
+
 TEST_F(DemoHuntTest, TheRadioAndTheSheltersFilesAreThereAndLoad)
 {
     std::vector<std::string> paths = {"Sound/copter.wav"};
@@ -205,6 +256,25 @@ TEST_F(DemoHuntTest, TheRadioAndTheSheltersFilesAreThereAndLoad)
     }
 }
 
+TEST_F(DemoHuntTest, EveryPathTheBoatNamesExistsAndItsHullSeatsTheDriver)
+{
+    for (const char* path :
+         {"Objects/Boat/boat.tesk", "Objects/player/hunter_B.tga", "Objects/player/hunter_S.tga",
+          "Objects/player/hunter_F.tga", "Objects/player/hunter_D.tga", "fx/BoatWaterSpray.par", "fx/BoatExhaust.par",
+          "Sound/boatidle.wav", "Sound/boatrun.wav", "Sound/boatstrt.wav", "Sound/boatstop.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFilePath(path))) << path;
+    device.findPicture = &DemoPictureOnDisk;
+    qVisual hull;
+    ASSERT_NO_THROW(hull.LoadModel(&device, "Objects/Boat/boat.tesk", nullptr, 0));
+    ASSERT_NE(hull.mesh, nullptr);
+    qMaterial** materials = hull.mesh->GetMaterials();
+    ASSERT_NE(materials, nullptr);
+    bool driver = false;
+    for (qMaterial** m = materials; *m; ++m)
+        driver |= std::strcmp((*m)->name, "huntr1mp") == 0;
+    delete[] materials;
+    EXPECT_TRUE(driver);
+}
 TEST_F(DemoHuntTest, EveryPathTheWeatherNamesExistsInAnyLetterCase)
 {
     for (const char* path : {"sky/rain.tga", "sky/rainFar.tga", "sky/rainPlop.tga", "sky/lightning1.tga",
@@ -302,8 +372,9 @@ TEST_F(DemoHuntTest, TheHuntersBodiesAnimationsOutfitsAndTargetsAreThere)
 
 TEST_F(DemoHuntTest, EveryPathTheHuntingAreasNameExists)
 {
-    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt", "area4-bc",
-                                 "area5-pnw", "area6-co",  "area7-ak", "area8-nwt"};
+    // The lodge lies on the first area's land.
+    const char* const stems[] = {"area1-app", "area2-dsw", "area3-gt",  "area4-bc", "area5-pnw",
+                                 "area6-co",  "area7-ak",  "area8-nwt", "lodge"};
     const std::filesystem::path maps = "Maps";
     // Through the file layer, which also finds the members of the object archive.
     PackSetExtension(".za");
@@ -472,10 +543,10 @@ TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
     for (const char* path :
          {"Sound/RivalWalk.wav", "Sound/RivalFire.wav", "Sound/Rec_bow/fire.wav", "Sound/Warden/v1.wav"})
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
-    // Records 0 to 22, each with a portrait the box has and a body.
+    // Records 0 to 40, each with a portrait the box has and a body.
     std::vector<HintRecord> records;
     ASSERT_TRUE(ReadHintFile("GameData/People/helper.txt", &records));
-    ASSERT_EQ(records.size(), 23u);
+    ASSERT_EQ(records.size(), 41u);
     for (const HintRecord& record : records)
     {
         EXPECT_GE(record.portrait, 0) << record.title;
@@ -483,6 +554,17 @@ TEST_F(DemoHuntTest, EveryPathThePeopleAndTheRivalNameExistsAndTheHintsRead)
         EXPECT_FALSE(record.body.empty()) << record.title;
         EXPECT_EQ(record.body.back() == '\n', false) << record.title;
     }
+    // Each hint a seated rival gives in the lodge shows his own portrait (the box's portraits
+    // follow the warden in the lodge's order of rivals 0 to 5), whatever the missions done.
+    for (int32_t number = 0; number <= 5; ++number)
+        for (int32_t completed = 0; completed <= 26; ++completed)
+        {
+            const int32_t hint = Lodge::HintOf(number, completed);
+            ASSERT_GE(hint, 23);
+            ASSERT_LT(hint, 41);
+            EXPECT_EQ(records[static_cast<size_t>(hint)].portrait, number + 1)
+                << Lodge::KindOf(number).name << " " << completed;
+        }
 }
 
 TEST_F(DemoHuntTest, RiflesWithAScopeEntryCarryItAsTheirGunNumber)
@@ -559,7 +641,7 @@ TEST_F(DemoHuntTest, EveryRifleRoundKillsAnUnhurtDeerWithABodyHit)
     ReadAmmoInfoFile(ammo, kAmmoInfoFile, &device);
     qList<SpeciesInfo> species;
     ReadSpeciesFile(species, kSpeciesFile, &device);
-    const SpeciesInfo* deer = FindSpecies(species, 1);
+    const SpeciesInfo* deer = FindSpecies(species, DemoSpeciesId::kWhitetail);
     ASSERT_NE(deer, nullptr);
     int rifles = 0;
     for (qListNode<GunInfo>* node = guns.head; node; node = node->next)

@@ -1,5 +1,6 @@
 // The demo data set's species loaded as an area loads them, on the GL driver: every model,
 // animation, speeds file and call sound the species table names is there.
+#include "DemoAnimals.h"
 #include "DemoDataFixture.h"
 #include "game/shell/ConversationScript.h"
 #include "DriverHarness.h"
@@ -12,6 +13,7 @@
 #include "sound/SoundSystem.h"
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -85,18 +87,37 @@ TEST_F(DemoSpeciesTest, EveryRivalLevelAndEverySpeciesLoads)
     }
 }
 
-TEST_F(DemoSpeciesTest, TheDeerFamilySharesItsFolderAndUnloadingLeavesNothing)
+TEST_F(DemoSpeciesTest, EachSpeciesHasItsFolderTheDeerFamilySharesOneAndUnloadingLeavesNothing)
 {
+    // The demo's species keep their animations beside their models; a species of the deer
+    // family (ids below 13), here a second whitetail, takes the shared folder's.
+    const SpeciesInfo& whitetail = *FindSpecies(species, DemoSpeciesId::kWhitetail);
+    std::string why;
+    const std::string text = std::string("1,1,Whitetail Deer,") + whitetail.modelPath +
+                             ",20,y,0,3,400,4,8,90,300,100,14.0,60.0,30,0,1.0,1.0,0.5,400,0,0,2.5";
+    std::vector<std::string> words;
+    for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1)
+    {
+        comma = text.find(',', start);
+        words.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    }
+    std::unique_ptr<SpeciesInfo> line = ParseSpeciesLine(words, why);
+    ASSERT_TRUE(line) << why;
+    SpeciesInfo* family = line.release();
+    species.AddHead(family);
+    context.waypointIds.push_back(1);
     career.rivalLevel = 2;
     LoadAreaSpecies(species, context);
-    const SpeciesInfo& deer = *FindSpecies(species, 1);
-    ASSERT_TRUE(deer.templateModel);
-    EXPECT_NE(AnimationName(deer, 1).find("GameData/Animals/DeerAnims/AlertIdle_01"), std::string::npos);
-    EXPECT_NE(AnimationName(deer, 32).find("GameData/Animals/DeerAnims/RunDie_02"), std::string::npos);
-    EXPECT_FLOAT_EQ(deer.animationSpeeds[15], 1.4f);
-    EXPECT_EQ(deer.rattles, 1);
-    EXPECT_TRUE(deer.callSoundObject);
-    const SpeciesInfo& bear = *FindSpecies(species, 14);
+    ASSERT_TRUE(whitetail.templateModel);
+    EXPECT_NE(AnimationName(whitetail, 1).find("GameData/Animals/Whitetail/Anims/AlertIdle_01"), std::string::npos);
+    EXPECT_NE(AnimationName(whitetail, 32).find("GameData/Animals/Whitetail/Anims/Death-Neck_01"), std::string::npos);
+    EXPECT_FLOAT_EQ(whitetail.animationSpeeds[15], 1.3f);
+    EXPECT_EQ(whitetail.rattles, 1);
+    EXPECT_TRUE(whitetail.callSoundObject);
+    ASSERT_TRUE(family->templateModel);
+    EXPECT_NE(AnimationName(*family, 1).find("GameData/Animals/DeerAnims/AlertIdle_01"), std::string::npos);
+    EXPECT_NE(AnimationName(*family, 32).find("GameData/Animals/DeerAnims/RunDie_02"), std::string::npos);
+    const SpeciesInfo& bear = *FindSpecies(species, DemoSpeciesId::kBlackBear);
     EXPECT_NE(AnimationName(bear, 20).find("GameData/Animals/Bear/Anims/Pain_Head_01"), std::string::npos);
     for (const char* bone : {"Bip01 Head", "Bip01 Spine4", "Bip01 Ponytail21", "Bip01 R Toe0", "Bip01 Neck3"})
         EXPECT_GE(bear.templateModel->GetBoneIndex(bone), 0) << bone;
@@ -170,7 +191,8 @@ TEST_F(DemoConversationTest, TheLodgeRivalsAndTheTrophyHeadsAreThere)
     for (const char* clip : {"Casual", "Casual_Sit"})
         EXPECT_TRUE(std::filesystem::exists(root / (std::string("GameData/Animals/Rival/RivalAnims/") + clip + ".glb")))
             << clip;
-    for (int id : {1, 3, 14, 15, 16, 42})
+    using namespace DemoSpeciesId;
+    for (int id : {kWhitetail, kMuleDeer, kElk, kBlackBear, kTurkey, kPronghorn, kMoose})
         EXPECT_TRUE(std::filesystem::exists(root / ("GameData/Menus/Trophy/Heads/" + std::to_string(id) + ".tga")))
             << id;
 }

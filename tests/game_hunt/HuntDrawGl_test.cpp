@@ -1,12 +1,15 @@
 // The hunt session's frame on the GL driver of the test display: the application started in
 // the demo data set on a window of its own, the demo area loaded into the session's terrain
 // and seen through a camera the test places; the overlays found in the pixels.
+#include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoDataFixture.h"
 #include "DriverHarness.h"
 #include "core/TeskError.h"
 #include "driver/qBitmap.h"
+#include "game/equipment/DecoysAndFeeders.h"
 #include "game/equipment/ItemTable.h"
+#include "game/equipment/TrackFinder.h"
 #include "game/equipment/Radio.h"
 #include "game/equipment/Bullet.h"
 #include "game/hunt/Creature.h"
@@ -14,6 +17,7 @@
 #include "game/hunt/SpeciesTable.h"
 #include "game/platform/BlobShadow.h"
 #include "game/platform/GrannyModel.h"
+#include "game/platform/RotationHelpers.h"
 #include "game/platform/qMorph.h"
 #include "game/hunt/Hunter.h"
 #include "game/hunt/PrecipitationEffect.h"
@@ -26,6 +30,7 @@
 #include "pack/PackArchive.h"
 #include "pack/PackFile.h"
 #include "platform/os/FolderGuard.h"
+#include "props/MarkerProps.h"
 #include "props/qTerrainObject.h"
 #include "qFrame/qCamera.h"
 #include "render/RendererDriver.h"
@@ -111,6 +116,7 @@ protected:
         const std::string path = std::string(DemoLayout::kAreaFolder) + "/" + DemoLayout::kAreaFile;
         ASSERT_TRUE(hunt->areaFile.Load(path.c_str())) << hunt->areaFile.LastError().what();
         SetFixedText(hunt->areaFile.objTexDir, SharedTextureDir);
+        AddObjectKinds(hunt->areaFile);
         camera = new qCamera(app.device);
         camera->SetParent(hunt->world);
         try
@@ -172,11 +178,11 @@ protected:
         return frame;
     }
 
-    //! The box around the pixels that differ between the two frames.
-    static PixelBox Changed(const Frame& a, const Frame& b)
+    //! The box around the pixels that differ between the two frames in rows y0 to y1 - 1.
+    static PixelBox ChangedInRows(const Frame& a, const Frame& b, int y0, int y1)
     {
         PixelBox box;
-        for (int y = 0; y < a.height; ++y)
+        for (int y = y0; y < y1; ++y)
             for (int x = 0; x < a.width; ++x)
                 if (!NearColor(a.At(x, y), b.At(x, y), 8))
                 {
@@ -187,6 +193,42 @@ protected:
                     ++box.pixels;
                 }
         return box;
+    }
+
+    //! The box around the pixels that differ between the two frames.
+    static PixelBox Changed(const Frame& a, const Frame& b) { return ChangedInRows(a, b, 0, a.height); }
+
+    //! Object kinds a test adds to the area's library before the terrain loads.
+    virtual void AddObjectKinds(AreaFile&) {}
+
+    //! Where a world point lands in the window.
+    std::pair<int, int> Projected(const Vector3& point)
+    {
+        app.device->SetWorldMatrix(IdentityMatrix4.m);
+        float out[4];
+        const float at[3] = {point.x, point.y, point.z};
+        app.device->ProjectPoint(out, at);
+        return {static_cast<int>(out[0]), static_cast<int>(out[1])};
+    }
+
+    static bool Inside(const PixelBox& box, std::pair<int, int> point, int margin = 0)
+    {
+        return point.first >= box.x0 - margin && point.first <= box.x1 + margin && point.second >= box.y0 - margin &&
+               point.second <= box.y1 + margin;
+    }
+
+    //! The hunter standing on the ground at (x, z), facing along the yaw.
+    Hunter* HunterAt(float x, float z, float yaw)
+    {
+        auto* hunter = new Hunter;
+        hunt->hunter = hunter;
+        hunter->Setup(1000.0f);
+        hunter->position = Vector3(x, 0.0f, z);
+        hunter->position.y = hunt->terrain->GetHeightAt(hunter->position) + 5.0f;
+        hunter->SetAngles(0.0f, yaw, 0.0f);
+        // The hunter's set-up made its own camera the renderer's; the view stays the test's.
+        app.device->SetCamera(camera);
+        return hunter;
     }
 
     //! A picture of one colour.
@@ -489,7 +531,7 @@ protected:
         context.device = app.device;
         context.soundSystem = app.soundSystem;
         context.career = &hunt->career;
-        context.waypointIds = {1, 40};
+        context.waypointIds = {DemoSpeciesId::kWhitetail, DemoSpeciesId::kCoyote};
         LoadAreaSpecies(hunt->species, context);
         hunt->hour = 10;
         gClockDifference = 0;
@@ -512,28 +554,12 @@ protected:
         hunt->creatures.AddHead(creature);
         return creature;
     }
-
-    //! Where a world point lands in the window.
-    std::pair<int, int> Projected(const Vector3& point)
-    {
-        app.device->SetWorldMatrix(IdentityMatrix4.m);
-        float out[4];
-        const float at[3] = {point.x, point.y, point.z};
-        app.device->ProjectPoint(out, at);
-        return {static_cast<int>(out[0]), static_cast<int>(out[1])};
-    }
-
-    static bool Inside(const PixelBox& box, std::pair<int, int> point, int margin = 0)
-    {
-        return point.first >= box.x0 - margin && point.first <= box.x1 + margin && point.second >= box.y0 - margin &&
-               point.second <= box.y1 + margin;
-    }
 };
 
 TEST_F(CreatureDrawGlTest, ACreatureIsDrawnWhereItProjectsWithItsShadowUnderIt)
 {
     const Frame scene = Shot();
-    Creature* deer = Place(1, 40.0f, 0.0f, Creature::kFeeding);
+    Creature* deer = Place(DemoSpeciesId::kWhitetail, 40.0f, 0.0f, Creature::kFeeding);
     const Frame full = Shot();
     const PixelBox body = Changed(scene, full);
     ASSERT_FALSE(body.Empty());
@@ -553,9 +579,9 @@ TEST_F(CreatureDrawGlTest, ACreatureIsDrawnWhereItProjectsWithItsShadowUnderIt)
 
 TEST_F(CreatureDrawGlTest, APoseMovesWhileItWalksAndFreezesOnlyForTheLivingOutOfSight)
 {
-    Creature* walker = Place(1, 40.0f, 0.0f, Creature::kTravelling);
-    Creature* hiddenLive = Place(1, -40.0f, 0.0f, Creature::kTravelling);
-    Creature* hiddenDead = Place(1, -40.0f, 10.0f, Creature::kDead);
+    Creature* walker = Place(DemoSpeciesId::kWhitetail, 40.0f, 0.0f, Creature::kTravelling);
+    Creature* hiddenLive = Place(DemoSpeciesId::kWhitetail, -40.0f, 0.0f, Creature::kTravelling);
+    Creature* hiddenDead = Place(DemoSpeciesId::kWhitetail, -40.0f, 10.0f, Creature::kDead);
     hiddenDead->health = 0;
     // Without the random start of a first animation the walk begins at once.
     walker->firstAnimation = 0;
@@ -581,7 +607,7 @@ TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverO
     for (int k = 0; k < HuntSession::kIndicators; ++k)
         hunt->indicatorSprites[k] = new qSprite(app.device, sprites[k]);
     const Frame scene = Shot();
-    Creature* live = Place(1, 40.0f, -8.0f, Creature::kFeeding);
+    Creature* live = Place(DemoSpeciesId::kWhitetail, 40.0f, -8.0f, Creature::kFeeding);
     const PixelBox withLive = Changed(scene, Shot());
     Vector3 head;
     live->GetHeadPosition(&head);
@@ -592,14 +618,14 @@ TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverO
 
     // A varmint's marker stands 4 above it while it lives, and goes when it dies.
     const Frame empty = Shot();
-    Creature* varmint = Place(40, 40.0f, 8.0f, Creature::kFeeding);
+    Creature* varmint = Place(DemoSpeciesId::kCoyote, 40.0f, 8.0f, Creature::kFeeding);
     const Vector3 varmintMarker = varmint->position + Vector3{0.0f, 4.0f, 0.0f};
     EXPECT_TRUE(Inside(Changed(empty, Shot()), Projected(varmintMarker), 2));
     varmint->state = varmint->requestedState = Creature::kDead;
     varmint->health = 0;
     const Frame varmintOnly = Shot();
     EXPECT_FALSE(Inside(Changed(empty, varmintOnly), Projected(varmintMarker), 1));
-    Creature* dead = Place(1, 40.0f, -8.0f, Creature::kDead);
+    Creature* dead = Place(DemoSpeciesId::kWhitetail, 40.0f, -8.0f, Creature::kDead);
     dead->health = 0;
     bool shown[2] = {false, false}, hidden[2] = {false, false};
     for (int shot = 0; shot < 12; ++shot)
@@ -627,6 +653,121 @@ TEST_F(CreatureDrawGlTest, MarkersStandOverLiveAnimalsBlinkOverDeadOnesAndNeverO
         sprite = nullptr;
     }
 }
+TEST_F(HuntDrawGlTest, TheTrackingToolHoldsTheSpoorAtTheCentreWithItsThreeLinesAtTheirRows)
+{
+    // The hunter 20 units beside a hoof print of the demo trail.
+    qTerrainObject* print = nullptr;
+    for (qTerrainObject* object = hunt->terrain->objects; object && !print; object = object->next)
+        if (object->instance && object->FindPropByCreator(&SpoorProp::Create))
+            print = object;
+    ASSERT_NE(print, nullptr);
+    HunterAt(print->instance->x + 20.0f, print->instance->z, 0.0f);
+    hunt->career.difficulty = 0;
+    auto* finder = static_cast<TrackFinder*>(GetSetupTool(SetupTool::TrackFinder));
+    ASSERT_NE(finder, nullptr);
+    hunt->SetActiveTool(finder);
+    ASSERT_EQ(hunt->activeTool, finder) << hunt->hudMessage;
+    ASSERT_NE(finder->spoor, nullptr);
+    const Vector3 found(finder->spoorObject->instance->x, finder->spoorObject->instance->y,
+                        finder->spoorObject->instance->z);
+    // Whitetail tracks two and a half hours old, heading northeast.
+    finder->spoor->kind = 2;
+    finder->spoor->species = DemoSpeciesId::kWhitetail;
+    finder->spoor->heading = 0.4f;
+    finder->spoor->total = 10 * static_cast<int32_t>(TrackFinder::kHourClock);
+    finder->spoor->remaining = finder->spoor->total - 5 * static_cast<int32_t>(TrackFinder::kHourClock) / 2;
+    // The whole flight out in one frame; the hold outlasts the shots.
+    finder->holdTimer = 3600000;
+    app.frameSeconds = 2.0f;
+    Shot();
+    app.frameSeconds = 0.0f;
+    ASSERT_GE(finder->progress, 1.0f);
+    const Frame held = Shot();
+    ASSERT_EQ(hunt->activeTool, finder);
+
+    // The find projects to the middle of the window, and its print is what is drawn there.
+    const auto centre = Projected(found);
+    EXPECT_NEAR(centre.first, kWidth / 2, 1);
+    EXPECT_NEAR(centre.second, kHeight / 2, 1);
+    finder->spoorObject->hidden = 1;
+    const PixelBox print2 = Changed(Shot(), held);
+    finder->spoorObject->hidden = 0;
+    ASSERT_FALSE(print2.Empty());
+    EXPECT_TRUE(Inside(print2, {kWidth / 2, kHeight / 2}));
+
+    // The three lines: without the spoor the same view shows none of them.
+    SpoorProp* spoor = finder->spoor;
+    finder->spoor = nullptr;
+    const Frame plain = Shot();
+    finder->spoor = spoor;
+    const std::string lines[] = {"Found: Whitetail Deer tracks", "Age: About 2 hours old", "Game Direction: Northeast"};
+    const int rows[] = {74, 98, 122, 146};
+    BitmapFont* font = app.fonts[GameApp::kRegularFont];
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(lines[i]);
+        const PixelBox line = ChangedInRows(plain, held, rows[i], rows[i + 1]);
+        ExpectWithinLine(line, 0, rows[i], font->GetTextWidth(lines[i].c_str()), GameApp::kRegularFont);
+        EXPECT_LT(line.x0, 8) << "from the left edge";
+    }
+    EXPECT_TRUE(ChangedInRows(plain, held, 0, rows[0]).Empty());
+    EXPECT_TRUE(ChangedInRows(plain, held, rows[3], kHeight).Empty());
+
+    hunt->SetActiveTool(nullptr);
+    camera->SetParent(hunt->world);
+}
+
+//! The demo area with the deer decoy's object kind in its library, as a hunt adds it.
+class DecoyDrawGlTest : public HuntDrawGlTest
+{
+protected:
+    void AddObjectKinds(AreaFile& area) override
+    {
+        char library[kAreaTextSize];
+        SetFixedText(library, "Misc");
+        AreaEntry* entry = area.AddEntry("..\\GameData\\Items\\Decoy\\decoy.TESK", "Decoy", library);
+        ASSERT_NE(entry, nullptr);
+        SetFixedText(entry->props[0], "DECOY");
+        SetFixedText(entry->props[1], "COLLISION SPHERE 10");
+    }
+};
+
+TEST_F(DecoyDrawGlTest, APlacedDecoyIsDrawnWhereItStands)
+{
+    // No animals here: only the decoy can change the view. The hunter stands on the start,
+    // facing along the camera's heading, so the decoy stands 10 ahead of him.
+    const AreaFile& area = hunt->areaFile;
+    Hunter* hunter = HunterAt(area.start[0], area.start[2], area.start[4]);
+    auto* decoy = static_cast<PlacedAttractor*>(ProvideItemInstance(app.device, 43));
+    ASSERT_NE(decoy, nullptr);
+    hunt->SetActiveTool(decoy);
+    ASSERT_NE(decoy->placed, nullptr) << hunt->hudMessage;
+    EXPECT_STREQ(hunt->hudMessage, "Decoy placed, use the item again to pick it up");
+    hunt->hudMessageTime = 0;
+    const Vector3 at(decoy->placed->instance->x, decoy->placed->instance->y, decoy->placed->instance->z);
+    // The camera 25 back from it along the hunter's line and 8 up, looking at its middle.
+    const Vector3 forward{hunter->orientation.at(2, 0), 0.0f, hunter->orientation.at(2, 2)};
+    camera->position = at - forward * 25.0f + Vector3{0.0f, 8.0f, 0.0f};
+    LookAtMatrix3(camera->orientation, camera->position, at + Vector3{0.0f, 1.0f, 0.0f}, Vector3(0.0f, 1.0f, 0.0f));
+    Shot();
+    const Frame shown = Shot();
+    decoy->placed->hidden = 1;
+    const Frame without = Shot();
+    decoy->placed->hidden = 0;
+    const PixelBox box = Changed(without, shown);
+    ASSERT_FALSE(box.Empty());
+    EXPECT_TRUE(Inside(box, Projected(at), 2)) << box.x0 << "," << box.y0 << " " << box.x1 << "," << box.y1;
+    EXPECT_TRUE(Inside(box, Projected(at + Vector3{0.0f, 1.0f, 0.0f}), 2));
+    // Nowhere else: the change stays around where it stands.
+    EXPECT_LT(box.x1 - box.x0, kWidth / 2);
+    EXPECT_LT(box.y1 - box.y0, kHeight / 2);
+    // Picked up, it is gone.
+    hunt->SetActiveTool(decoy);
+    EXPECT_EQ(decoy->placed, nullptr);
+    hunt->hudMessageTime = 0;
+    EXPECT_TRUE(Changed(without, Shot()).Empty());
+}
+
 TEST_F(HuntDrawGlTest, ABulletsMarkDarkensTheGroundAtTheHit)
 {
     const Frame scene = Shot();

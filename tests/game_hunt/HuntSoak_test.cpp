@@ -7,9 +7,11 @@
 //
 // The frame checks are a table of hooks: a later behaviour adds its own hook and its checks.
 // The field items take their turns between the hunter's moves: the calls and lures, a decoy or
-// feeder set down and picked up again, and the tracking tool.
-#include "../game_shell/TestHost.h"
-#include "DemoDataFixture.h"
+// feeder set down and picked up again, and the tracking tool. Before the calls and before
+// setting down a decoy or feeder the hunter steps to an animal (upwind of it for the lures and
+// feeders), as a hunter would, so every item pulls animals of its own species somewhere.
+#include "DemoAnimals.h"
+#include "DemoGameFixture.h"
 #include "GameDemoArea.h"
 #include "core/Random.h"
 #include "core/TeskError.h"
@@ -32,10 +34,12 @@
 #include "qFrame/qCamera.h"
 #include "terrain/qTerrain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <utility>
 #include <vector>
@@ -84,13 +88,43 @@ struct SoakTally
     int trackerUses = 0;
     int approached = 0;
     int receded = 0;
+    //! The species indexes each item (by item id) pulled.
+    std::map<int32_t, std::set<int32_t>> pulls;
 };
 
 //! The calls, lures, cover scent and rattling bag; the decoys and feeders.
 constexpr int32_t kCallIds[] = {21, 22, 23, 24, 25, 70, 71, 72, 73, 74, 75, 76};
 constexpr int32_t kAttractorIds[] = {43, 45, 68, 44, 69};
+//! The feeders, which pull only animals downwind of them.
+constexpr int32_t kFeederIds[] = {44, 69};
 
-class HuntSoakTest : public DemoDataTest
+//! The demo species each item may pull, by item id: those of its set that the demo areas hold.
+const std::map<int32_t, std::set<int32_t>>& DemoSpeciesPulledBy()
+{
+    using namespace DemoSpeciesId;
+    static const std::map<int32_t, std::set<int32_t>> table = {
+        {21, {}},
+        {22, {kWhitetail, kMuleDeer}},
+        {23, {kWhitetail, kMuleDeer}},
+        {24, {kWhitetail}},
+        {25, {kMuleDeer}},
+        {70, {kElk}},
+        {71, {kBlackBear}},
+        {72, {kPronghorn}},
+        {73, {kMoose}},
+        {74, {kElk}},
+        {75, {kCoyote, kBlackBear}},
+        {76, {kTurkey}},
+        {43, {kWhitetail, kMuleDeer}},
+        {45, {kTurkey}},
+        {68, {kPronghorn}},
+        {44, {kTurkey, kWhitetail, kElk, kMuleDeer, kMoose}},
+        {69, {kWhitetail, kMuleDeer, kElk, kBlackBear, kTurkey, kPronghorn, kMoose}},
+    };
+    return table;
+}
+
+class HuntSoakTest : public DemoGameTest
 {
 protected:
     //! Called around each frame: before (with the frame about to run) and after it.
@@ -102,38 +136,9 @@ protected:
 
     void SetUp() override
     {
-        DemoDataTest::SetUp();
-        std::filesystem::current_path(Root());
-        input.Add(input::kMouseDevice, input::SystemDevice::Mouse);
-        input.Add(input::kKeyboardDevice, input::SystemDevice::Keyboard);
-        input::UseTestInput(&input);
-        AddGamePictures(host.device);
-        host.device.findPicture = &DemoPictureOnDisk;
-        PackSetExtension(".za");
-        SharedTextureDir = "../SharedTex/";
-        qTerrainObject::InstallTerrainHooks();
-        qTerrain::EditorMode = 0;
-        gGameApp = &app;
-        try
-        {
-            app.Init(true, true);
-        }
-        catch (const TeskError& error)
-        {
-            FAIL() << error.what();
-        }
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
         hunt = gHuntSession;
-        app.settings.screenWidth = 640;
-        app.settings.screenHeight = 480;
-        app.settings.colorDepth = 16;
         app.settings.trophyAutoClaim = 1;
-    }
-    void TearDown() override
-    {
-        app.Shutdown();
-        gGameApp = nullptr;
-        input::UseTestInput(nullptr);
-        SharedTextureDir.clear();
     }
 
     //! The hunter to a random dry place of the map, standing on the ground.
@@ -152,6 +157,80 @@ protected:
                 return;
             }
         }
+    }
+
+    //! Steps the hunter to a living animal that is not alert (game or varmint) whose species is
+    //! among those given (any when empty), of the species counted least in steps: onto the
+    //! ground the given distance upwind of it (downwind when negative) or, when any side will do
+    //! and no animal has that ground, round it. Ground under water or within 600 units of the
+    //! map's edge, where the hunter's walk is held back, is passed over; false when no animal
+    //! has ground to step to.
+    bool StepToAnimal(const std::set<int32_t>& among, float alongWind, bool anySide, std::map<int32_t, int>& steps)
+    {
+        std::vector<Creature*> animals;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+        {
+            Creature* creature = node->item;
+            const SpeciesInfo* kind = creature->species;
+            if (kind && kind->status != kSpeciesProtected && creature->GetState() <= Creature::kTravelling &&
+                (among.empty() || among.count(kind->index)))
+                animals.push_back(creature);
+        }
+        std::stable_sort(animals.begin(), animals.end(),
+                         [&steps](const Creature* a, const Creature* b)
+                         { return steps[a->species->index] < steps[b->species->index]; });
+        const Vector3 half = AreaHalfExtent(hunt->terrain);
+        Vector3 wind = hunt->WindVector();
+        wind.y = 0.0f;
+        wind = wind * (1.0f / std::sqrt(Dot(wind, wind)));
+        for (int turn = 0; turn < (anySide ? 8 : 1); ++turn)
+            for (Creature* animal : animals)
+            {
+                const float angle = static_cast<float>(turn) * std::numbers::pi_v<float> / 4.0f;
+                const float c = std::cos(angle), s = std::sin(angle);
+                const Vector3 along{wind.x * c - wind.z * s, 0.0f, wind.x * s + wind.z * c};
+                const Vector3 at = animal->position - along * alongWind;
+                if (std::fabs(at.x) > half.x - 600.0f || std::fabs(at.z) > half.z - 600.0f ||
+                    hunt->terrain->GetHeightAt(at) <= hunt->terrain->GetWaterHeight(at))
+                    continue;
+                hunt->hunter->position = Vector3{at.x, hunt->terrain->GetHeightAt(at) + 5.0f, at.z};
+                ++steps[animal->species->index];
+                return true;
+            }
+        return false;
+    }
+
+    //! Uses the call or lure and adds the species of the animals it pulled. The pull of a tool
+    //! used before is set aside meanwhile, so only this tool's shows, and given back after.
+    void UseCall(int32_t id, SoakTally& tally)
+    {
+        struct Pull
+        {
+            Creature* creature;
+            float factor, decay;
+            Vector3 point;
+        };
+        std::vector<Pull> before;
+        for (auto* node = hunt->creatures.head; node; node = node->next)
+        {
+            Creature* c = node->item;
+            before.push_back({c, c->approachFactor, c->approachDecay, c->attractPoint});
+            c->approachFactor = 0.0f;
+        }
+        hunt->SetActiveTool(ProvideItemInstance(app.device, id));
+        EXPECT_EQ(hunt->activeTool, nullptr) << id;
+        for (const Pull& pull : before)
+            if (pull.creature->approachFactor > 0.0f)
+            {
+                ASSERT_NE(pull.creature->species, nullptr);
+                tally.pulls[id].insert(pull.creature->species->index);
+            }
+            else
+            {
+                pull.creature->approachFactor = pull.factor;
+                pull.creature->approachDecay = pull.decay;
+                pull.creature->attractPoint = pull.point;
+            }
     }
 
     //! One frame of the hunt, drawn now and then.
@@ -281,7 +360,7 @@ protected:
                          }});
     }
 
-    //! Every 150 frames (between the hunter's moves): all calls and lures used twice an area;
+    //! Every 150 frames (between the hunter's moves): all calls and lures used every other time;
     //! a decoy or feeder placed, then picked up 30 frames later; the animals each pulls watched
     //! for six frames;
     //! the tracking tool used and ended by a key.
@@ -295,17 +374,28 @@ protected:
                              const int phase = ++*frame % kMoveEvery;
                              const int cycle = *frame / kMoveEvery;
                              qDevice* device = app.device;
-                             if (phase == 5 && cycle % 4 == 0)
+                             if (phase == 5 && cycle % 2 == 0)
+                             {
+                                 // 300 units upwind of an animal (or round it): within every call's
+                                 // reach, and downwind of the lures.
+                                 StepToAnimal({}, 300.0f, true, callSteps);
                                  for (int32_t id : kCallIds)
                                  {
-                                     hunt->SetActiveTool(ProvideItemInstance(device, id));
-                                     EXPECT_EQ(hunt->activeTool, nullptr) << id;
+                                     UseCall(id, tally);
                                      ++tally.callsUsed;
                                  }
+                             }
                              if (phase == 10)
                              {
-                                 auto* tool = static_cast<PlacedAttractor*>(
-                                     ProvideItemInstance(device, kAttractorIds[cycle % std::size(kAttractorIds)]));
+                                 const int32_t id = kAttractorIds[cycle % std::size(kAttractorIds)];
+                                 // A feeder pulls downwind within 1,000 units: the hunter stands 800
+                                 // upwind of an animal, past its nose. A decoy pulls all round within
+                                 // 750: he stands 400 downwind of it (or round it), out of its scent.
+                                 const bool feeder = std::find(std::begin(kFeederIds), std::end(kFeederIds), id) !=
+                                                     std::end(kFeederIds);
+                                 StepToAnimal(DemoSpeciesPulledBy().at(id), feeder ? 800.0f : -400.0f, !feeder,
+                                              attractorSteps);
+                                 auto* tool = static_cast<PlacedAttractor*>(ProvideItemInstance(device, id));
                                  hunt->SetActiveTool(tool);
                                  *attractor = tool->placed ? tool : nullptr;
                                  tally.placed += tool->placed != nullptr;
@@ -336,6 +426,16 @@ protected:
                              // Animals pulled toward the hunter by the calls, then toward a standing decoy or
                              // feeder: where each is six frames later, while the pull and its walk go on.
                              const int phase = *frame % kMoveEvery;
+                             if (*attractor && (*attractor)->placed)
+                             {
+                                 const Vector3 at((*attractor)->placed->instance->x, (*attractor)->placed->instance->y,
+                                                  (*attractor)->placed->instance->z);
+                                 const int32_t id = kAttractorIds[(*frame / kMoveEvery) % std::size(kAttractorIds)];
+                                 for (auto* node = hunt->creatures.head; node; node = node->next)
+                                     if (node->item->approachFactor > 0.0f && node->item->attractPoint == at &&
+                                         node->item->species)
+                                         tally.pulls[id].insert(node->item->species->index);
+                             }
                              Vector3 point;
                              if (phase == 6 || phase == 12)
                                  point = Vector3{};
@@ -455,11 +555,12 @@ protected:
         return true;
     }
 
-    input::TestInput input;
-    TestHost host;
-    GameApp app{host};
     HuntSession* hunt = nullptr;
     std::vector<FrameHook> hooks;
+    //! How often the hunter stepped to an animal of each species index, over all areas: for
+    //! the calls, and for a decoy or feeder.
+    std::map<int32_t, int> callSteps;
+    std::map<int32_t, int> attractorSteps;
 };
 
 TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
@@ -491,13 +592,15 @@ TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
         rivalKills += tally.rivalKills;
         killsTakenAway += tally.killsTakenAway;
         rivalLevels.insert(tally.rivalLevel);
-        // Every call and lure twice; a decoy or feeder tried each cycle, the tracking tool too.
-        EXPECT_EQ(tally.callsUsed, 2 * static_cast<int>(std::size(kCallIds)));
+        // Every call and lure four times; a decoy or feeder tried each cycle, the tracking tool too.
+        EXPECT_EQ(tally.callsUsed, 4 * static_cast<int>(std::size(kCallIds)));
         EXPECT_EQ(tally.pickedUp, tally.placed);
         EXPECT_GE(tally.trackerUses, 7);
         items.placed += tally.placed;
         items.approached += tally.approached;
         items.receded += tally.receded;
+        for (const auto& [id, species] : tally.pulls)
+            items.pulls[id].insert(species.begin(), species.end());
     }
     EXPECT_EQ(rivalLevels, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GT(rivalKills, 0);
@@ -507,6 +610,13 @@ TEST_F(HuntSoakTest, EveryAreaRunsTwoGameDaysWithItsLifeAndWeather)
     // all the way; the item tests pin the pull itself.
     EXPECT_GT(items.placed, 0);
     EXPECT_GE(items.approached, items.receded);
+    // Each item pulled animals of its own species, and only those; the cover scent none.
+    for (const auto& [id, allowed] : DemoSpeciesPulledBy())
+    {
+        const std::set<int32_t>& pulled = items.pulls[id];
+        EXPECT_EQ(pulled.empty(), allowed.empty()) << "item " << id;
+        EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), pulled.begin(), pulled.end())) << "item " << id;
+    }
     // The woods' and the desert's rain, the north's snow.
     EXPECT_GT(rain, 0);
     EXPECT_GT(snow, 0);

@@ -1,10 +1,12 @@
 // The hunter's HUD drawn by the GL driver from the demo data set's pictures and fonts: the
 // compass and its needle, the stealth picture and the life bar, the quick-slot frames, the
 // clock, and the open pack's cash and penalty line; the GPS picture with its arrow at the
-// top right, and a photo that holds exactly the camera's viewfinder window of the frame.
+// top right, the area map's picture and flags on its panel, and a photo that holds exactly
+// the camera's viewfinder window of the frame.
 #include "../game_shell/TestHost.h"
 #include "DemoDataFixture.h"
 #include "DriverHarness.h"
+#include "game/equipment/AreaMap.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
 #include "game/equipment/PhotoCamera.h"
@@ -60,6 +62,31 @@ Frame ReadBmp(const std::filesystem::path& path)
         for (int x = 0; x < width; ++x)
         {
             const size_t at = static_cast<size_t>(start) + rowBytes * static_cast<size_t>(height - 1 - y) + 3u * x;
+            picture.pixels.push_back(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16);
+        }
+    return picture;
+}
+
+//! An uncompressed 24- or 32-bit TGA file as 0xRRGGBB rows top first; empty when it is not one.
+Frame ReadTga(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Frame picture;
+    if (bytes.size() < 18 || bytes[2] != 2 || (bytes[16] != 24 && bytes[16] != 32))
+        return picture;
+    const int width = bytes[12] | bytes[13] << 8, height = bytes[14] | bytes[15] << 8, step = bytes[16] / 8;
+    const size_t start = 18u + bytes[0];
+    if (bytes.size() < start + static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(step))
+        return picture;
+    const bool topFirst = (bytes[17] & 0x20) != 0;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t row = static_cast<size_t>(topFirst ? y : height - 1 - y);
+            const size_t at = start + (row * static_cast<size_t>(width) + static_cast<size_t>(x)) * step;
             picture.pixels.push_back(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16);
         }
     return picture;
@@ -364,6 +391,42 @@ TEST_F(HunterHudGl, GpsPictureAndArrowAtTheTopRight)
         EXPECT_TRUE(NearColor(frame.At(x, y), 0x00B200, 4)) << x - r << "," << y << " " << std::hex << frame.At(x, y);
     EXPECT_FALSE(NearColor(frame.At(r + 196, 181), 0x00B200, 40));
     EXPECT_FALSE(NearColor(frame.At(r + 191, 186), 0x00B200, 40));
+}
+
+TEST_F(HunterHudGl, TheAreaMapLaysTheAreasPictureOnItsPanelWithTheFlags)
+{
+    AreaMap map;
+    map.Load(app.device);
+    for (int32_t n = 0; n < CareerRecord::kMapMarks; ++n)
+        MapFlag().Write(hunt->career, n);
+    MapFlag flag;
+    flag.x = 200;
+    flag.y = 100;
+    flag.Write(hunt->career, 0);
+    map.mode = AreaMap::kPlaceFlag;
+    host.mouseX = 400;
+    host.mouseY = 300;
+    qDevice* device = app.device;
+    device->SetBackgroundColor(0xFF000000);
+    device->BeginScene(1);
+    map.Render(device);
+    const Frame frame = harness.Present();
+
+    // Area 0's picture at (114, 13) on the panel from (95, 0).
+    const Frame picture = ReadTga("GameData/Items/Map1/map1.tga");
+    ASSERT_EQ(picture.width, 332);
+    EXPECT_TRUE(NearColor(frame.At(100, 5), 0x8C7450, 4)) << std::hex << frame.At(100, 5);
+    for (const auto& [x, y] : {std::pair{2, 2}, {166, 166}, {329, 40}, {40, 329}, {250, 250}})
+        EXPECT_TRUE(NearColor(frame.At(114 + x, 13 + y), picture.At(x, y), 4))
+            << x << "," << y << " " << std::hex << frame.At(114 + x, 13 + y) << " " << picture.At(x, y);
+    // The flag's pole stands at its point, its clear corner shows the map; the green flag
+    // follows the mouse.
+    EXPECT_TRUE(NearColor(frame.At(202, 116), 0x2050E0, 8)) << std::hex << frame.At(202, 116);
+    EXPECT_TRUE(NearColor(frame.At(228, 128), picture.At(228 - 114, 128 - 13), 4)) << std::hex << frame.At(228, 128);
+    EXPECT_TRUE(NearColor(frame.At(402, 316), 0x20C040, 8)) << std::hex << frame.At(402, 316);
+    // Place mode shows the place button pressed (darker) beside the delete button.
+    EXPECT_TRUE(NearColor(frame.At(470, 70), 0x3F301C, 4)) << std::hex << frame.At(470, 70);
+    EXPECT_TRUE(NearColor(frame.At(470, 166), 0x6A5030, 4)) << std::hex << frame.At(470, 166);
 }
 
 TEST_F(HunterHudGl, TheRadioPanelStandsAtTheTopRightAndTheSleepVeilGreysTheScreen)

@@ -152,6 +152,45 @@ TEST_F(HunterTest, TheEdgeHoldsFiveHundredInsideWithItsMessage)
     EXPECT_FLOAT_EQ(hunter->position.z, -524.0f);
 }
 
+// Maps too narrow for the 500-unit margin on both sides (768 and 1000 across) hold the hunter
+// on the centre line of that axis, while the long axis keeps its band; one just wider (1024)
+// leaves 12 each side.
+TEST_F(HunterTest, ANarrowMapHoldsTheHunterOnItsCentreLine)
+{
+    struct Case
+    {
+        int32_t samples;
+        float cellSize, limit;
+    } cases[] = {{48, kCellSize, 0.0f}, {32, 31.25f, 0.0f}, {64, kCellSize, 12.0f}};
+    for (const Case& c : cases)
+    {
+        terrain.reset();
+        terrain = std::make_unique<TerrainWorld>(c.samples, kSamples, c.cellSize);
+        terrain->AddTile(0);
+        terrain->Build();
+        const float alongZ = kSamples * c.cellSize * 0.5f - 500.0f;
+        hunt->hudMessageTime = 0;
+
+        Hold(kW);
+        Place(100, 0, kPi / 2);
+        Frame(500);
+        EXPECT_FLOAT_EQ(hunter->position.x, c.limit) << c.samples;
+        EXPECT_STREQ(hunt->hudMessage, "You've reached the edge of the hunting area");
+        EXPECT_EQ(hunt->hudMessageTime, 10) << c.samples;
+
+        // Along the centre line the hunter walks freely up to the far edge's band.
+        hunt->hudMessageTime = 0;
+        Place(0, alongZ - 10.0f);
+        Frame(500);
+        EXPECT_FLOAT_EQ(hunter->position.x, 0.0f) << c.samples;
+        EXPECT_NEAR(hunter->position.z, alongZ - 8.0f, 1e-3f) << c.samples;
+        EXPECT_LE(hunt->hudMessageTime, 0) << c.samples;
+        Frame(3000);
+        EXPECT_FLOAT_EQ(hunter->position.z, alongZ) << c.samples;
+        Hold(kW, false);
+    }
+}
+
 TEST_F(HunterTest, LifeFallsByMovementAndTimeScaleNeverBelowTen)
 {
     const struct

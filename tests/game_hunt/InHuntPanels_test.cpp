@@ -742,8 +742,8 @@ TEST_F(InHuntPanelTest, TheLodgeSeatsAtMostTheFirstSixRivalObjectsAsTheMissionsC
     }
     EXPECT_EQ(numbers, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(xs, (std::vector<float>{-600.0f, -520.0f}));
-    // Facing the first, straight along +z: the heading turned half round from it.
-    EXPECT_FLOAT_EQ(hunter->heading, static_cast<float>(M_PI));
+    // Facing the first, straight along +z: the view of heading 0 (the rival is not behind).
+    EXPECT_FLOAT_EQ(hunter->heading, 0.0f);
     EXPECT_EQ(hunter->controlMode, Hunter::kPointer);
     EXPECT_TRUE(lodge->KeyDown(kKeyEscape)) << "Esc goes on to the hunt";
     EXPECT_FALSE(lodge->KeyDown(kKeyReturn));

@@ -3,6 +3,7 @@
 // everywhere it is referenced, and the tools Setup makes by area.
 #include "HunterFixture.h"
 
+#include "game/equipment/AreaMap.h"
 #include "game/equipment/Canteen.h"
 #include "game/equipment/Gps.h"
 #include "game/equipment/ItemTable.h"
@@ -111,7 +112,7 @@ TEST_F(ItemFactoryTest, TheTableMarksWeaponsAndTheCanteenAsMadeAnew)
     const std::set<int32_t> remade = {3, 12, 13, 14, 17, 18, 19, 20, 40, 48, 49, 50, 51, 52, 59, 62, 65, 66};
     for (int32_t id = -1; id <= kItemIdCount; ++id)
         EXPECT_EQ(ItemClassOf(id).remadeEachCall, remade.count(id) == 1) << id;
-    for (int32_t id : {14, 27, 46})
+    for (int32_t id : {2, 14, 27, 46})
         EXPECT_NE(ItemClassOf(id).make, nullptr) << id;
     for (int32_t id : {-1, 6, 7, 8, 9, 28, 39, 41, 42, 53, 58, 60, 61, 63, 64, 67, 77})
         EXPECT_EQ(ItemClassOf(id).make, nullptr) << id;
@@ -131,6 +132,7 @@ TEST(ToolFlags, BuiltClassesStartAsTabled)
         {"Target25", std::make_unique<Target25>(), 0, 0, 0},       {"Target50", std::make_unique<Target50>(), 0, 0, 0},
         {"Target95", std::make_unique<Target95>(), 0, 0, 0},       {"TargetIn", std::make_unique<TargetIn>(), 0, 0, 0},
         {"TargetOut", std::make_unique<TargetOut>(), 0, 0, 0},
+        {"AreaMap", std::make_unique<AreaMap>(), 1, 1, 0},
     };
     for (const Case& c : cases)
     {

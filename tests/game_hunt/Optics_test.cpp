@@ -257,8 +257,8 @@ TEST_F(OpticsTest, TheItemTableMakesTheFourOpticsWithTheirPictures)
     ASSERT_NE(binoculars, nullptr);
     EXPECT_EQ(binoculars->crosshair->x, 320 - 32);
     EXPECT_EQ(binoculars->crosshair->y, 240 - 32);
-    EXPECT_EQ(binoculars->quadMaterial->srcBlend, 5);
-    EXPECT_EQ(binoculars->quadMaterial->dstBlend, 6);
+    EXPECT_EQ(binoculars->view.material->srcBlend, 5);
+    EXPECT_EQ(binoculars->view.material->dstBlend, 6);
     EXPECT_NE(dynamic_cast<Binoculars2X*>(ProvideItemInstance(&host.device, 0)), nullptr);
     auto* finder = dynamic_cast<RangeFinder6X*>(ProvideItemInstance(&host.device, 16));
     ASSERT_NE(finder, nullptr);

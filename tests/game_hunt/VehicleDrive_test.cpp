@@ -685,5 +685,12 @@ TEST(LandDriveRules, AreaEdge)
     EXPECT_FLOAT_EQ(outside.x, -524.0f);
     EXPECT_FLOAT_EQ(outside.z, 524.0f);
     EXPECT_FLOAT_EQ(outside.y, 7.0f);
+    // Narrower than twice the margin (384 and 500 half extents): held on the centre line.
+    Vector3 narrow{-40.0f, 7.0f, 30.0f};
+    EXPECT_TRUE(ClampToArea(narrow, 384.0f, 500.0f));
+    EXPECT_FLOAT_EQ(narrow.x, 0.0f);
+    EXPECT_FLOAT_EQ(narrow.z, 0.0f);
+    Vector3 centre{0.0f, 7.0f, 0.0f};
+    EXPECT_FALSE(ClampToArea(centre, 384.0f, 384.0f));
 }
 } // namespace

@@ -450,7 +450,7 @@ TEST_F(WeaponTest, TheScopeOpensOnReleaseAndAReloadingShotClosesIt)
     const auto* scope = static_cast<Scope4X*>(GetSetupTool(SetupTool::Scope4X));
     int scopeDraws = 0;
     for (const DrawnArrays& draw : host.device.draws)
-        if (draw.material == scope->scopeMaterial)
+        if (draw.material == scope->view.material)
         {
             ++scopeDraws;
             ASSERT_EQ(draw.vertexCount, 4);

@@ -1,11 +1,16 @@
 // The front screens of the game program itself, on a copy of the demo data: the user acts
 // through XTest; what the game shows is read from its window, what it keeps from its files.
-#include "GameDisplay.h"
+#include "GameFront.h"
 
 #include "game/hunt/SpeciesTable.h"
 #include "game/shell/SaveGamePanel.h"
 #include "game/shell/SavedGame.h"
 #include "platform/renderer/pixels/PictureFile.h"
+#include "terrain/AreaEntry.h"
+#include "terrain/AreaFile.h"
+#include "terrain/AreaInstance.h"
+#include "tools/demo/DemoAnimals.h"
+#include "tools/demo/DemoHuntAreas.h"
 #include "tools/demo/DemoMovies.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +29,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::string kProgram = TESK_BIN_DIR "/Huntplay";
-constexpr size_t kProfileSize = 29761;
-//! Where the hunter's record keeps these, in a profile (after its leading byte).
-constexpr size_t kNameAt = 1 + 1280, kDifficultyAt = 1 + 1536, kKindAt = 1 + 22220;
-
-std::vector<uint8_t> Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
-}
-
 //! The run's species table as (id, status), in the order the hunt keeps it, as the hunt's
 //! files hold it.
 std::vector<std::pair<int32_t, int32_t>> SpeciesTable(const fs::path& data)
@@ -70,155 +59,6 @@ std::set<int32_t> ProtectedSpecies(const fs::path& data)
             ids.insert(id);
     return ids;
 }
-
-const std::string kLodge = "GameData/Menus/Lodge/lodge.tga";
-const std::string kNewHunter = "GameData/Menus/NewHunter/newhunter.tga";
-const std::string kMain = "GameData/Menus/Main/main.tga";
-const std::string kNewGame = "GameData/Menus/NewGame/NewGame.tga";
-const std::string kStats = "GameData/Menus/Stats/PlayerStatsBG.tga";
-const std::string kHighScores = "GameData/Menus/HiScore/HighScoreBG.tga";
-
-class GameFront : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.error.empty()) << data.error;
-        ASSERT_TRUE(display.Open());
-        // Without the movies the start shows its picture, which a key skips.
-        fs::remove_all(data.path / "Movies");
-    }
-
-    void TearDown() override
-    {
-        // A game the test has not ended is closed as a user closes it.
-        if (game != nullptr && window != 0 && display.FindWindow("WendrelJX2") == window)
-        {
-            display.Close(window);
-            EXPECT_EQ(game->Wait(60), 0) << game->Output();
-        }
-    }
-
-    //! Whether the game logged the end of an area load ("Map Load Time: ") within two minutes.
-    bool WaitForAreaLoad()
-    {
-        return WaitUntil(
-            [&]()
-            {
-                std::ifstream in(data.path / "renderer.log");
-                const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                return log.find("Map Load Time: ") != std::string::npos;
-            },
-            120);
-    }
-
-    //! The game started with Bob's profile and taken from the lodge to the main menu.
-    void StartAtTheMainMenu()
-    {
-        Profile("Bob", 0);
-        ASSERT_TRUE(Start()) << game->Output();
-        ASSERT_TRUE(WaitFor(kLodge)) << game->Output();
-        Type({XK_Return});
-        ASSERT_TRUE(WaitFor(kMain)) << game->Output();
-    }
-
-    //! A profile of the name and hunter kind, as the game writes one.
-    void Profile(const std::string& name, int32_t kind)
-    {
-        std::vector<uint8_t> bytes(kProfileSize, 0);
-        std::copy(name.begin(), name.end(), bytes.begin() + kNameAt);
-        bytes[kDifficultyAt] = 1;
-        bytes[kKindAt] = static_cast<uint8_t>(kind);
-        fs::create_directories(data.path / "Hunters");
-        std::ofstream(data.path / "Hunters" / (name + ".htr"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    //! Starts the game into a hunt with the test start's settings; false when its window did
-    //! not show or the area did not load.
-    bool StartInHunt(std::initializer_list<std::pair<const char*, const char*>> variables)
-    {
-        for (const auto& [name, value] : variables)
-            setenv(name, value, 1);
-        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
-        for (const auto& variable : variables)
-            unsetenv(variable.first);
-        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
-        return window != 0 && WaitForAreaLoad();
-    }
-
-    //! Starts the game and skips its start-up picture; false when its window did not show.
-    bool Start()
-    {
-        game = std::make_unique<ChildProgram>(kProgram, std::vector<std::string>{"-win", "-nosound"}, data.path);
-        WaitUntil([&]() { return (window = display.FindWindow("WendrelJX2")) != 0; }, 60);
-        if (window == 0 || !WaitUntil([&]() { return display.Pixel(window, 320, 240) != 0; }, 30))
-            return false;
-        display.Key(window, XK_Escape);
-        return true;
-    }
-
-    //! A pixel of a picture file of the data.
-    uint32_t Picture(const std::string& picture, int x, int y) const
-    {
-        return PicturePixel(data.path / picture, x, y) & 0xFFFFFF;
-    }
-
-    //! Whether the screen of that background shows: a corner no widget covers.
-    bool Shows(const std::string& background) const
-    {
-        return display.Pixel(window, 620, 10) == Picture(background, 620, 10);
-    }
-    bool WaitFor(const std::string& background)
-    {
-        return WaitUntil([&]() { return Shows(background); }, 30);
-    }
-
-    //! Whether a message box is open (the box lies in the middle of the screen).
-    bool BoxOpen() const { return display.Pixel(window, 170, 150) == Picture("GameData/Menus/dialog.tga", 10, 10); }
-
-    //! Pixels of the window within the rectangle that differ from the background picture,
-    //! drawn with its top left at (originX, originY).
-    int Changed(const std::string& background, int left, int top, int width, int height, int originX = 0,
-                int originY = 0) const
-    {
-        PixelImage image;
-        std::string error;
-        if (!LoadPicture((data.path / background).string(), image, error))
-            return -1;
-        int changed = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-            {
-                uint32_t pixel = 0;
-                image.ReadArgb(x - originX, y - originY, 1, 1, &pixel);
-                changed += display.Pixel(window, x, y) != (pixel & 0xFFFFFF) ? 1 : 0;
-            }
-        return changed;
-    }
-
-    //! Moves the pointer into the button at (x, y) and clicks.
-    void ClickAt(int x, int y) const
-    {
-        display.MovePointer(x + 6, y + 6);
-        usleep(100000);
-        display.Click();
-        usleep(200000);
-    }
-
-    //! Types the keys (X keysyms) into the window.
-    void Type(std::initializer_list<unsigned long> keys) const
-    {
-        for (unsigned long key : keys)
-            display.Key(window, key);
-        usleep(300000);
-    }
-
-    DataCopy data{"front-data"};
-    TestDisplay display;
-    std::unique_ptr<ChildProgram> game;
-    unsigned long window = 0;
-};
 
 TEST_F(GameFront, WithoutProfilesTheNewHunterScreenTakesATypedNameAndKindAndWritesTheProfile)
 {
@@ -827,23 +667,15 @@ TEST_F(GameFront, TheHuntsKeysAndMouseOpenThePackMoveItemsAndSwitchCheatsOn)
 
     // Ctrl C pays only once the code word has switched the cheats on: the lottery's long
     // message then reaches far left of the centre.
-    auto ctrlC = [&]()
-    {
-        display.Press(XK_Control_L, true);
-        usleep(200000);
-        display.Key(window, XK_c);
-        usleep(500000);
-        display.Press(XK_Control_L, false);
-    };
     usleep(300000);
     const std::vector<uint32_t> still = Band(display, window);
-    ctrlC();
+    CtrlKey(XK_c);
     usleep(500000);
     EXPECT_EQ(Band(display, window), still) << "no cheats yet";
     Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r});
     usleep(300000);
     const std::vector<uint32_t> before = Band(display, window);
-    ctrlC();
+    CtrlKey(XK_c);
     EXPECT_TRUE(WaitUntil(
         [&]()
         {
@@ -888,21 +720,9 @@ protected:
         display.Focus(window);
         return true;
     }
-    std::string Log() const
-    {
-        std::ifstream in(data.path / "renderer.log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    //! The key with Ctrl held.
-    void CtrlKey(unsigned long key) const
-    {
-        display.Press(XK_Control_L, true);
-        usleep(200000);
-        display.Key(window, key);
-        usleep(300000);
-        display.Press(XK_Control_L, false);
-        usleep(200000);
-    }
+    //! Types the code word, then Space: the word's B has opened the pack and the pointer,
+    //! and Space closes both for the mouse look.
+    void CheatsOn() const { Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r, XK_space}); }
     //! Pixels of a coarse grid over the upper screen that change within 150 ms.
     int Motion() const
     {
@@ -946,6 +766,36 @@ const std::string kBuyTags = "GameData/Menus/BuyTags/BuyTagsBG.tga";
 constexpr int kTalkLeft = 80, kTalkTop = 20, kShopLeft = 140, kShopTop = 105;
 } // namespace
 
+// Ctrl F5 brings the storm's rain at once in an area where it rains. Looking straight up in
+// free flight the view holds only sky, where no animal walks: the dawn sky alone stays still,
+// while within a second of the key the rain's layers stream over all of it (the storm's sky
+// takes 50 seconds to blend in, so only the rain changes the view that fast).
+TEST_F(GameInHunt, CtrlF5RainsAtOnce)
+{
+    ASSERT_TRUE(StartHunt({})) << game->Output();
+    CheatsOn();
+    CtrlKey(XK_f);
+    for (int k = 0; k < 6; ++k)
+    {
+        display.MovePointer(320, 40);
+        usleep(200000);
+    }
+    // Ctrl F2: 6:55, the dawn sky without weather, which holds until 7:00.
+    CtrlKey(XK_F2);
+    usleep(2500000);
+    const int clear = Motion();
+    CtrlKey(XK_F5);
+    usleep(1000000);
+    const int rain = Motion();
+    // Ctrl F2 again puts the rain away (the effect is disabled) and the sky is still again.
+    CtrlKey(XK_F2);
+    usleep(1000000);
+    const int after = Motion();
+    EXPECT_LT(clear, 50) << clear;
+    EXPECT_GT(rain, 1000) << rain;
+    EXPECT_LT(after, 50) << after;
+}
+
 // A hunt saved at ten in the morning with a deer killed at ten lying 15 units ahead of the
 // hunter: once loaded, the carcass in reach is claimed and its card shows until Enter. The
 // card gives the last shot's distance in whole yards of 3 units: 90 and 92 units read the
@@ -972,7 +822,7 @@ TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
         hunt.hunterPosition = Vector3(500.0f, 20.0f, 500.0f);
         hunt.speciesValues.resize(speciesIds.size());
         SavedAnimal deer;
-        deer.species = 1;
+        deer.species = DemoSpeciesId::kWhitetail;
         deer.position = Vector3(500.0f, 20.0f, 515.0f);
         deer.weight = 150;
         deer.state = 0;
@@ -1016,12 +866,8 @@ TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
 
 namespace
 {
-const std::string kSummary = "GameData/Menus/Summary/SummaryBG.tga";
 constexpr size_t kScoreEntrySize = 268;
 constexpr int32_t kBeast = 62;
-
-//! A field of the hunter's record in a profile (after its leading byte).
-#define PROFILE_AT(field) (1 + offsetof(CareerRecord, field))
 
 //! One entry of "scores.bin": name, weight, score and time.
 struct ScoreRow
@@ -1090,29 +936,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&]() { return AreaLoads() > loads; }, 120)) << game->Output();
         usleep(1500000);
         display.Focus(window);
-    }
-
-    //! How many area loads the game has logged.
-    size_t AreaLoads() const
-    {
-        std::ifstream in(data.path / "renderer.log");
-        size_t count = 0;
-        for (std::string line; std::getline(in, line);)
-            count += line.find("Map Load Time: ") != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    //! ESC, then the ESC menu's button of that row (its top within the menu's picture), then
-    //! Enter to its question.
-    void EscMenu(int buttonTop)
-    {
-        int width = 0, height = 0;
-        PictureSize(data.path / "GameData/Menus/ESCMenu/Background.tga", &width, &height);
-        Type({XK_Escape});
-        usleep(500000);
-        ClickAt(320 - width / 2 + 37, 240 - height / 2 + buttonTop);
-        ASSERT_TRUE(WaitUntil([&]() { return BoxOpen(); }, 10)) << "the menu's question";
-        Type({XK_Return});
     }
 
     //! Whether the hint box (the warden's window, in the middle of the screen) shows.
@@ -1356,9 +1179,10 @@ const std::string kLoadPanel = "GameData/Menus/SaveLoad/LoadGameBG.tga";
 constexpr int32_t kHourMs = 3600000;
 
 //! The hunt's saved games through its ESC menu and panels, and the main menu's Load Game.
-class GameSaves : public GameFront
+class GameSaves : public GameInHunt
 {
 protected:
+    using GameInHunt::PanelShows;
     //! The top left of a picture centred on the 640 by 480 window.
     std::pair<int, int> Centred(const std::string& picture) const
     {
@@ -1405,14 +1229,6 @@ protected:
             return false;
         Type({XK_Return});
         return WaitUntil([&]() { return AreaLoads() > loads; }, 120);
-    }
-    size_t AreaLoads() const
-    {
-        std::ifstream in(data.path / "renderer.log");
-        size_t count = 0;
-        for (std::string line; std::getline(in, line);)
-            count += line.find("Map Load Time: ") != std::string::npos ? 1 : 0;
-        return count;
     }
     //! The row of the box's buttons: OK alone, or Yes and No.
     std::vector<uint32_t> BoxButtons() const
@@ -1563,8 +1379,8 @@ TEST_F(GameSaves, AHuntSavedThroughTheEscMenuComesBackAfterARestartAndTheLoadPan
     SavedGame night = noon;
     night.career.clock = 22 * kHourMs;
     SavedAnimal eagle = night.animals.back();
-    ASSERT_TRUE(protectedIds.contains(41));
-    eagle.species = 41;
+    ASSERT_TRUE(protectedIds.contains(DemoSpeciesId::kEagle));
+    eagle.species = DemoSpeciesId::kEagle;
     night.animals.push_back(eagle);
     Write("night.sav", night);
 
@@ -1647,9 +1463,67 @@ TEST_F(GameSaves, AHuntSavedThroughTheEscMenuComesBackAfterARestartAndTheLoadPan
     EXPECT_EQ(replaced.career.clock / kHourMs, 22);
     EXPECT_EQ(unprotected(replaced.animals), unprotected(noon.animals));
     EXPECT_EQ(std::count_if(replaced.animals.begin(), replaced.animals.end(),
-                            [](const SavedAnimal& animal) { return animal.species == 41; }),
+                            [](const SavedAnimal& animal) { return animal.species == DemoSpeciesId::kEagle; }),
               0)
         << "the eagle is not placed";
+}
+
+// The hunter walks with W held and stops at the area's edge, 500 units inside it: the cheats'
+// free flight and running carry him across the 4,096-unit area in seconds, straight ahead from
+// the start. Pushing on holds him there with the edge's message up; let go, it is gone. Where
+// he stands is read from games saved on the way.
+TEST_F(GameSaves, WalkingOnTheHunterStopsAtTheAreasEdge)
+{
+    const float limit = DemoHuntLayout::kSize * DemoHuntLayout::kCellSize * 0.5f - 500.0f;
+    ASSERT_TRUE(StartHunt({})) << game->Output();
+    auto save = [&]()
+    {
+        // Removed first, so no question about replacing it comes up.
+        fs::remove(data.path / "Saves/ED.sav");
+        EXPECT_TRUE(SaveAs({XK_e, XK_d})) << game->Output();
+        Type({XK_Return});
+        EXPECT_TRUE(WaitUntil([&]() { return !BoxOpen() && !PanelShows(kSavePanel); }, 10));
+        usleep(300000);
+        return Read("ED.sav").hunterPosition;
+    };
+    const Vector3 start = save();
+    ASSERT_LT(std::max(std::fabs(start.x), std::fabs(start.z)), limit - 500.0f);
+
+    CheatsOn();
+    // Ctrl F flies; its Ctrl crouches, a second Ctrl stands up again and Shift runs.
+    CtrlKey(XK_f);
+    Type({XK_Control_L, XK_Shift_L});
+    auto atEdge = [&](const Vector3& at) { return std::fabs(at.x) == limit || std::fabs(at.z) == limit; };
+    Vector3 reached = start;
+    for (int leg = 0; leg < 15 && !atEdge(reached); ++leg)
+    {
+        display.Press(XK_w, true);
+        usleep(2000000);
+        display.Press(XK_w, false);
+        reached = save();
+    }
+    ASSERT_TRUE(atEdge(reached)) << reached.x << ", " << reached.z;
+    EXPECT_LE(std::fabs(reached.x), limit);
+    EXPECT_LE(std::fabs(reached.z), limit);
+
+    // Pushing on: the message shows, and he stays at the edge.
+    display.Press(XK_w, true);
+    usleep(1000000);
+    const std::vector<uint32_t> pushing = Band(display, window);
+    display.Press(XK_w, false);
+    usleep(500000);
+    const std::vector<uint32_t> resting = Band(display, window);
+    int changed = 0;
+    for (size_t i = 0; i < pushing.size(); ++i)
+        changed += pushing[i] != resting[i] ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the edge's message while pushing, none after";
+    const Vector3 stayed = save();
+    EXPECT_TRUE(atEdge(stayed)) << stayed.x << ", " << stayed.z;
+    EXPECT_NEAR(stayed.x, reached.x, 0.01f);
+    EXPECT_NEAR(stayed.z, reached.z, 0.01f);
+
+    display.Close(window);
+    EXPECT_EQ(game->Wait(60), 0) << game->Output();
 }
 
 // The expert hunter's "Show me your equipment." opens the outfitter; leaving it comes back to
@@ -1674,4 +1548,288 @@ TEST_F(GameInHunt, TheOutfitterOpenedFromTheTalkComesBackToItsSecondEntry)
     usleep(500000);
     EXPECT_NE(Area(kTalkLeft + 20, 85, 300, 60), menu) << "the second entry's page";
     EXPECT_TRUE(WaitUntil([&]() { return Area(kTalkLeft + 20, 85, 300, 60) == menu; }, 6)) << "then the menu";
+}
+
+namespace
+{
+//! The tags an area's definition file offers in the early season, the one a hunt starts in:
+//! species id, count and price, in the file's order.
+struct TagOffer
+{
+    int32_t id = 0, count = 0, price = 0;
+};
+std::vector<TagOffer> EarlyTagOffers(const fs::path& definition)
+{
+    std::vector<TagOffer> offers;
+    std::ifstream in(definition);
+    for (std::string line; std::getline(in, line);)
+    {
+        TagOffer offer;
+        int32_t scoutCount = 0, scoutPrice = 0;
+        if (std::sscanf(line.c_str(), "tag %d %d %d %d %d", &offer.id, &scoutCount, &scoutPrice, &offer.count,
+                        &offer.price) == 5 &&
+            offer.count > 0)
+            offers.push_back(offer);
+    }
+    return offers;
+}
+} // namespace
+
+// The expert hunter's talk leads to the tag shop, whose rows are the area's early offers in the
+// species list's order. With the cash one short of the first two rows together, the first is
+// chosen and the second refused beside it; un-choosing the first lets the second be chosen.
+// Enter pays and goes back to the talk; the saved career holds the cash and tags it left.
+TEST_F(GameSaves, TheTagShopRefusesARowTheCashDoesNotCoverBesideTheChosenOnesAndEnterPays)
+{
+    std::vector<TagOffer> rows;
+    {
+        const std::vector<TagOffer> offers = EarlyTagOffers(data.path / "Maps/area1-app.txt");
+        for (int32_t id : SpeciesIds(data.path))
+            for (const TagOffer& offer : offers)
+                if (offer.id == id)
+                    rows.push_back(offer);
+    }
+    ASSERT_GE(rows.size(), 2u);
+    const int32_t cash = rows[0].price + rows[1].price - 1;
+    ASSERT_GE(cash, std::max(rows[0].price, rows[1].price)) << "each row alone is covered";
+    ASSERT_TRUE(StartInHunt({{"HUNTPLAY_START_MAP", "Maps/area1-app.mpb"},
+                             {"HUNTPLAY_START_AREA", "0"},
+                             {"HUNTPLAY_START_SEED", "11"},
+                             {"HUNTPLAY_START_TALK", "ExpertHunter"},
+                             {"HUNTPLAY_START_CASH", std::to_string(cash).c_str()}}))
+        << game->Output();
+    display.Focus(window);
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 15)) << "the talk";
+    usleep(500000);
+    // "I would like to buy tags.", the third line of the first menu.
+    ClickAt(kTalkLeft + 40, 90 + 2 * 20 - 2);
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kBuyTags, kShopLeft, kShopTop); }, 10)) << game->Output();
+
+    // A chosen row shows its price in the Cost column; the pointer rests away from the rows,
+    // so that no row is drawn in the hover colour.
+    auto costShown = [&](int row)
+    { return Changed(kBuyTags, kShopLeft + 300, kShopTop + 56 + 14 * row, 50, 12, kShopLeft, kShopTop) > 0; };
+    auto click = [&](int row)
+    {
+        display.MovePointer(kShopLeft + 100, kShopTop + 58 + 14 * row + 3);
+        usleep(300000);
+        display.Click();
+        usleep(300000);
+        display.MovePointer(20, 470);
+    };
+    EXPECT_FALSE(costShown(0));
+    click(0);
+    ASSERT_TRUE(WaitUntil([&]() { return costShown(0); }, 10)) << "covered: chosen";
+    click(1);
+    click(0);
+    // The frames that drew the first row's un-choosing took the second row's click before it.
+    ASSERT_TRUE(WaitUntil([&]() { return !costShown(0); }, 10)) << "un-choosing always works";
+    EXPECT_FALSE(costShown(1)) << "refused: " << rows[0].price << " + " << rows[1].price << " is above " << cash;
+    click(1);
+    ASSERT_TRUE(WaitUntil([&]() { return costShown(1); }, 10)) << "alone it is covered";
+
+    Type({XK_Return});
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kConverse, kTalkLeft, kTalkTop); }, 10)) << "back to the talk";
+    Type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&]() { return !PanelShows(kConverse, kTalkLeft, kTalkTop); }, 10));
+    ASSERT_TRUE(SaveAs({XK_t, XK_a, XK_g})) << game->Output();
+    Type({XK_Return});
+    const CareerRecord career = Read("TAG.sav").career;
+    ASSERT_EQ(career.loadedSeason, 1);
+    EXPECT_EQ(career.cash, cash - rows[1].price);
+    EXPECT_EQ(career.tagsOwned[1][rows[1].id], rows[1].count);
+    EXPECT_EQ(career.tagsOffered[1][rows[1].id], 0);
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (k != 1)
+        {
+            EXPECT_EQ(career.tagsOwned[1][rows[k].id], 0) << rows[k].id;
+            EXPECT_EQ(career.tagsOffered[1][rows[k].id], rows[k].count) << rows[k].id;
+        }
+}
+
+namespace
+{
+//! The placed objects of an area file whose type has the property line, in the file's order.
+std::vector<Vector3> PlacesOf(const fs::path& file, const char* line)
+{
+    AreaFile area;
+    area.Reset(true);
+    std::vector<Vector3> places;
+    if (!area.Load(file.c_str()))
+        return places;
+    std::vector<bool> marked;
+    for (const AreaEntry* entry = area.entries; entry; entry = entry->next)
+        marked.push_back(std::any_of(std::begin(entry->props), std::end(entry->props),
+                                     [&](const char* props) { return std::strcmp(props, line) == 0; }));
+    for (const AreaInstance* at = area.instances; at; at = at->next)
+        if (at->entry >= 0 && static_cast<size_t>(at->entry) < marked.size() && marked[at->entry])
+            places.emplace_back(at->x, at->y, at->z);
+    return places;
+}
+} // namespace
+
+// A saved hunt whose hunter stands 15 units before a parked ATV, looking down at it: a click
+// mounts it, W held drives, ESC at speed opens the pause menu with only Resume Game and End
+// Game, and Resume drives on; X stops it and ESC gets off 10 units to its side. Saved then,
+// the ATV's record holds where it was left, beside the hunter; the other ATVs' stay.
+TEST_F(GameSaves, AParkedAtvMountedByAClickDrivesPausesAtSpeedAndIsSavedWhereItWasLeft)
+{
+    const std::vector<Vector3> parked = PlacesOf(data.path / "Maps/area1-app.mpb", "VEHICLES ATV");
+    ASSERT_FALSE(parked.empty());
+    SavedGame hunt;
+    std::strcpy(hunt.career.hunterName, "Bob");
+    std::strcpy(hunt.career.mapPath, "Maps/area1-app.mpb");
+    hunt.career.clock = 10 * kHourMs;
+    std::fill(std::begin(hunt.career.packItems), std::end(hunt.career.packItems), -1);
+    // Heading 0 looks along +z; the pitch puts the ATV under the screen's centre.
+    hunt.hunterPosition = parked.front() + Vector3(0.0f, 5.0f, -15.0f);
+    hunt.yaw = 0.0f;
+    hunt.pitch = 0.35f;
+    hunt.speciesValues.resize(speciesIds.size());
+    fs::create_directories(data.path / "Saves");
+    Write("atv.sav", hunt);
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ClickAt(103, 176);
+    ASSERT_TRUE(WaitFor("GameData/Menus/LoadGame/LoadGameBG.tga")) << game->Output();
+    Type({XK_Return});
+    ASSERT_TRUE(WaitForAreaLoad()) << game->Output();
+    usleep(1500000);
+    display.Focus(window);
+    // The first click trades the mouse look for the pointer; the second, on the ATV, mounts.
+    ClickAt(314, 234);
+    ClickAt(314, 234);
+    display.Press(XK_w, true);
+    usleep(4000000);
+    Type({XK_Escape});
+    display.Press(XK_w, false);
+    ASSERT_TRUE(WaitUntil([&]() { return PanelShows(kEscMenu); }, 10)) << "too fast to get off";
+    display.MovePointer(20, 470);
+    usleep(500000);
+    const auto [left, top] = Centred(kEscMenu);
+    auto button = [&](int row) { return Changed(kEscMenu, left + 40, top + row + 4, 100, 16, left, top) > 0; };
+    EXPECT_TRUE(button(42)) << "Resume Game";
+    for (int row : {77, 112, 147, 183, 218})
+        EXPECT_FALSE(button(row)) << "hidden from a vehicle: the button at " << row;
+    EXPECT_TRUE(button(253)) << "End Game";
+
+    ClickAt(left + 37, top + 42);
+    ASSERT_TRUE(WaitUntil([&]() { return !PanelShows(kEscMenu); }, 10));
+    EXPECT_TRUE(WaitUntil([&]() { return Motion() > 600; }, 5)) << "driving on at the kept speed";
+    // The brake held until the view stands still (or long enough to stop: animals and clouds
+    // may keep the sky moving); then ESC gets off, which the save below shows.
+    display.Press(XK_x, true);
+    WaitUntil([&]() { return Motion() < 100; }, 20);
+    display.Press(XK_x, false);
+    Type({XK_Escape});
+    usleep(1000000);
+    ASSERT_TRUE(SaveAs({XK_a, XK_t, XK_v})) << "on foot the menu saves" << game->Output();
+    Type({XK_Return});
+    const SavedGame saved = Read("ATV.sav");
+    ASSERT_EQ(saved.vehicles[0].size(), parked.size());
+    std::vector<Vector3> moved;
+    for (const SavedVehicle& record : saved.vehicles[0])
+        if (std::none_of(parked.begin(), parked.end(),
+                         [&](const Vector3& at)
+                         { return std::hypot(at.x - record.position.x, at.z - record.position.z) < 0.01f; }))
+            moved.push_back(record.position);
+    ASSERT_EQ(moved.size(), 1u) << "the one ATV driven";
+    EXPECT_GT(std::hypot(moved[0].x - parked.front().x, moved[0].z - parked.front().z), 30.0f);
+    EXPECT_NEAR(std::hypot(moved[0].x - saved.hunterPosition.x, moved[0].z - saved.hunterPosition.z), 10.0f, 0.1f)
+        << "the hunter got off beside it";
+}
+
+// The lodge, entered as its area -4 from a saved hunt with ten missions completed and a deer
+// lying in reach: the claimed deer's card shows, and its OK makes the lodge the active tool,
+// which seats Cole Varnum and Hale Brisco only, names a rival under the pointer and opens his
+// hint on a click, with his portrait.
+TEST_F(GameSummary, TheTrophyCardsOkInTheLodgeSeatsTheRivalsOfTheCompletedMissionsWhoNameThemselvesAndGiveHints)
+{
+    const fs::path lodgeFile = data.path / "Maps" / (std::string(DemoLodgeLayout::kStem) + ".mpb");
+    AreaFile lodge;
+    lodge.Reset(true);
+    ASSERT_TRUE(lodge.Load(lodgeFile.c_str())) << lodge.LastError().what();
+    const Vector3 seat(lodge.start[0], lodge.start[1] - 6.0f, lodge.start[2]);
+    SavedGame hunt = Hunt(1000);
+    std::strcpy(hunt.career.mapPath, ("Maps/" + std::string(DemoLodgeLayout::kStem) + ".mpb").c_str());
+    hunt.career.area = -4;
+    hunt.career.clock = 10 * kHourMs;
+    for (int k = 0; k < 10; ++k)
+        hunt.career.missionBest[2 * k + 1] = 100 + k;
+    hunt.hunterPosition = seat + Vector3(0.0f, 5.0f, 0.0f);
+    hunt.pitch = 0.3f;
+    SavedAnimal deer;
+    deer.species = DemoSpeciesId::kWhitetail;
+    deer.position = seat + Vector3(0.0f, 0.0f, -10.0f);
+    deer.weight = 150;
+    deer.state = 0;
+    deer.deathHour = 10;
+    hunt.animals.push_back(deer);
+    hunt.lastShot[1] = 90;
+    hunt.unclaimedKills = 1;
+    Save("lodge.sav", hunt);
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMainMenu());
+    ASSERT_NO_FATAL_FAILURE(LoadRow(0));
+    const std::string card = "GameData/Menus/Trophy/trophy.tga";
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 176, 146) == Picture(card, 6, 6); }, 15))
+        << "the claimed deer's card" << game->Output();
+    ClickAt(375, 302);
+    ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 176, 146) != Picture(card, 6, 6); }, 10));
+    usleep(1500000);
+
+    // Hale Brisco, the first seated in the terrain's order (the last placed), is faced at the
+    // centre; the other places lie their angle from his across the view (350 pixels the
+    // view's focal length in the 640 by 480 window).
+    auto place = [](int number)
+    {
+        const float turn = DemoLodgeLayout::SeatAngle(number) - DemoLodgeLayout::SeatAngle(3);
+        return 320 + static_cast<int>(std::lround(std::tan(turn) * 350.0f));
+    };
+    constexpr int kBodyY = 285;
+    // The light pixels right of the pointer resting on a place at the body's height, where a
+    // name is drawn 24 below the pointer (the first pixels left out: the legs stand there).
+    auto nameUnder = [&](int x)
+    {
+        display.MovePointer(x, kBodyY);
+        usleep(800000);
+        std::vector<bool> light;
+        for (int y = kBodyY + 22; y < kBodyY + 44; ++y)
+            for (int dx = 10; dx < 130 && x + dx < 640; ++dx)
+            {
+                const uint32_t pixel = display.Pixel(window, x + dx, y);
+                light.push_back((pixel >> 16 & 0xFF) >= 0xA0 && (pixel >> 8 & 0xFF) >= 0xA0 && (pixel & 0xFF) >= 0xA0);
+            }
+        return light;
+    };
+    auto lit = [](const std::vector<bool>& pixels) { return std::count(pixels.begin(), pixels.end(), true); };
+    const std::vector<bool> hale = nameUnder(place(3)), cole = nameUnder(place(2));
+    EXPECT_GT(lit(hale), 30) << "Hale Brisco";
+    EXPECT_GT(lit(cole), 30) << "Cole Varnum";
+    EXPECT_NE(hale, cole);
+    // Wade Pellam's and Ned Colvane's places, within the view, are empty.
+    for (int number : {1, 4})
+        EXPECT_EQ(lit(nameUnder(place(number))), 0) << "place " << number;
+
+    // A click on a rival opens his hint: below their marks at an even count, Cole's 32 and
+    // Hale's 31, each with his portrait. A click on an empty place opens none.
+    auto portraitShows = [&](const char* rival)
+    {
+        const std::string picture = std::string("GameData/People/") + rival + ".tga";
+        return WaitUntil([&]() { return HintOpen() && Changed(picture, 171, 151, 64, 64, 171, 151) == 0; }, 10);
+    };
+    for (const auto& [number, rival] : {std::pair<int, const char*>{2, "ColeVarnum"}, {3, "HaleBrisco"}})
+    {
+        display.MovePointer(place(number), kBodyY);
+        usleep(300000);
+        display.Click();
+        EXPECT_TRUE(portraitShows(rival)) << rival;
+        Type({XK_Return});
+        ASSERT_TRUE(WaitUntil([&]() { return !HintOpen(); }, 10));
+    }
+    display.MovePointer(place(4), kBodyY);
+    usleep(300000);
+    display.Click();
+    usleep(1500000);
+    EXPECT_FALSE(HintOpen());
 }

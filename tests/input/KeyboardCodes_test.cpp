@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 // Keys of the main block keep their scan codes; keys sent with the 0xE0 prefix sit 0x80 above.
@@ -33,6 +35,32 @@ TEST(KeyboardCodes, PhysicalKeysBecomeTheirScanCodes)
         EXPECT_EQ(input::KeyCodeOf(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);
     EXPECT_EQ(input::KeyCodeOf(static_cast<SDL_Scancode>(-1)), 0);
     EXPECT_EQ(input::KeyCodeOf(SDL_NUM_SCANCODES), 0);
+}
+
+// The modifiers a key event came with read as held (no key is down here), each on its own
+// side, the lock keys not at all; 0 lets them go.
+TEST(KeyboardCodes, TheHeldEventModifiersReadAsDownUntilLetGo)
+{
+    uint8_t state[input::kKeyboardStateSize];
+    auto down = [&]()
+    {
+        std::vector<int> codes;
+        for (int code = 0; code < input::kKeyboardStateSize; ++code)
+            if (state[code] == input::kKeyDown)
+                codes.push_back(code);
+            else
+                EXPECT_EQ(state[code], 0) << code;
+        return codes;
+    };
+    input::HoldEventModifiers(KMOD_LCTRL | KMOD_RSHIFT | KMOD_CAPS | KMOD_NUM);
+    input::ReadKeyboardState(state);
+    EXPECT_EQ(down(), (std::vector<int>{0x1D, 0x36}));
+    input::HoldEventModifiers(KMOD_RCTRL | KMOD_LSHIFT | KMOD_LALT | KMOD_RALT);
+    input::ReadKeyboardState(state);
+    EXPECT_EQ(down(), (std::vector<int>{0x2A, 0x38, 0x9D, 0xB8}));
+    input::HoldEventModifiers(0);
+    input::ReadKeyboardState(state);
+    EXPECT_EQ(down(), std::vector<int>{});
 }
 
 } // namespace

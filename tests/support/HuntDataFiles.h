@@ -41,8 +41,8 @@ inline int32_t TestItemPrice(int32_t id)
 }
 
 //! The species, gun and ammunition files, the item list (ids 0..76, "Item<id>" in folder
-//! "F<id>", category 0, price TestItemPrice), the six fall sounds, the land vehicles' four
-//! engine sounds and the hint file (records 0 to 22, record n spoken by the warden: "Hint n").
+//! "F<id>", category 0, price TestItemPrice), the six fall sounds, the land vehicles' engine
+//! sounds and the hint file (records 0 to 22, record n spoken by the warden: "Hint n").
 inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
 {
     namespace fs = std::filesystem;
@@ -51,8 +51,13 @@ inline void WriteHuntDataFiles(const std::string& ainfo = "/ species\n")
         WriteSilentWav("Sound/HitGround" + std::to_string(i) + ".wav");
     for (const char* engine : {"atv_idle", "atv_run", "atv_strt", "atv_stop"})
         WriteSilentWav(std::string("Sound/") + engine + ".wav");
+    for (const char* engine : {"trckidle", "trckloop", "trckstrt"})
+        WriteSilentWav(std::string("Sound/") + engine + ".wav");
     fs::create_directories("GameData/Animals");
     fs::create_directories("GameData/Items");
+    // The boat's engine.
+    for (const char* engine : {"boatidle", "boatrun", "boatstrt", "boatstop"})
+        WriteSilentWav(std::string("Sound/") + engine + ".wav");
     std::ofstream("GameData/Animals/ainfo.txt") << ainfo;
     std::ofstream("GameData/Items/guninfo.txt") << "/ guns\n" << kTestGunLine << "\n";
     std::ofstream("GameData/Items/ammoinfo.txt") << "/ ammunition\n" << kTestAmmoLine << "\n";

@@ -1,5 +1,6 @@
 #include "DemoArea.h"
 
+#include "DemoAnimals.h"
 #include "DemoRandom.h"
 #include "DemoTiles.h"
 #include "Noise.h"
@@ -155,10 +156,11 @@ std::vector<EntrySpec> LibrarySpecs()
     static const char* const kWaypointNames[] = {"Waypoint0", "Waypoint1", "Waypoint2", "Waypoint3",
                                                  "Waypoint4", "Waypoint5", "Waypoint6", "Waypoint7"};
     for (int i = 0; i < 8; ++i)
-        specs.push_back({kWaypointNames[i],
-                         "../Objects/Props/Marker.tesk",
-                         "Markers",
-                         {"INVISIBLE", "WAYPOINT 1 " + std::to_string(i)}});
+        specs.push_back(
+            {kWaypointNames[i],
+             "../Objects/Props/Marker.tesk",
+             "Markers",
+             {"INVISIBLE", "WAYPOINT " + std::to_string(DemoSpeciesId::kWhitetail) + " " + std::to_string(i)}});
     return specs;
 }
 

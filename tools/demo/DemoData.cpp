@@ -3,6 +3,7 @@
 #include "DemoAmbient.h"
 #include "DemoAnimals.h"
 #include "DemoArea.h"
+#include "DemoAreaMap.h"
 #include "DemoArea2.h"
 #include "DemoHunt.h"
 #include "DemoHuntAreas.h"
@@ -123,11 +124,12 @@ private:
             throw WriteFailure(error);
     }
 
-    //! The game's eight hunting areas with their definition files, the vehicle description
-    //! files their VEHICLES lines name, and each land's tiles.
+    //! The game's eight hunting areas and its lodge with their definition files, the vehicle
+    //! description files their VEHICLES lines name, and each land's tiles.
     void HuntAreas()
     {
         const fs::path folder = Folder(DemoHuntLayout::kMapsFolder);
+        int number = 0;
         for (const DemoHuntArea& plan : DemoHuntAreas())
         {
             AreaFile area;
@@ -136,7 +138,17 @@ private:
             if (!area.Save((stem.string() + ".mpb").c_str()))
                 throw WriteFailure(area.LastError().what());
             Text(stem.string() + ".txt", HuntAreaDefinition(plan));
+            // The area map's picture of it, drawn from the same document.
+            const fs::path map = root / DemoAreaMapPath(number++);
+            fs::create_directories(map.parent_path());
+            Save(HuntAreaMap(area, plan.land), map, false);
         }
+        AreaFile lodge;
+        BuildLodgeArea(lodge);
+        const fs::path lodgeStem = folder / DemoLodgeLayout::kStem;
+        if (!lodge.Save((lodgeStem.string() + ".mpb").c_str()))
+            throw WriteFailure(lodge.LastError().what());
+        Text(lodgeStem.string() + ".txt", LodgeDefinition());
         for (const char* kind : DemoHuntLayout::kVehicleKinds)
             Text(folder / kind, std::string(kind) + " vehicle\n");
         for (HuntLand land : {HuntLand::Woods, HuntLand::Desert, HuntLand::North})
@@ -416,6 +428,7 @@ private:
         SavePictures(DemoHuntPictures());
         WriteFiles(DemoHuntFiles());
         SavePictures(DemoItemPictures());
+        SavePictures(DemoAreaMapPictures());
         WriteFiles(DemoItemFiles());
         WriteFiles(DemoHelpFiles());
         WriteFiles(DemoConversationFiles());

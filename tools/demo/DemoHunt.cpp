@@ -90,7 +90,9 @@ std::string GunLines()
 {
     std::string text = "/ name, gun number, icon, model, fire sound, action, capacity, reserved, ammo A, ammo B,\n"
                        "/ drift divisor, drift factor, shells per reload, shot noise, sightable\n";
-    // The list keeps the last line first, so the file runs from position 16 down to 0.
+    // The list keeps the last line first, so the file runs from position 16 down to 0. The
+    // wind turns a shot by atan(crosswind in feet a second x factor / divisor): with 10000 a
+    // 20 mph crosswind moves it under a foot at 100 yards, as a real one does.
     for (int position = static_cast<int>(std::size(kGuns)) - 1; position >= 0; --position)
     {
         const DemoGun& g = kGuns[position];
@@ -98,7 +100,7 @@ std::string GunLines()
         text += std::string(g.name) + "," + std::to_string(g.gunNumber) + "," + item + "icon.tga," + item +
                 "Base.grn,Sound/" + g.folder + "Fire.wav," + std::to_string(g.action) + "," +
                 std::to_string(g.capacity) + ",0," + std::to_string(g.ammoA) + "," + std::to_string(g.ammoB) +
-                ",1.5,0.8," + std::to_string(g.action == 2 ? 0 : 1) + "," + std::to_string(g.shotNoise) + "," +
+                ",10000,0.8," + std::to_string(g.action == 2 ? 0 : 1) + "," + std::to_string(g.shotNoise) + "," +
                 (g.sightable ? "y" : "n") + "\n";
     }
     return text;

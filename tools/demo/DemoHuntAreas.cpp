@@ -1,5 +1,6 @@
 #include "DemoHuntAreas.h"
 
+#include "DemoAnimals.h"
 #include "DemoArea.h"
 #include "DemoRandom.h"
 #include "DemoTiles.h"
@@ -21,11 +22,12 @@ constexpr float kHalfExtent = kSize * kCellSize * 0.5f;
 //! The lake in map coordinates (u across, v down) and its radius.
 constexpr float kLakeU = 0.68f, kLakeV = 0.36f, kLakeRadius = 0.09f;
 constexpr float kLakeBottom = 18.0f;
+//! Depth of the water the boat is moored in.
+constexpr float kBoatDepth = 3.0f;
 //! Half the road's width in map units.
 constexpr float kRoadHalfWidth = 0.006f;
 
-//! The species ids of the demo table: deer, elk, bear, turkey, pronghorn, coyote.
-constexpr int kDeer = 1, kElk = 3, kBear = 14, kTurkey = 15, kPronghorn = 16, kCoyote = 40;
+using namespace DemoSpeciesId;
 
 float RoadU(float v)
 {
@@ -111,6 +113,33 @@ public:
         Maps();
         Library();
         Objects();
+    }
+
+    //! The lodge on this area's land: the hunter's seat at the start and the rivals' places in
+    //! a half ring before it, nothing else but a deer's waypoint, so that a deer a saved hunt
+    //! brings into the lodge has its species.
+    void BuildLodge()
+    {
+        Settings();
+        SetFixedText(area.name, "Lodge");
+        Maps();
+        std::vector<EntrySpec> specs;
+        for (int n = 0; n < DemoLodgeLayout::kRivals; ++n)
+            specs.push_back({"Rival" + std::to_string(n),
+                             "../Objects/Props/Marker.tesk",
+                             "People",
+                             {"INVISIBLE", "NOCOLLISION", "RIVAL " + std::to_string(n)}});
+        specs.push_back({"Waypoint1", "../Objects/Props/Marker.tesk", "Waypoints", {"INVISIBLE", "WAYPOINT " + std::to_string(DemoSpeciesId::kWhitetail)}});
+        AddEntries(specs);
+        const Vector3 start = Start();
+        for (int n = 0; n < DemoLodgeLayout::kRivals; ++n)
+        {
+            const float angle = DemoLodgeLayout::SeatAngle(n);
+            const Vector3 seat(start.x + DemoLodgeLayout::kSeatDistance * std::sin(angle), 0.0f,
+                               start.z + DemoLodgeLayout::kSeatDistance * std::cos(angle));
+            PlaceAt("Rival" + std::to_string(n), seat, angle + kPi);
+        }
+        PlaceAt("Waypoint1", Vector3(start.x, 0.0f, start.z - 60.0f), 0.0f);
     }
 
 private:
@@ -235,6 +264,11 @@ private:
                              "../Objects/Props/Marker.tesk",
                              "Waypoints",
                              {"INVISIBLE", "WAYPOINT " + std::to_string(id)}});
+        AddEntries(specs);
+    }
+
+    void AddEntries(const std::vector<EntrySpec>& specs)
+    {
         int16_t index = 0;
         for (const EntrySpec& entrySpec : specs)
         {
@@ -251,11 +285,41 @@ private:
 
     void Place(const std::string& name, float u, float v, float yaw, float lift = 0.0f)
     {
-        Vector3 at = WorldOf(u * (kSize - 1), v * (kSize - 1), 0.0f);
+        PlaceAt(name, WorldOf(u * (kSize - 1), v * (kSize - 1), 0.0f), yaw, lift);
+    }
+
+    //! On the ground at the world point's x and z.
+    void PlaceAt(const std::string& name, Vector3 at, float yaw, float lift = 0.0f)
+    {
         at.y = terrain.GroundAt(at.x, at.z) + lift;
         // The desert's snags stand half as tall again, above 40, so a tree stand fits them.
         const float scale = name == "Tree" && plan.land == HuntLand::Desert ? 1.5f : 1.0f;
         area.AddInstance(entries.at(name), at.x, at.y, at.z, 0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f), scale);
+    }
+
+    //! Water height over the ground at x, z; the ground's height below zero where the
+    //! patch holds no water.
+    float Depth(float x, float z) const
+    {
+        const int32_t column = std::clamp(static_cast<int32_t>((x + kHalfExtent) / kCellSize), 0, kSize - 1);
+        const int32_t row = std::clamp(static_cast<int32_t>((kHalfExtent - z) / kCellSize), 0, kSize - 1);
+        const uint16_t level = area.waterMap[static_cast<size_t>(row / 16) * kPatches + column / 16];
+        return level * kHeightScale - terrain.GroundAt(x, z);
+    }
+
+    //! The boat floats on the lake's shore nearest the start, in water a boat can leave,
+    //! with its bow to the open water: the hunter walks up to it, and gets off again there.
+    void PlaceBoat(const Vector3& start)
+    {
+        const Vector3 centre = WorldOf(kLakeU * (kSize - 1), kLakeV * (kSize - 1), 0.0f);
+        Vector3 out(start.x - centre.x, 0.0f, start.z - centre.z);
+        out *= 1.0f / std::hypot(out.x, out.z);
+        Vector3 at = centre;
+        for (int step = 0; step < 2000 && Depth(at.x + out.x, at.z + out.z) >= kBoatDepth; ++step)
+            at += out;
+        const float yaw = std::atan2(-out.x, -out.z);
+        area.AddInstance(entries.at("Boat"), at.x, kWaterLevel * kHeightScale, at.z, 0, std::sin(yaw * 0.5f), 0,
+                         std::cos(yaw * 0.5f), 1.0f);
     }
 
     //! A random dry spot well inside the map, away from the road.
@@ -268,9 +332,9 @@ private:
         } while (LakeDistance(*u, *v) < 1.5f || std::fabs(*u - RoadU(*v)) < 0.02f);
     }
 
-    void Objects()
+    //! The start: on the road in the middle of the map, looking up it.
+    Vector3 Start()
     {
-        // The start: on the road in the middle of the map, looking up it.
         const float startV = 0.5f, startU = RoadU(startV);
         const Vector3 start = WorldOf(startU * (kSize - 1), startV * (kSize - 1), 0.0f);
         area.start[0] = start.x;
@@ -279,6 +343,13 @@ private:
         area.start[3] = 0.0f;
         area.start[4] = 0.0f;
         area.start[5] = 0.0f;
+        return start;
+    }
+
+    void Objects()
+    {
+        const float startV = 0.5f, startU = RoadU(startV);
+        const Vector3 start = Start();
 
         // Truck stops along the road, the truck at the second, ATVs beside the start.
         for (float v : {0.2f, 0.52f, 0.8f})
@@ -286,7 +357,7 @@ private:
         Place("Truck", RoadU(0.2f) + 0.01f, 0.2f, 0.0f);
         for (int n = 0; n < kAtvsPerArea; ++n)
             Place("Atv", startU + 0.015f + 0.006f * n, startV + 0.004f * n, kPi * 0.5f);
-        Place("Boat", kLakeU, kLakeV, 0.0f, 2.0f);
+        PlaceBoat(start);
         if (plan.land != HuntLand::Desert)
             Place("Snomo", startU - 0.02f, startV + 0.01f, 0.0f);
         Place("Warden", startU + 0.03f, startV - 0.02f, kPi);
@@ -324,14 +395,14 @@ private:
 const std::vector<DemoHuntArea>& DemoHuntAreas()
 {
     static const std::vector<DemoHuntArea> areas = {
-        {kStems[0], "Appalachia", "appalachia", HuntLand::Woods, {kDeer, kBear, kTurkey, kCoyote}},
-        {kStems[1], "Desert Southwest", "southwestdesert", HuntLand::Desert, {kDeer, kPronghorn, kCoyote}},
-        {kStems[2], "Grand Teton", "grandteton", HuntLand::Woods, {kElk, kDeer, kPronghorn, kBear}},
-        {kStems[3], "British Columbia", "britishcolumbia", HuntLand::North, {kElk, kBear, kDeer}},
-        {kStems[4], "Pacific Northwest", "pacificnorthwest", HuntLand::Woods, {kElk, kDeer, kBear}},
-        {kStems[5], "Colorado", "colorado", HuntLand::Woods, {kElk, kDeer, kPronghorn, kTurkey}},
-        {kStems[6], "Iiliamna, AK", "alaska", HuntLand::North, {kBear, kElk, kCoyote}},
-        {kStems[7], "Northwest Territories", "northwestterritories", HuntLand::North, {kElk, kBear, kCoyote}},
+        {kStems[0], "Appalachia", "appalachia", HuntLand::Woods, {kWhitetail, kBlackBear, kTurkey, kCoyote}},
+        {kStems[1], "Desert Southwest", "southwestdesert", HuntLand::Desert, {kMuleDeer, kPronghorn, kCoyote}},
+        {kStems[2], "Grand Teton", "grandteton", HuntLand::Woods, {kElk, kWhitetail, kPronghorn, kBlackBear}},
+        {kStems[3], "British Columbia", "britishcolumbia", HuntLand::North, {kElk, kBlackBear, kWhitetail}},
+        {kStems[4], "Pacific Northwest", "pacificnorthwest", HuntLand::Woods, {kElk, kWhitetail, kBlackBear}},
+        {kStems[5], "Colorado", "colorado", HuntLand::Woods, {kElk, kMuleDeer, kPronghorn, kTurkey}},
+        {kStems[6], "Iiliamna, AK", "alaska", HuntLand::North, {kBlackBear, kMoose, kCoyote}},
+        {kStems[7], "Northwest Territories", "northwestterritories", HuntLand::North, {kElk, kBlackBear, kCoyote}},
     };
     return areas;
 }
@@ -340,6 +411,18 @@ void BuildHuntArea(const DemoHuntArea& plan, AreaFile& area)
 {
     const auto index = static_cast<uint32_t>(&plan - DemoHuntAreas().data());
     HuntAreaBuilder(plan, area, 9100u + index * 31u).Build();
+}
+
+void BuildLodgeArea(AreaFile& area)
+{
+    HuntAreaBuilder(DemoHuntAreas().front(), area, 9100u).BuildLodge();
+}
+
+std::string LodgeDefinition()
+{
+    return "/ The lodge: its name, no tags, no weather\n"
+           "areaname\tLodge\n"
+           "Weather\tScouting\tNoWeather\nWeather\tEarly\tNoWeather\nWeather\tLate\tNoWeather\n";
 }
 
 std::string HuntAreaDefinition(const DemoHuntArea& plan)
@@ -351,6 +434,9 @@ std::string HuntAreaDefinition(const DemoHuntArea& plan)
     for (size_t n = 0; n < plan.species.size(); ++n)
     {
         const int id = plan.species[n];
+        // The moose has no open season: its waypoints place it, but no tag is sold for it.
+        if (id == kMoose)
+            continue;
         const int early = id == kCoyote ? 0 : 1 + static_cast<int>(n % 2);
         const int price = 40 + 15 * id % 90;
         text += "tag\t" + std::to_string(id) + "\t0\t0\t" + std::to_string(early) + "\t" + std::to_string(price) +

@@ -31,6 +31,23 @@ inline constexpr const char* kVehicleKinds[] = {"ATV", "TRUCK", "BOAT", "SNOMO"}
 inline constexpr int kAtvsPerArea = 3;
 } // namespace DemoHuntLayout
 
+// The lodge, "Maps/lodge.mpb", which the game enters as its area -4 (only a saved game's
+// record holds that area): the first hunting area's land with the six rivals' places,
+// "RIVAL 0" to "RIVAL 5", in a half ring before the start, and its definition file.
+namespace DemoLodgeLayout
+{
+inline constexpr const char* kStem = "lodge";
+inline constexpr int kRivals = 6;
+//! How far the rivals sit from the start, and the angle between neighbouring places.
+inline constexpr float kSeatDistance = 12.0f;
+inline constexpr float kSeatStep = 0.35f;
+//! Rival n's place seen from the start: the angle from +z towards +x.
+constexpr float SeatAngle(int n)
+{
+    return (static_cast<float>(n) - 0.5f * (kRivals - 1)) * kSeatStep;
+}
+} // namespace DemoLodgeLayout
+
 //! The land an area lies in: its tiles and its weather.
 enum class HuntLand
 {
@@ -54,6 +71,12 @@ const std::vector<DemoHuntArea>& DemoHuntAreas();
 
 //! Fills a reset document with the area.
 void BuildHuntArea(const DemoHuntArea& plan, AreaFile& area);
+
+//! Fills a reset document with the lodge.
+void BuildLodgeArea(AreaFile& area);
+
+//! The text of the lodge's definition file.
+std::string LodgeDefinition();
 
 //! The text of the area's definition file.
 std::string HuntAreaDefinition(const DemoHuntArea& plan);

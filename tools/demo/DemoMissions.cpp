@@ -1,5 +1,7 @@
 #include "DemoMissions.h"
 
+#include "DemoAnimals.h"
+
 #include "GamePictures.h"
 #include "TrueTypeFont.h"
 
@@ -25,15 +27,20 @@ std::vector<NamedPicture> DemoMissionPictures()
 
 std::vector<DemoAnimalFile> DemoMissionFiles()
 {
-    const char* const texts[] = {
+    // "game" lines ask for animals of a species index of the demo table.
+    const std::string whitetail = std::to_string(DemoSpeciesId::kWhitetail);
+    const std::string elk = std::to_string(DemoSpeciesId::kElk);
+    const std::string texts[] = {
         "/ The first mission: one deer in a heavy early storm.\n"
         "name The First Buck\n"
         "map 0\n"
         "season 1\n"
         "weather 2\n"
-        "game 0 1\n"
-        "desc\n"
-        "Take one deer before the storm passes.\n",
+        "game " +
+            whitetail +
+            " 1\n"
+            "desc\n"
+            "Take one deer before the storm passes.\n",
         "name Scouting the Desert\n"
         "map 1\n"
         "season 0\n"
@@ -45,23 +52,26 @@ std::vector<DemoAnimalFile> DemoMissionFiles()
         "map 4\n"
         "season 2\n"
         "weather 1\n"
-        "game 0 2\n"
-        "desc\n"
-        "Two deer in the late season's rain.\n",
+        "game " +
+            whitetail +
+            " 2\n"
+            "desc\n"
+            "Two deer in the late season's rain.\n",
         "name The Far North\n"
         "map 7\n"
         "season 1\n"
         "weather 1\n"
-        "game 0 1\n"
-        "varmints 1\n"
-        "desc\n"
-        "A deer and a varmint in the north.\n",
+        "game " +
+            elk +
+            " 1\n"
+            "varmints 1\n"
+            "desc\n"
+            "An elk and a varmint in the north.\n",
     };
     std::vector<DemoAnimalFile> files;
     int number = 1;
-    for (const char* text : texts)
+    for (const std::string& body : texts)
     {
-        const std::string body(text);
         files.push_back({"GameData/Missions/m" + std::to_string(number++) + ".txt",
                          std::vector<uint8_t>(body.begin(), body.end())});
     }

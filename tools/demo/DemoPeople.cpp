@@ -40,6 +40,26 @@ constexpr Hint kHints[] = {
     {0, "Scouting", "This is the scouting season.\nLook, but do not shoot!\n$100 and 5 points."},
     {0, "Points", "You have 10 penalty points.\nYour hunting license is revoked."},
     {0, "Cash", "You cannot pay your fines.\nThe hunt is over for you."},
+    // The lodge: each seated rival's words by the missions completed (below his mark on an
+    // even or odd count, or from it on), with his portrait.
+    {1, "Orrin even", "Orrin Dalby. Sit down, friend.\nThe fire is warm tonight."},
+    {1, "Orrin reached", "Orrin Dalby. You have done well.\nI have little left to teach you."},
+    {1, "Orrin odd", "Orrin Dalby. Walk slowly and\nthe woods will show you more."},
+    {2, "Wade odd", "Wade Pellam. Watch the wind,\nnot the sky."},
+    {2, "Wade reached", "Wade Pellam. Eight done!\nYou hunt like a local now."},
+    {2, "Wade even", "Wade Pellam. The deer bed down\nwhere the ridge meets the creek."},
+    {4, "Hale odd", "Hale Brisco. A good stand is\nworth a day of walking."},
+    {4, "Hale reached", "Hale Brisco. Sixteen missions.\nI tip my hat to you."},
+    {4, "Hale even", "Hale Brisco. Sit still, wait\nfor the light to change."},
+    {3, "Cole even", "Cole Varnum. Elk answer a call\nat dawn, rarely at noon."},
+    {3, "Cole reached", "Cole Varnum. Twelve done.\nMaybe you can keep up after all."},
+    {3, "Cole odd", "Cole Varnum. Pack light and\nmove before the sun is up."},
+    {5, "Ned even", "Ned Colvane. One shot,\none clean kill."},
+    {5, "Ned reached", "Ned Colvane. Twenty!\nYour aim is better than mine."},
+    {5, "Ned odd", "Ned Colvane. Check your range\nbefore you squeeze."},
+    {6, "Roy odd", "Roy Tessing. The big ones live\nwhere nobody walks."},
+    {6, "Roy reached", "Roy Tessing. You have seen it all.\nThe lodge is yours."},
+    {6, "Roy even", "Roy Tessing. Come back when\nyou have a story worth telling."},
 };
 //! Warden lines with a voice: the first tag fines and the protected species.
 constexpr int kVoices = 6;

@@ -23,6 +23,17 @@ ModelVisual Part(const std::string& name, const Vector3& size, const Vector3& po
     return part;
 }
 
+ModelFile BoatModel()
+{
+    // One visual: the hull with its driver, whose material the game dresses by outfit.
+    ModelVisual hull = Part("hull", {60, 20, 180}, {0, -6, 0}, TexturedMaterial("Hull", "hull.tga"));
+    const int32_t driver = hull.AddMaterial(TexturedMaterial("huntr1mp", "driver.tga"));
+    AddBox(hull, {-10, 20, -75}, {10, 46, -55}, driver);
+    ModelFile file;
+    file.visuals.push_back(hull);
+    return file;
+}
+
 ModelFile AtvModel()
 {
     const ModelMaterial tyre = TexturedMaterial("Tyre", "tyre.tga");
@@ -44,6 +55,23 @@ ModelFile SnowmobileModel()
     ModelFile file;
     file.visuals = {Part("wheel1", {8, 4, 60}, {-20, 2, 30}, ski), Part("wheel2", {8, 4, 60}, {20, 2, 30}, ski),
                     Part("snowm01", {50, 30, 90}, {0, 20, 0}, ski), Part("windscreen", {40, 20, 4}, {0, 40, 30}, ski)};
+    return file;
+}
+
+//! A drivable truck: wheels "wheel1" to "wheel4" as the all-terrain vehicle's, a chassis
+//! whose bed and cab carry the light material and whose seat carries the driver "huntr1mp".
+ModelFile TruckModel(const std::string& lightMaterial, const std::string& picture)
+{
+    const ModelMaterial tyre = TexturedMaterial("Tyre", "tyre.tga");
+    ModelFile file;
+    file.visuals = {
+        Part("wheel1", {14, 60, 60}, {-45, 30, -70}, tyre), Part("wheel2", {14, 60, 60}, {45, 30, -70}, tyre),
+        Part("wheel3", {14, 60, 60}, {-45, 30, 70}, tyre), Part("wheel4", {14, 60, 60}, {45, 30, 70}, tyre)};
+    ModelVisual chassis = Part("chassis", {100, 40, 220}, {0, 60, 0}, TexturedMaterial(lightMaterial, picture));
+    AddBox(chassis, {-45, 20, 0}, {45, 65, 70}, 0);
+    const int32_t driver = chassis.AddMaterial(TexturedMaterial("huntr1mp", "huntr1mp.tga"));
+    AddBox(chassis, {-35, 20, -15}, {-5, 55, 0}, driver);
+    file.visuals.push_back(chassis);
     return file;
 }
 
@@ -93,6 +121,13 @@ std::vector<uint8_t> Bytes(const ModelFile& model)
 std::vector<DemoAnimalFile> DemoVehicleFiles()
 {
     return {
+        {"Objects/Boat/boat.tesk", Bytes(BoatModel())},
+        Particles("BoatWaterSpray.par", "spray.tga", 40, 0.8f, 0.9f, 0.4f),
+        Particles("BoatExhaust.par", "exhaust.tga", 15, 0.3f, 0.8f, -0.5f),
+        {"Sound/boatidle.wav", WavFile(Engine(45.0, 0.0, 1.0, 0.6))},
+        {"Sound/boatrun.wav", WavFile(Engine(75.0, 0.0, 1.0, 0.8))},
+        {"Sound/boatstrt.wav", WavFile(Engine(25.0, 20.0, 0.8, 0.7))},
+        {"Sound/boatstop.wav", WavFile(Engine(45.0, -30.0, 0.6, 0.6))},
         {"Objects/ATV/atv.tesk", Bytes(AtvModel())},
         {"Objects/SnoMo/SnoMo.tesk", Bytes(SnowmobileModel())},
         Particles("tireSmoke.par", "tiresmoke.tga", 25, 1.0f, 1.2f, -0.3f),
@@ -103,16 +138,39 @@ std::vector<DemoAnimalFile> DemoVehicleFiles()
         {"Sound/atv_run.wav", WavFile(Engine(90.0, 0.0, 1.0, 0.8))},
         {"Sound/atv_strt.wav", WavFile(Engine(30.0, 25.0, 0.8, 0.7))},
         {"Sound/atv_stop.wav", WavFile(Engine(55.0, -35.0, 0.6, 0.6))},
+        {"Objects/Truck/TruckDrv.tesk", Bytes(TruckModel("side", "pickup.tga"))},
+        {"Objects/Truck/TruckDrv02.tesk", Bytes(TruckModel("Chrome Real", "truck02.tga"))},
+        {"Objects/Truck/Truck03Drv.tesk", Bytes(TruckModel("Roamline", "green-truck.tga"))},
+        {"Objects/Truck/Truck04Drv.tesk", Bytes(TruckModel("side", "pickup.tga"))},
+        Particles("Exhaust.par", "exhaust.tga", 20, 0.5f, 1.0f, -0.5f),
+        {"Sound/trckidle.wav", WavFile(Engine(40.0, 0.0, 1.0, 0.7))},
+        {"Sound/trckloop.wav", WavFile(Engine(70.0, 0.0, 1.0, 0.8))},
+        {"Sound/trckstrt.wav", WavFile(Engine(20.0, 20.0, 0.9, 0.7))},
     };
 }
 
 std::vector<NamedPicture> DemoVehiclePictures()
 {
     return {
+        {"Objects/Boat/hull.tga", false, Picture(16, 16, 0xFF5A6E7A)},
+        {"Objects/Boat/driver.tga", false, Picture(16, 16, 0xFF808080)},
+        {"Objects/player/hunter_B.tga", false, Picture(16, 16, 0xFF3A4A78)},
+        {"Objects/player/hunter_S.tga", false, Picture(16, 16, 0xFFE8E8F0)},
+        {"Objects/player/hunter_F.tga", false, Picture(16, 16, 0xFF3E5A2A)},
+        {"Objects/player/hunter_D.tga", false, Picture(16, 16, 0xFFC8A870)},
+        {"fx/spray.tga", true, SoftSpot(0xFFE0F0FF, 0.8f)},
         {"Objects/ATV/atvbody.tga", false, Picture(16, 16, 0xFF2F5A2A)},
         {"Objects/ATV/gunbag.tga", false, Picture(16, 16, 0xFF6B4A2A)},
         {"Objects/ATV/tyre.tga", false, Picture(16, 16, 0xFF202020)},
         {"Objects/SnoMo/snomo.tga", false, Picture(16, 16, 0xFFB02020)},
+        {"Objects/Truck/tyre.tga", false, Picture(16, 16, 0xFF202020)},
+        {"Objects/Truck/huntr1mp.tga", false, Picture(16, 16, 0xFF8A6A4A)},
+        {"Objects/Truck/pickup.tga", false, Picture(16, 16, 0xFF7A1E1E)},
+        {"Objects/Truck/pickup-on.tga", false, Picture(16, 16, 0xFFFF3030)},
+        {"Objects/Truck/truck02.tga", false, Picture(16, 16, 0xFF9AA0A8)},
+        {"Objects/Truck/truck02-on.tga", false, Picture(16, 16, 0xFFFF4040)},
+        {"Objects/Truck/green-truck.tga", false, Picture(16, 16, 0xFF2E5A32)},
+        {"Objects/Truck/green-truck-on.tga", false, Picture(16, 16, 0xFFFF5030)},
         {"fx/tiresmoke.tga", true, SoftSpot(0xFF9A8060, 0.8f)},
         {"fx/exhaust.tga", true, SoftSpot(0xFF505050, 0.6f)},
         {"fx/snowdust.tga", true, SoftSpot(0xFFF4F8FF, 0.9f)},

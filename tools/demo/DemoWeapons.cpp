@@ -1,6 +1,7 @@
 #include "DemoWeapons.h"
 
 #include "DemoHunt.h"
+#include "DemoRandom.h"
 #include "DemoSounds.h"
 #include "ParticleFileWriter.h"
 #include "tools/anim/CharacterFamilies.h"
@@ -35,6 +36,36 @@ std::vector<int16_t> DemoClick(double pitch, double seconds, uint32_t seed)
 
 namespace
 {
+//! A gun's report (dark noise) or a working of its action (bright noise), loud and slowly
+//! falling so that it stands over the hunt's ambient sounds for most of its length. The two
+//! kinds share no band and draw from the engine's generator with seeds far apart, so neither
+//! resembles the other when the mix is searched for one of them.
+std::vector<int16_t> WeaponNoise(double seconds, double fall, bool bright, uint32_t seed)
+{
+    const size_t count = static_cast<size_t>(kDemoSoundRate * seconds);
+    DemoRandom random(seed);
+    std::vector<double> noise(count);
+    double low = 0.0, energy = 0.0;
+    for (double& sample : noise)
+    {
+        const double raw = random.Range(-1.0f, 1.0f);
+        low += (raw - low) * 0.2;
+        sample = bright ? raw - low : low;
+        energy += sample * sample;
+    }
+    // A third of full scale on average before the fall; the rare peaks past it are clipped.
+    const double gain = count > 0 && energy > 0.0 ? 11000.0 / std::sqrt(energy / static_cast<double>(count)) : 0.0;
+    const size_t fade = static_cast<size_t>(kDemoSoundRate / 100);
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double t = static_cast<double>(i) / kDemoSoundRate;
+        const double end = std::min(1.0, static_cast<double>(count - i) / static_cast<double>(fade));
+        samples[i] = static_cast<int16_t>(std::clamp(gain * noise[i] * std::exp(-fall * t) * end, -32767.0, 32767.0));
+    }
+    return samples;
+}
+
 ParticleFileSettings GunSmoke(float grey)
 {
     ParticleFileSettings smoke;
@@ -73,7 +104,7 @@ std::vector<DemoAnimalFile> DemoWeaponFiles()
     const std::string speeds = "/ animation speeds and where the model and the flash sit\r\n"
                                "Idle1 1.0\r\nFireShot1 1.0\r\nX 0.3\r\nY 3\r\nZ 1.5\r\n"
                                "FlashX 0.8\r\nFlashY -1.3\r\nFlashZ 12\r\n";
-    uint32_t seed = 500;
+    uint32_t seed = 7001;
     for (const std::string& gun : DemoGunFolders())
     {
         for (const char* kind : {"Scope/", "NoScope/"})
@@ -84,17 +115,21 @@ std::vector<DemoAnimalFile> DemoWeaponFiles()
                 files.push_back({folder + kDemoWeaponClips[i] + ".glb", clips[i]});
             files.push_back({folder + "Speeds.txt", Bytes(speeds)});
         }
-        files.push_back({"Sound/" + gun + "Fire.wav", WavFile(DemoClick(60.0, 0.5, seed++))});
+        files.push_back({"Sound/" + gun + "Fire.wav", WavFile(WeaponNoise(0.5, 3.0, false, seed))});
+        seed += 7919;
     }
     const struct
     {
         const char* name;
-        double pitch, seconds;
-    } actions[] = {{"SCock", 900, 0.25}, {"SOpen", 700, 0.2},   {"SClose", 800, 0.2},  {"SShellIn", 1200, 0.15},
-                   {"RCock", 1000, 0.3}, {"RBoltOp", 750, 0.2}, {"RBoltCl", 850, 0.2}, {"RShellIn", 1400, 0.15},
-                   {"bow_load", 300, 0.4}};
+        double seconds;
+    } actions[] = {{"SCock", 0.25},  {"SOpen", 0.2},   {"SClose", 0.2},    {"SShellIn", 0.15}, {"RCock", 0.3},
+                   {"RBoltOp", 0.2}, {"RBoltCl", 0.2}, {"RShellIn", 0.15}, {"bow_load", 0.4}};
     for (const auto& action : actions)
-        files.push_back({std::string("Sound/") + action.name + ".wav", WavFile(DemoClick(action.pitch, action.seconds, seed++))});
+    {
+        files.push_back(
+            {std::string("Sound/") + action.name + ".wav", WavFile(WeaponNoise(action.seconds, 5.0, true, seed))});
+        seed += 7919;
+    }
     files.push_back({"fx/GunSmoke.par", Bytes(GunSmoke(0.7f).Text())});
     files.push_back({"fx/GunSmokeBP.par", Bytes(GunSmoke(0.85f).Text())});
     return files;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-//! A click of an action or an impact: a short burst of decaying noise over a tone.
+//! A click of an impact: a short burst of decaying noise over a tone.
 std::vector<int16_t> DemoClick(double pitch, double seconds, uint32_t seed);
 
 //! The hands-and-weapon clips, by animation id - 1, and their lengths in seconds.
