@@ -176,6 +176,29 @@ TEST_F(CreatureTest, ARayAtTheHeadReportsTheHeadBone)
     }
 }
 
+// A shot from either side through the middle of the body, where a hunter aims, strikes the
+// body: no bone that is there only to carry a hit zone's name stands in its way.
+TEST_F(CreatureTest, ARayAcrossTheBodysMiddleFromEitherSideStrikesTheBody)
+{
+    Creature* animal = Spawn(-400.0f, -400.0f);
+    animal->qFrame::Update(0.0f);
+    animal->GetAnimator()->UpdateTree(0.0f);
+    GrannyModel* model = animal->GetAnimator();
+    // The torso runs along the model's z, 1.8 either side of its spine at height 8.
+    for (float side : {-1.0f, 1.0f})
+        for (float y = 6.8f; y <= 9.61f; y += 0.2f)
+            for (float z = -1.0f; z <= 1.01f; z += 0.25f)
+            {
+                RayHit ray;
+                ray.origin = TransformPoint(Vector3{20.0f * side, y, z}, model->world);
+                const Vector3 through = TransformPoint(Vector3{-20.0f * side, y, z}, model->world);
+                ray.direction = (through - ray.origin) * (1.0f / Length(through - ray.origin));
+                ASSERT_TRUE(animal->RayHit(&ray)) << side << " " << y << " " << z;
+                ASSERT_GE(animal->hitWeights[static_cast<size_t>(animal->hitBone)], 1.0f)
+                    << "bone " << animal->hitBone << " from " << side << " at " << y << ", " << z;
+            }
+}
+
 TEST_F(CreatureTest, OutOfSightLivingAnimalsFreezeAndTheDeadFallOn)
 {
     struct Case

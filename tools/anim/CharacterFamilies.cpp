@@ -134,7 +134,9 @@ Character WithHitZoneBones(Character character)
         bone.parent = 0;
         bone.offset = {x, 1.0f, 0.0f};
         bone.tip = {0.0f, 0.5f, 0.0f};
-        bone.thickness = 0.2f;
+        // No box: a box here would stand out of the body where shots strike it and take
+        // their hit for a zone the body does not have.
+        bone.thickness = 0.0f;
         character.bones.push_back(bone);
         x += 0.25f;
     }

@@ -38,8 +38,8 @@ Character HandsWithGunCharacter();
 //! and comes back.
 CharacterClip HandsClip(const std::string& name, float seconds);
 
-//! The character with a small box bone under the root for each bone the creatures' hit
-//! zones are looked up by that it lacks, so that every name is found.
+//! The character with a bone under the root, without a box, for each bone the creatures'
+//! hit zones are looked up by that it lacks, so that every name is found.
 Character WithHitZoneBones(Character character);
 
 //! A file of the skeleton's bones and the one clip, without meshes.
