@@ -20,6 +20,8 @@ namespace
 {
 //! Mouse-look pixels in a step of aiming.
 constexpr int kLookStep = 4;
+//! Mouse-look pixels in a step of looking for the animal.
+constexpr int kCoarseLookStep = 12;
 //! How well a sound of the data must match the mix to count as heard: chance gives about
 //! 0.02 over the compared stretch, the hunt's ambient sounds under it keep a true match
 //! below 1.
@@ -281,9 +283,11 @@ protected:
 
     //! Turns the mouse look down by the pixels: the pointer moved below the middle, and back
     //! there once the game has taken the move (slow frames would otherwise merge two moves).
-    bool LookDown(int pixels) const
+    bool LookDown(int pixels) const { return Look(0, pixels); }
+    //! Turns the mouse look right and down by the pixels, as LookDown does.
+    bool Look(int right, int down) const
     {
-        display.MovePointer(320, 240 + pixels);
+        display.MovePointer(320 + right, 240 + down);
         return WaitUntil(
             [&]()
             {
@@ -304,6 +308,54 @@ protected:
             for (int x = 5; x < 640; x += 10)
                 pixels.push_back(display.Pixel(window, x, y));
         return pixels;
+    }
+
+    //! Whether the pixel shows the animal's hide through the scope: lighter and redder than the
+    //! dirt it stands on, redder than the grass.
+    bool Hide(int x, int y) const
+    {
+        const uint32_t pixel = display.Pixel(window, x, y);
+        const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        return red >= 50 && red > green && red - blue >= 24;
+    }
+
+    //! Whether the scope's centre lies on the animal: three of four points beside the
+    //! reticle's lines show its hide.
+    bool HideAtCentre() const
+    {
+        int count = 0;
+        for (const auto& [x, y] : {std::pair{315, 235}, std::pair{325, 235}, std::pair{315, 245}, std::pair{325, 245}})
+            count += Hide(x, y) ? 1 : 0;
+        return count >= 3;
+    }
+
+    //! The middle of the animal's body in the scope: the rows holding the most hide (its legs
+    //! and head are thinner) and their hide's middle; (-1, -1) when none shows.
+    std::pair<int, int> BodyInScope() const
+    {
+        std::vector<std::vector<int>> rows;
+        size_t widest = 0;
+        for (int y = 112; y < 368; y += 4)
+        {
+            std::vector<int> hide;
+            for (int x = 196; x < 444; x += 4)
+                if (Hide(x, y))
+                    hide.push_back(x);
+            widest = std::max(widest, hide.size());
+            rows.push_back(std::move(hide));
+        }
+        if (widest < 3)
+            return {-1, -1};
+        int count = 0, sumX = 0, sumY = 0;
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].size() * 5 >= widest * 4)
+                for (int x : rows[row])
+                {
+                    ++count;
+                    sumX += x;
+                    sumY += 112 + 4 * static_cast<int>(row);
+                }
+        return {sumX / count, sumY / count};
     }
 
     //! Whether the arrow cursor shows at the pointer (x, y), as it does in pointer mode.
@@ -341,8 +393,9 @@ protected:
 // From nothing to the summary: the start-up chain, a new hunter, a quick hunt in the first area
 // with the hub's equipment, a game animal brought 25 ahead, ranged, shot through the 6X scope
 // and claimed; the profile then holds the shot, the hit and the trophy.
-// Held back from the suite until it is steady: in some runs the mouse-look steps never bring the
-// deer under the reticle (run it with --gtest_also_run_disabled_tests).
+// Held back from the suite until it is steady: in about one run in six the shot does not kill
+// the deer (it lies on the ground, or stands end-on, when the shot is taken), and the claim
+// finds no carcass. Run it with --gtest_also_run_disabled_tests.
 TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
 {
     std::string error;
@@ -382,7 +435,8 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     display.Focus(window);
 
     // The kit of the first area: the 7mm rifle on F1, the 6X range finder on F3, the map on F4.
-    EXPECT_TRUE(QuickSlotHolds(0, "Gun2506"));
+    // A slow first frame may draw the bar late.
+    EXPECT_TRUE(WaitUntil([&]() { return QuickSlotHolds(0, "Gun2506"); }, 10));
     EXPECT_TRUE(QuickSlotHolds(2, "RFinder6X"));
     EXPECT_TRUE(QuickSlotHolds(3, "Map1"));
     Type({XK_b});
@@ -407,10 +461,24 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 2, 470) == border; }, 10));
     auto named = [&]() { return Unlike(border, 4, 32, 120, 14) > 0; };
     auto ranged = [&]() { return Unlike(border, 220, 448, 200, 16) > 0; };
-    // Down in steps of mouse look over the animal: the longest run of steps whose reticle
-    // names it is its body (the head and the legs are thinner), and the aim is its middle.
+    // Down in coarse steps of mouse look until the reticle names the animal (it feeds for half
+    // a minute at least: on a slow machine fine steps all the way would outlast that), then
+    // from above it in fine steps over it: the longest run of steps whose reticle names it is
+    // its body (the head and the legs are thinner), and the aim is its middle.
+    int down = 0;
+    while (down < 300 && !named())
+    {
+        ASSERT_TRUE(LookDown(kCoarseLookStep));
+        down += kCoarseLookStep;
+        usleep(100000);
+    }
+    ASSERT_TRUE(named()) << "the reticle never held the animal";
+    // The frame read may lag the look by a step.
+    const int back = std::min(down, 2 * kCoarseLookStep);
+    ASSERT_TRUE(LookDown(-back));
+    down -= back;
     int run = -1, first = -1, last = -1;
-    for (int down = kLookStep; down <= 300 && (last < 0 || down < last + 40); down += kLookStep)
+    for (down += kLookStep; down <= 300 && (last < 0 || down < last + 40); down += kLookStep)
     {
         ASSERT_TRUE(LookDown(kLookStep));
         usleep(100000);
@@ -466,6 +534,17 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     // In few large steps: the scope's sway drifts the aim while it is up.
     for (int down = 0; down < aim; down += std::min(aim - down, 3 * kLookStep))
         ASSERT_TRUE(LookDown(std::min(aim - down, 3 * kLookStep)));
+    // The animal stirs as it feeds and the scope sways: the aim is set on the middle of the
+    // body as the scope shows it now, a mouse-look pixel turning the 6X view by about one and
+    // a half of its pixels.
+    for (int tries = 0; tries < 6 && !HideAtCentre(); ++tries)
+    {
+        const auto [x, y] = BodyInScope();
+        ASSERT_GE(x, 0) << "the scope lost the animal";
+        ASSERT_TRUE(Look((x - 320) * 2 / 3, (y - 240) * 2 / 3));
+        usleep(300000);
+    }
+    EXPECT_TRUE(HideAtCentre()) << "the reticle is off the animal";
     // The bolt sounds once the shot's sound has played out, and only while the rifle is up
     // (putting it away stops it); a loaded machine's mixer may lag the frames by seconds, so
     // the mix is read as it is written until both have been heard in full.
