@@ -393,9 +393,9 @@ protected:
 // From nothing to the summary: the start-up chain, a new hunter, a quick hunt in the first area
 // with the hub's equipment, a game animal brought 25 ahead, ranged, shot through the 6X scope
 // and claimed; the profile then holds the shot, the hit and the trophy.
-// Held back from the suite until it is steady: in about one run in six the shot does not kill
-// the deer (it lies on the ground, or stands end-on, when the shot is taken), and the claim
-// finds no carcass. Run it with --gtest_also_run_disabled_tests.
+// Held back from the suite until it is steady: in about one run in six the rival, near the
+// start, shoots the deer first (it falls and is taken away), so the hunter's shot finds no
+// animal and there is no carcass to claim. Run it with --gtest_also_run_disabled_tests.
 TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
 {
     std::string error;
