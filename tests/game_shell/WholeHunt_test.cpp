@@ -22,6 +22,8 @@ namespace
 constexpr int kLookStep = 4;
 //! Mouse-look pixels in a step of looking for the animal.
 constexpr int kCoarseLookStep = 12;
+//! Mouse-look pixels of the turn from the start towards the middle of the road.
+constexpr int kTurnToRoad = 360;
 //! How well a sound of the data must match the mix to count as heard: chance gives about
 //! 0.02 over the compared stretch, the hunt's ambient sounds under it keep a true match
 //! below 1.
@@ -329,8 +331,9 @@ protected:
         return count >= 3;
     }
 
-    //! The middle of the animal's body in the scope: the rows holding the most hide (its legs
-    //! and head are thinner) and their hide's middle; (-1, -1) when none shows.
+    //! Where to aim on the animal's body in the scope: of the rows holding the most hide (its
+    //! legs and head are thinner), a quarter down from the top one, at their hide's middle;
+    //! (-1, -1) when none shows.
     std::pair<int, int> BodyInScope() const
     {
         std::vector<std::vector<int>> rows;
@@ -346,16 +349,19 @@ protected:
         }
         if (widest < 3)
             return {-1, -1};
-        int count = 0, sumX = 0, sumY = 0;
+        int count = 0, sumX = 0, top = -1, bottom = -1;
         for (size_t row = 0; row < rows.size(); ++row)
             if (rows[row].size() * 5 >= widest * 4)
+            {
+                top = top < 0 ? static_cast<int>(row) : top;
+                bottom = static_cast<int>(row);
                 for (int x : rows[row])
                 {
                     ++count;
                     sumX += x;
-                    sumY += 112 + 4 * static_cast<int>(row);
                 }
-        return {sumX / count, sumY / count};
+            }
+        return {sumX / count, 112 + 4 * (top + (bottom - top) / 4)};
     }
 
     //! Whether the arrow cursor shows at the pointer (x, y), as it does in pointer mode.
@@ -393,9 +399,10 @@ protected:
 // From nothing to the summary: the start-up chain, a new hunter, a quick hunt in the first area
 // with the hub's equipment, a game animal brought 25 ahead, ranged, shot through the 6X scope
 // and claimed; the profile then holds the shot, the hit and the trophy.
-// Held back from the suite until it is steady: in about one run in six the rival, near the
-// start, shoots the deer first (it falls and is taken away), so the hunter's shot finds no
-// animal and there is no carcass to claim. Run it with --gtest_also_run_disabled_tests.
+// Held back from the suite until it is steady: in about one run in five the deer stands end-on,
+// narrower than the scope's sway and the unsighted rifle's error together, and the shot misses
+// or only wounds it, so there is no carcass to claim. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
 {
     std::string error;
@@ -448,10 +455,6 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     // B opens the pack; B again closes it.)
     Type({XK_p, XK_l, XK_u, XK_m, XK_b, XK_w, XK_a, XK_t, XK_e, XK_r, XK_b});
     CtrlKey(XK_h);
-    CtrlKey(XK_a);
-    // Ctrl alone crouches: each Ctrl key above did, so one more stands the hunter up again.
-    Type({XK_Control_L});
-    usleep(1500000);
 
     // The 6X range finder: its overlay's dark border at the corner, and once the mouse look
     // has brought the reticle onto the animal its name at (4, 32) and the range at H - 32.
@@ -459,12 +462,23 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     const uint32_t border = Picture(overlay, 0, 0);
     Type({XK_F3});
     ASSERT_TRUE(WaitUntil([&]() { return display.Pixel(window, 2, 470) == border; }, 10));
+    // 25 ahead of the start lies the road's cut edge, and an animal standing across it
+    // follows the ground under its feet onto its side: the hunter turns right first (the
+    // mouse look turns the 6X view slowly), so the animal comes on the road.
+    for (int turned = 0; turned < kTurnToRoad; turned += 60)
+        ASSERT_TRUE(Look(60, 0));
+    CtrlKey(XK_a);
+    // Ctrl alone crouches: each Ctrl key above did, so one more stands the hunter up again.
+    Type({XK_Control_L});
+    usleep(1500000);
     auto named = [&]() { return Unlike(border, 4, 32, 120, 14) > 0; };
     auto ranged = [&]() { return Unlike(border, 220, 448, 200, 16) > 0; };
     // Down in coarse steps of mouse look until the reticle names the animal (it feeds for half
     // a minute at least: on a slow machine fine steps all the way would outlast that), then
     // from above it in fine steps over it: the longest run of steps whose reticle names it is
-    // its body (the head and the legs are thinner), and the aim is its middle.
+    // its body (the head and the legs are thinner), and the aim a quarter of it down from its
+    // top: the spine, the shoulders or the neck whichever way it stands (its middle seen from
+    // behind is the tail, which only wounds).
     int down = 0;
     while (down < 300 && !named())
     {
@@ -492,7 +506,7 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     ASSERT_GE(first, 0) << "the reticle never held the animal";
     EXPECT_TRUE(ranged()) << "the yards text";
     EXPECT_EQ(Unlike(border, 4, 60, 100, 100), 0) << "nothing else on the border";
-    const int aim = (first + last) / 2;
+    const int aim = first + (last - first) / 4;
 
     // The rifle: a left release opens its scope, whose reticle lies at (192, 112); the same
     // mouse look lowers the aim onto the animal, and the shot kills it.
@@ -534,8 +548,8 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     // In few large steps: the scope's sway drifts the aim while it is up.
     for (int down = 0; down < aim; down += std::min(aim - down, 3 * kLookStep))
         ASSERT_TRUE(LookDown(std::min(aim - down, 3 * kLookStep)));
-    // The animal stirs as it feeds and the scope sways: the aim is set on the middle of the
-    // body as the scope shows it now, a mouse-look pixel turning the 6X view by about one and
+    // The animal stirs as it feeds and the scope sways: the aim is set on the body as the
+    // scope shows it now, a mouse-look pixel turning the 6X view by about one and
     // a half of its pixels.
     for (int tries = 0; tries < 6 && !HideAtCentre(); ++tries)
     {
