@@ -399,10 +399,8 @@ protected:
 // From nothing to the summary: the start-up chain, a new hunter, a quick hunt in the first area
 // with the hub's equipment, a game animal brought 25 ahead, ranged, shot through the 6X scope
 // and claimed; the profile then holds the shot, the hit and the trophy.
-// Held back from the suite until it is steady: in about one run in five the deer stands end-on,
-// narrower than the scope's sway and the unsighted rifle's error together, and the shot misses
-// or only wounds it, so there is no carcass to claim. Run it with
-// --gtest_also_run_disabled_tests.
+// Held back from the suite until it is steady: now and then the rifle's bolt is not heard after
+// the shot within a minute. Run it with --gtest_also_run_disabled_tests.
 TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
 {
     std::string error;
@@ -549,12 +547,14 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     for (int down = 0; down < aim; down += std::min(aim - down, 3 * kLookStep))
         ASSERT_TRUE(LookDown(std::min(aim - down, 3 * kLookStep)));
     // The animal stirs as it feeds and the scope sways: the aim is set on the body as the
-    // scope shows it now, a mouse-look pixel turning the 6X view by about one and
-    // a half of its pixels.
-    for (int tries = 0; tries < 6 && !HideAtCentre(); ++tries)
+    // scope shows it now, sideways too (an animal standing end-on is narrow), a mouse-look
+    // pixel turning the 6X view by about one and a half of its pixels.
+    for (int tries = 0; tries < 6; ++tries)
     {
         const auto [x, y] = BodyInScope();
         ASSERT_GE(x, 0) << "the scope lost the animal";
+        if (std::abs(x - 320) <= 3 && std::abs(y - 240) <= 3)
+            break;
         ASSERT_TRUE(Look((x - 320) * 2 / 3, (y - 240) * 2 / 3));
         usleep(300000);
     }
