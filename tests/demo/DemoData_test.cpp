@@ -107,11 +107,7 @@ std::map<std::string, uint64_t> Digests(const fs::path& root)
     std::map<std::string, uint64_t> digests;
     for (const auto& item : fs::recursive_directory_iterator(root))
         if (item.is_regular_file())
-        {
-            std::ifstream in(item.path(), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            digests[fs::relative(item.path(), root).generic_string()] = Digest(bytes);
-        }
+            digests[fs::relative(item.path(), root).generic_string()] = Digest(DemoDataTest::ReadBytes(item.path()));
     return digests;
 }
 
