@@ -149,9 +149,16 @@ public:
                      spread = static_cast<size_t>(0.02 * rate / factor);
         return Best(sound, centre > spread ? centre - spread : 0, centre + spread);
     }
+    //! The best match of the sound file between those places of the mix (seconds), at every
+    //! place: a sound starting over others' tails need not make the mix grow loud at once.
+    Heard Between(const fs::path& sound, double from, double to) const
+    {
+        return Best(sound, static_cast<size_t>(std::max(0.0, from) * rate / factor),
+                    static_cast<size_t>(std::max(0.0, to) * rate / factor), true);
+    }
 
 private:
-    Heard Best(const fs::path& sound, size_t first, size_t last) const
+    Heard Best(const fs::path& sound, size_t first, size_t last, bool everyPlace = false) const
     {
         Mix opening;
         std::string error;
@@ -190,7 +197,7 @@ private:
             if (match > best.match)
                 best = {static_cast<double>(at) * factor / rate, match};
         };
-        if (last - first < 4096)
+        if (everyPlace || last - first < 4096)
             for (size_t at = first; at < last; ++at)
                 tryAt(at);
         else
@@ -399,9 +406,7 @@ protected:
 // From nothing to the summary: the start-up chain, a new hunter, a quick hunt in the first area
 // with the hub's equipment, a game animal brought 25 ahead, ranged, shot through the 6X scope
 // and claimed; the profile then holds the shot, the hit and the trophy.
-// Held back from the suite until it is steady: now and then the rifle's bolt is not heard after
-// the shot within a minute. Run it with --gtest_also_run_disabled_tests.
-TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
+TEST_F(WholeHunt, AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItAndTheProfileKeepsIt)
 {
     std::string error;
     // The logo (a key skipped it already), the intro and the start-up picture, each skipped.
@@ -577,7 +582,7 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
                 return false;
             const SoundFinder finder(written);
             firstFire = finder.After(fireSound, shotFrom - 0.1);
-            firstCock = finder.After(cockSound, firstFire.at + 0.3);
+            firstCock = finder.Between(cockSound, firstFire.at + 0.3, firstFire.at + 1.5);
             return firstFire.match > kHeardMatch && firstCock.match > kHeardMatch;
         },
         60))
@@ -715,7 +720,8 @@ TEST_F(WholeHunt, DISABLED_AHunterMadeAtTheStartShootsAGameAnimalThroughTheScope
     ASSERT_TRUE(ReadMono(mix, heard, error)) << error;
     const SoundFinder finder(heard);
     const fs::path packSound = data.path / "Sound/packOpen.wav";
-    const Heard pack = finder.Find(packSound), fire = finder.Find(fireSound), cock = finder.Find(cockSound);
+    const Heard pack = finder.Find(packSound), fire = finder.Find(fireSound),
+                cock = finder.Between(cockSound, fire.at + 0.3, fire.at + 1.5);
     EXPECT_GT(pack.match, kHeardMatch);
     EXPECT_GT(fire.match, kHeardMatch);
     EXPECT_GT(cock.match, kHeardMatch) << "the bolt at " << cock.at << ", the shot at " << fire.at;
