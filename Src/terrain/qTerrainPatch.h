@@ -23,6 +23,10 @@ struct PatchTile
     int16_t maxColumn = 0;
     int16_t minRow = 0;
     int16_t maxRow = 0;
+    //! Of a tile with fewer cells than the patch, made on its first draw: the grid vertices
+    //! its cells use, in order of first use, and the cells' corners numbered in that order.
+    std::vector<uint16_t> sources;
+    std::vector<uint16_t> corners;
 };
 
 //! A block of 16 × 16 cells (17 × 17 samples, the last row and column shared with the
@@ -116,6 +120,6 @@ private:
     //! Hands a cell's tile material to the filter and returns its answer.
     bool AcceptHit(int32_t column, int32_t row, const RayHit& ray, RayFilter filter) const;
     void FillHit(TerrainRayHit* hit, int32_t column, int32_t row, const RayHit& ray) const;
-    void DrawTile(const PatchTile& record, qMaterial* material);
+    void DrawTile(PatchTile& record, qMaterial* material);
     void FillWaterVertices(float level);
 };

@@ -120,7 +120,7 @@ void qTerrainPatch::Render()
             }
 
         SetPatchMatrix(device, centre);
-        for (const PatchTile& record : tileRecords)
+        for (PatchTile& record : tileRecords)
         {
             qMaterial* material = TileMaterial(record.tile, terrain->terrainFog != 0);
             if (material == nullptr)
@@ -144,7 +144,7 @@ void qTerrainPatch::Render()
         device->SetFogEnable(fogWasOn);
 }
 
-void qTerrainPatch::DrawTile(const PatchTile& record, qMaterial* material)
+void qTerrainPatch::DrawTile(PatchTile& record, qMaterial* material)
 {
     qDevice* device = qTerrain::device;
     Arrays& shared = Get(terrain->cellSize);
@@ -153,26 +153,31 @@ void qTerrainPatch::DrawTile(const PatchTile& record, qMaterial* material)
     const uint16_t* indices = shared.patchIndices;
     int32_t indexCount = kPatchIndices;
     int32_t flag = 0;
-    uint16_t gathered[kPatchIndices];
 
     if (record.cellCount != kCells * kCells)
     {
-        // The tile's cells, with the vertices they use copied in order of first use.
-        int16_t renumbered[kGridVertices];
-        std::fill(std::begin(renumbered), std::end(renumbered), int16_t(-1));
-        vertexCount = 0;
-        indexCount = 0;
-        for (uint16_t first : record.cells)
-            for (int k = 0; k < 6; ++k)
-            {
-                const uint16_t source = shared.patchIndices[first + k];
-                if (renumbered[source] < 0)
+        // The tile's cells, with the vertices they use copied in order of first use; which
+        // vertices those are only changes with the tile's cells.
+        if (record.corners.empty())
+        {
+            int16_t renumbered[kGridVertices];
+            std::fill(std::begin(renumbered), std::end(renumbered), int16_t(-1));
+            for (uint16_t first : record.cells)
+                for (int k = 0; k < 6; ++k)
                 {
-                    renumbered[source] = static_cast<int16_t>(vertexCount);
-                    shared.scratch[vertexCount++] = shared.grid[source];
+                    const uint16_t source = shared.patchIndices[first + k];
+                    if (renumbered[source] < 0)
+                    {
+                        renumbered[source] = static_cast<int16_t>(record.sources.size());
+                        record.sources.push_back(source);
+                    }
+                    record.corners.push_back(static_cast<uint16_t>(renumbered[source]));
                 }
-                gathered[indexCount++] = static_cast<uint16_t>(renumbered[source]);
-            }
+        }
+        vertexCount = static_cast<int32_t>(record.sources.size());
+        indexCount = static_cast<int32_t>(record.corners.size());
+        for (int32_t i = 0; i < vertexCount; ++i)
+            shared.scratch[i] = shared.grid[record.sources[i]];
         // A tile in one column or row is drawn with its texture clamped there, so its
         // coordinates start at 0.
         if (record.minColumn == record.maxColumn)
@@ -188,7 +193,7 @@ void qTerrainPatch::DrawTile(const PatchTile& record, qMaterial* material)
             flag |= kBitmapOneRow;
         }
         vertices = shared.scratch;
-        indices = gathered;
+        indices = record.corners.data();
     }
     if (material->texture != nullptr)
     {

@@ -211,6 +211,9 @@ void GlDevice::EndScene()
     clock_.EndFrame(framePolygons_, frameAlphaTriangles_);
     bitmapHost_->EndFrame();
     context_.Present();
+    vertexStream_.EndFrame();
+    indexStream_.EndFrame();
+    records_.EndFrame();
 }
 
 void GlDevice::DebugLog(const char* format, ...)

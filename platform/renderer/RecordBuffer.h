@@ -32,6 +32,8 @@ public:
     // Uploads what was appended and leaves the buffer texture bound to kUnit; returns the
     // texel where the first record appended lies. Empties what was appended.
     int32_t Upload(GlPipeline& pipeline);
+    // Once the frame is presented (see StreamBuffer::EndFrame).
+    void EndFrame() { stream_.EndFrame(); }
 
 private:
     std::vector<float> staging_;

@@ -1,10 +1,10 @@
 #include "TriangleCulling.h"
 
-#include "RowMatrix.h"
-
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -13,62 +13,106 @@ namespace
 constexpr float kVolumeMargin = 1e-4f;
 // Margin of the facing test, in pixels: a corner may move this far (rounding, snapping to
 // the rasteriser's grid) without the triangle turning round.
-constexpr double kPixelMargin = 0.05;
+constexpr float kPixelMargin = 0.05f;
+// A corner's bit for "not in front of the eye at a finite place", beside the six sides of
+// the view volume.
+constexpr int32_t kUnplaced = 64;
+constexpr int32_t kSides = 63;
 
-// Bits of the sides of the view volume the point lies clearly beyond.
-unsigned Outside(const float p[4])
+// Where the corners land, one array a figure so that the loops over them are plain ones the
+// compiler turns into vector code: first their clip-space positions, then the sides of the
+// view volume each lies clearly beyond (and kUnplaced), and for placed corners the pixels
+// from the viewport's centre and the larger of their sizes.
+struct Corners
 {
-    const float margin = kVolumeMargin * (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]) + std::fabs(p[3]));
-    unsigned bits = 0;
-    bits |= p[0] > p[3] + margin ? 1u : 0u;
-    bits |= p[0] < -p[3] - margin ? 2u : 0u;
-    bits |= p[1] > p[3] + margin ? 4u : 0u;
-    bits |= p[1] < -p[3] - margin ? 8u : 0u;
-    bits |= p[2] > p[3] + margin ? 16u : 0u;
-    bits |= p[2] < -margin ? 32u : 0u; // the interface's depth runs 0..w
-    return bits;
-}
-} // namespace
+    std::vector<float> cx, cy, cz, cw;
+    std::vector<int32_t> outside;
+    std::vector<float> x, y, reach;
 
-namespace
-{
-// A corner as the tests read it: the sides it lies beyond, and where it lands in pixels
-// from the viewport's centre when it lies in front of the eye.
-struct Corner
-{
-    unsigned outside;
-    bool placed; // in front of the eye, at a finite place
-    double x, y;
+    void Resize(size_t count)
+    {
+        for (std::vector<float>* figure : {&cx, &cy, &cz, &cw, &x, &y, &reach})
+            figure->resize(count);
+        outside.resize(count);
+    }
 };
 
-Corner Place(const CullSetup& setup, const float p[4])
+void ToClipSpace(const float m[16], const uint8_t* vertices, int32_t vertexCount, int32_t stride, float* __restrict cx,
+                 float* __restrict cy, float* __restrict cz, float* __restrict cw)
 {
-    Corner corner{Outside(p), false, 0.0, 0.0};
-    const double w = p[3];
-    if (w > 0.0)
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5], m6 = m[6], m7 = m[7];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m11 = m[11], m12 = m[12], m13 = m[13], m14 = m[14], m15 = m[15];
+    for (int32_t i = 0; i < vertexCount; ++i)
     {
-        corner.x = p[0] / w * 0.5 * setup.viewportWidth;
-        corner.y = p[1] / w * 0.5 * setup.viewportHeight;
-        corner.placed = std::isfinite(corner.x) && std::isfinite(corner.y);
+        const uint8_t* position = vertices + static_cast<std::ptrdiff_t>(i) * stride;
+        float x, y, z;
+        std::memcpy(&x, position, sizeof(float));
+        std::memcpy(&y, position + 4, sizeof(float));
+        std::memcpy(&z, position + 8, sizeof(float));
+        cx[i] = x * m0 + y * m4 + z * m8 + m12;
+        cy[i] = x * m1 + y * m5 + z * m9 + m13;
+        cz[i] = x * m2 + y * m6 + z * m10 + m14;
+        cw[i] = x * m3 + y * m7 + z * m11 + m15;
     }
-    return corner;
 }
 
-bool MayShow(const CullSetup& setup, const Corner& a, const Corner& b, const Corner& c)
+void Classify(int32_t vertexCount, float halfWidth, float halfHeight, const float* __restrict cx,
+              const float* __restrict cy, const float* __restrict cz, const float* __restrict cw,
+              int32_t* __restrict outside, float* __restrict x, float* __restrict y, float* __restrict reach)
 {
-    if ((a.outside & b.outside & c.outside) != 0)
-        return false;
-    // Facing is only plain for corners in front of the eye.
-    if (setup.dropWinding == 0 || !a.placed || !b.placed || !c.placed)
-        return true;
-    const double ex1 = b.x - a.x, ey1 = b.y - a.y, ex2 = c.x - a.x, ey2 = c.y - a.y;
-    const double area = ex1 * ey2 - ex2 * ey1; // positive: counter-clockwise
-    // Each corner may be off by the margin (plus the float rounding of far corners).
-    const double reach =
-        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(c.x), std::fabs(c.y)});
-    const double d = 2.0 * (kPixelMargin + reach * 1e-5);
-    const double error = d * (std::fabs(ex1) + std::fabs(ey1) + std::fabs(ex2) + std::fabs(ey2)) + 2.0 * d * d;
-    return !(area * setup.dropWinding > error);
+    for (int32_t i = 0; i < vertexCount; ++i)
+    {
+        const float w = cw[i];
+        const float margin = kVolumeMargin * (std::fabs(cx[i]) + std::fabs(cy[i]) + std::fabs(cz[i]) + std::fabs(w));
+        const float px = cx[i] / w * halfWidth, py = cy[i] / w * halfHeight;
+        // Facing is only plain for corners in front of the eye, at a finite place.
+        const bool placed = (w > 0.0f) & (std::fabs(px) <= 3.4e38f) & (std::fabs(py) <= 3.4e38f);
+        outside[i] = (cx[i] > w + margin) | (cx[i] < -w - margin) << 1 | (cy[i] > w + margin) << 2 |
+                     (cy[i] < -w - margin) << 3 | (cz[i] > w + margin) << 4 |
+                     (cz[i] < -margin) << 5 | // the interface's depth runs 0..w
+                     !placed << 6;
+        x[i] = placed ? px : 0.0f;
+        y[i] = placed ? py : 0.0f;
+        reach[i] = placed ? std::max(std::fabs(px), std::fabs(py)) : 0.0f;
+    }
+}
+
+void Place(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride, int32_t positionOffset,
+           Corners& corners)
+{
+    ToClipSpace(setup.worldViewProj, vertices + positionOffset, vertexCount, stride, corners.cx.data(),
+                corners.cy.data(), corners.cz.data(), corners.cw.data());
+    Classify(vertexCount, 0.5f * setup.viewportWidth, 0.5f * setup.viewportHeight, corners.cx.data(), corners.cy.data(),
+             corners.cz.data(), corners.cw.data(), corners.outside.data(), corners.x.data(), corners.y.data(),
+             corners.reach.data());
+}
+
+// Which triangles may show a pixel (1) and which can't (0), without a branch, so that the
+// loop runs as vector code too.
+void Judge(const CullSetup& setup, const Corners& corners, const uint16_t* __restrict indices, int32_t triangles,
+           uint8_t* __restrict keep)
+{
+    const int32_t* __restrict outside = corners.outside.data();
+    const float* __restrict x = corners.x.data();
+    const float* __restrict y = corners.y.data();
+    const float* __restrict reach = corners.reach.data();
+    const float winding = static_cast<float>(setup.dropWinding);
+    for (int32_t t = 0; t < triangles; ++t)
+    {
+        const int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+        const int32_t beyond = outside[a] & outside[b] & outside[c] & kSides;
+        // Facing is only plain when every corner is placed (unplaced ones sit at 0, 0).
+        const int32_t unplaced = (outside[a] | outside[b] | outside[c]) & kUnplaced;
+        const float ex1 = x[b] - x[a], ey1 = y[b] - y[a];
+        const float ex2 = x[c] - x[a], ey2 = y[c] - y[a];
+        const float area = ex1 * ey2 - ex2 * ey1; // positive: counter-clockwise
+        // Each corner may be off by the margin (plus the float rounding of far corners, which
+        // also covers the rounding of this test's own products).
+        const float d = 2.0f * (kPixelMargin + std::max(std::max(reach[a], reach[b]), reach[c]) * 1e-5f);
+        const float error = d * (std::fabs(ex1) + std::fabs(ey1) + std::fabs(ex2) + std::fabs(ey2)) + 2.0f * d * d;
+        const bool away = (unplaced == 0) & (area * winding > error);
+        keep[t] = static_cast<uint8_t>((beyond == 0) & !away);
+    }
 }
 } // namespace
 
@@ -76,22 +120,30 @@ void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32
                           int32_t positionOffset, const uint16_t* indices, int32_t cornerCount,
                           std::vector<uint16_t>& kept)
 {
-    thread_local std::vector<Corner> placed;
-    placed.resize(static_cast<size_t>(vertexCount));
-    for (int32_t i = 0; i < vertexCount; ++i)
+    thread_local Corners corners;
+    thread_local std::vector<uint16_t> inOrder;
+    thread_local std::vector<uint8_t> keep;
+    corners.Resize(static_cast<size_t>(vertexCount));
+    Place(setup, vertices, vertexCount, stride, positionOffset, corners);
+    const int32_t triangles = cornerCount / 3;
+    if (!indices)
     {
-        float position[3], clip[4];
-        std::memcpy(position, vertices + static_cast<size_t>(i) * static_cast<size_t>(stride) + positionOffset,
-                    sizeof(position));
-        RowMatrix::TransformPoint(clip, setup.worldViewProj, position[0], position[1], position[2]);
-        placed[static_cast<size_t>(i)] = Place(setup, clip);
+        inOrder.resize(static_cast<size_t>(triangles) * 3);
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            inOrder[i] = static_cast<uint16_t>(i);
+        indices = inOrder.data();
     }
-    for (int32_t t = 0; t + 2 < cornerCount; t += 3)
+    keep.resize(static_cast<size_t>(triangles));
+    Judge(setup, corners, indices, triangles, keep.data());
+    const size_t start = kept.size();
+    kept.resize(start + static_cast<size_t>(triangles) * 3);
+    uint16_t* out = kept.data() + start;
+    for (int32_t t = 0; t < triangles; ++t)
     {
-        uint16_t corner[3];
-        for (int k = 0; k < 3; ++k)
-            corner[k] = indices ? indices[t + k] : static_cast<uint16_t>(t + k);
-        if (MayShow(setup, placed[corner[0]], placed[corner[1]], placed[corner[2]]))
-            kept.insert(kept.end(), corner, corner + 3);
+        out[0] = indices[3 * t];
+        out[1] = indices[3 * t + 1];
+        out[2] = indices[3 * t + 2];
+        out += 3 * keep[t];
     }
+    kept.resize(static_cast<size_t>(out - kept.data()));
 }

@@ -297,8 +297,8 @@ TEST_F(RendererDrawing, DrawsThatOutgrowTheStreamStorageKeepTheirVertices)
 {
     // Each strip's draw copies far more vertices and indices than it shows, so a frame
     // fills the stream storage several times over; later draws and the alpha queue drawn at
-    // the end read new storage, earlier draws the old. Two frames: the second starts on
-    // storage the first replaced.
+    // the end read new storage, earlier draws the old. Three frames: the later ones start on
+    // storage an earlier one replaced, and take back storage whose frame was presented.
     constexpr int kStrips = 8;
     constexpr int32_t kVertices = 24000;
     constexpr int32_t kIndices = 60000;
@@ -307,7 +307,7 @@ TEST_F(RendererDrawing, DrawsThatOutgrowTheStreamStorageKeepTheirVertices)
     std::vector<uint16_t> indices(kIndices);
     auto colour = [](int strip) { return static_cast<uint32_t>(0x203040 + strip * 0x180C04); };
     qMaterial alpha = Blending(5, 6);
-    for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
+    for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
     {
         device->BeginScene(1);
         for (int strip = 0; strip < kStrips; ++strip)
