@@ -618,6 +618,9 @@ TEST_F(WholeHunt, AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItA
     ASSERT_TRUE(flew) << "no carcass to fly to";
     ASSERT_TRUE(WaitUntil([&]() { return changed() < 0.2; }, 40)) << "the view came back: " << changed();
 
+    // A wounded animal may run before it dies: Ctrl N puts the hunter 25 behind the newest game
+    // animal, the carcass, looking on along his heading, wherever it fell.
+    CtrlKey(XK_n);
     // Walked up to it, a click on it in pointer mode claims it: the trophy card shows.
     display.Focus(window);
     display.Press(XK_w, true);
