@@ -87,6 +87,10 @@ template <class Visit> void ForEachObject(qTerrainPatch& patch, Visit visit)
     for (int32_t slot = 0; slot < patch.objectCapacity && filled < patch.objectCount; ++slot)
     {
         qTerrainObject* object = patch.objects[slot];
+        // The objects lie apart in memory; asking for one a few slots on hides most of the
+        // wait for each.
+        if (slot + 4 < patch.objectCapacity && patch.objects[slot + 4] != nullptr)
+            __builtin_prefetch(patch.objects[slot + 4]);
         if (object == nullptr)
             continue;
         ++filled;

@@ -89,16 +89,34 @@ void qTerrainPatch::Render()
         }
         const ARGB light = lightmap != nullptr ? (ambient & 0x00FFFFFFu) : UniformVertexColor(uniform, factors);
 
+        // Kept in a register while the loop runs, not in the member it ends up in.
+        float lowest = 3.4e38f;
+        const float heightScale = terrain->HeightScale();
+        const uint8_t* heights = terrain->heightMap;
+        const size_t rowBytes = static_cast<size_t>(terrain->width) * 3;
+        auto rowStart = [&](int r)
+        {
+            // A patch at the map's edge repeats its last sample.
+            return heights + static_cast<size_t>(std::min(originZ + r, terrain->height - 1)) * rowBytes;
+        };
+        // The rows lie a map's width apart, too far apart for the hardware to guess the next:
+        // every row's samples are asked for before the first is read.
         for (int r = 0; r < kSamples; ++r)
+        {
+            const uint8_t* row = rowStart(r);
+            __builtin_prefetch(row + static_cast<size_t>(originX) * 3);
+            __builtin_prefetch(row + static_cast<size_t>(std::min(originX + kCells, terrain->width - 1)) * 3);
+        }
+        for (int r = 0; r < kSamples; ++r)
+        {
+            const uint8_t* sampleRow = rowStart(r);
             for (int c = 0; c < kSamples; ++c)
             {
-                // A patch at the map's edge repeats its last sample.
                 const int32_t sampleColumn = std::min(originX + c, terrain->width - 1);
-                const int32_t sampleRow = std::min(originZ + r, terrain->height - 1);
                 TerrainVertex& vertex = shared.grid[r * kSamples + c];
-                const float y = terrain->SampleHeight(sampleColumn, sampleRow);
+                const float y = sampleRow[static_cast<size_t>(sampleColumn) * 3] * heightScale;
                 vertex.position[1] = y;
-                lowestHeight = std::min(lowestHeight, y);
+                lowest = std::min(lowest, y);
 
                 int32_t alpha = 255;
                 if (fog)
@@ -118,6 +136,8 @@ void qTerrainPatch::Render()
                         originX + c, originZ + r,
                         terrain->colorMap[static_cast<int64_t>(originZ + r) * terrain->width + originX + c]);
             }
+        }
+        lowestHeight = lowest;
 
         SetPatchMatrix(device, centre);
         for (PatchTile& record : tileRecords)

@@ -5,6 +5,7 @@
 #include "TriangleCulling.h"
 #include "VertexLayout.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <new>
 
@@ -21,6 +22,16 @@ GLenum GlMode(int32_t type)
     default:
         return GL_TRIANGLE_FAN;
     }
+}
+
+// The largest of the indices (0 for none): a plain reduction the compiler turns into vector
+// code, since every streamed draw's indices are checked.
+int32_t LargestIndex(const uint16_t* indices, int32_t count)
+{
+    uint16_t largest = 0;
+    for (int32_t i = 0; i < count; ++i)
+        largest = std::max(largest, indices[i]);
+    return largest;
 }
 
 // Where a draw's data lies: the vertex array object that reads it, the number of its first
@@ -43,13 +54,8 @@ bool GlDevice::CheckDraw(const Draw& draw)
     else if (draw.vertexCount < 0 || draw.indexCount < 0 || (draw.vertexCount > 0 && !draw.vertices) ||
              (draw.indexCount > 0 && !draw.indices))
         problem = "missing vertices or indices";
-    else if (!draw.indicesChecked)
-        for (int32_t i = 0; i < draw.indexCount; ++i)
-            if (draw.indices[i] >= draw.vertexCount)
-            {
-                problem = "index beyond the vertices";
-                break;
-            }
+    else if (!draw.indicesChecked && LargestIndex(draw.indices, draw.indexCount) >= draw.vertexCount)
+        problem = "index beyond the vertices";
     if (!problem)
         return true;
     if (!warnedBadDraw_)
@@ -71,7 +77,7 @@ void GlDevice::CountPrimitives(int32_t type, int32_t corners)
         framePolygons_ += static_cast<uint32_t>(corners - 2);
 }
 
-bool GlDevice::CullTriangles(const Draw& draw, const DrawState& state, Draw* kept)
+bool GlDevice::CullTriangles(const Draw& draw, const DrawState& state, bool queued, Draw* kept)
 {
     *kept = draw;
     const int32_t position = draw.format->offsets[VertexFormat::kPosition];
@@ -87,6 +93,16 @@ bool GlDevice::CullTriangles(const Draw& draw, const DrawState& state, Draw* kep
     setup.viewportHeight = static_cast<float>(state.viewport[3]);
     // Front faces wind clockwise on screen; culling drops the back ones, or reversed the front.
     setup.dropWinding = !state.cull ? 0 : (state.cullReversed ? -1 : 1);
+    // A draw that goes out now loses only what lies beyond a side of the view volume, which
+    // spares the rasteriser clipping it; one wholly in view is not looked into at all. Facing
+    // is left to the rasteriser, which tests it as cheaply as this would. The alpha queue's
+    // lose their back faces too, since every triangle it holds is sorted on this thread.
+    if (!queued)
+    {
+        if (InsideViewVolume(setup, draw.vertices, draw.vertexCount, draw.format->stride, position))
+            return true;
+        setup.dropWinding = 0;
+    }
     culledCorners_.clear();
     KeepVisibleTriangles(setup, draw.vertices, draw.vertexCount, draw.format->stride, position,
                          indexed ? draw.indices : nullptr, corners, culledCorners_);
@@ -114,7 +130,7 @@ template <class BindBuffers> void GlDevice::Submit(const Draw& whole, BindBuffer
     const bool queued = whole.type != kLineList && state.IsBlended() && !DrawingOverlay();
     // Triangles that can't show a pixel never reach the rasteriser; they count as drawn.
     Draw draw = whole;
-    if ((queued || whole.streamed) && !CullTriangles(whole, state, &draw))
+    if ((queued || whole.streamed) && !CullTriangles(whole, state, queued, &draw))
     {
         if (queued)
             frameAlphaTriangles_ += static_cast<uint32_t>(submitted / 3);

@@ -225,7 +225,7 @@ private:
     template <class BindBuffers> void Submit(const Draw& draw, BindBuffers bind, ResidentGeometry* resident = nullptr);
     // The draw with the triangles left out that can't show a pixel (its indices then in
     // culledCorners_); false when none of them can.
-    bool CullTriangles(const Draw& draw, const DrawState& state, Draw* kept);
+    bool CullTriangles(const Draw& draw, const DrawState& state, bool queued, Draw* kept);
     void CountPrimitives(int32_t type, int32_t corners);
 
     // DeviceEffects.cpp: draws a copy of the caller's arrays between the effect's Apply

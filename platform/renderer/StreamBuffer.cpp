@@ -49,13 +49,8 @@ bool StreamBuffer::TakeSpare()
 {
     for (auto spare = spare_.begin(); spare != spare_.end(); ++spare)
     {
-        if (!spare->fence)
+        if (!spare->ready)
             continue;
-        // The draws of its frame are done once the fence has passed; no waiting for them.
-        const GLenum state = glClientWaitSync(static_cast<GLsync>(spare->fence), 0, 0);
-        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
-            continue;
-        glDeleteSync(static_cast<GLsync>(spare->fence));
         buffer_ = spare->buffer;
         mapped_ = spare->mapped;
         spare_.erase(spare);
@@ -67,8 +62,22 @@ bool StreamBuffer::TakeSpare()
 void StreamBuffer::EndFrame()
 {
     for (Spare& spare : spare_)
+    {
+        if (spare.ready)
+            continue;
         if (!spare.fence)
+        {
             spare.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            continue;
+        }
+        // The draws of its frame are done once the fence has passed; no waiting for them.
+        const GLenum state = glClientWaitSync(static_cast<GLsync>(spare.fence), 0, 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+            continue;
+        glDeleteSync(static_cast<GLsync>(spare.fence));
+        spare.fence = nullptr;
+        spare.ready = true;
+    }
 }
 
 void StreamBuffer::NewStorage(size_t capacity)
@@ -79,7 +88,7 @@ void StreamBuffer::NewStorage(size_t capacity)
         // Draws still reading the old storage keep it; it comes back once they are done,
         // unless it is too small for what comes now.
         if (capacity_ == capacity)
-            spare_.push_back(Spare{buffer_, mapped_, nullptr});
+            spare_.push_back(Spare{buffer_, mapped_, nullptr, false});
         else
         {
             glDeleteBuffers(1, &buffer_);

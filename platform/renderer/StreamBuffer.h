@@ -10,7 +10,8 @@
 // life, it is mapped once and the buffer's name changes with each new storage; storage
 // that was replaced is fenced at the end of its frame and taken again once the fence has
 // passed, since making storage costs more than the frame's writes into it (a software
-// rasteriser clears every new byte).
+// rasteriser clears every new byte). Fences are only asked after a present: asking in the
+// middle of a frame makes a threaded GL run its queued work on the caller's thread.
 class StreamBuffer
 {
 public:
@@ -37,8 +38,9 @@ public:
     // array buffer is left bound to GL_ARRAY_BUFFER; an element buffer is written without
     // binding it, since that binding belongs to the vertex array object that is current.
     size_t Put(const void* data, size_t bytes, size_t alignment = 64);
-    // Once the frame is presented: fences the storage it replaced. Fences only then, since
-    // one in the middle of a frame makes a software rasteriser draw what it has binned.
+    // Once the frame is presented: notes the storage whose fence has passed and fences the
+    // storage the frame replaced. Fences only then, since one in the middle of a frame makes
+    // a software rasteriser draw what it has binned.
     void EndFrame();
     unsigned GetName() const { return buffer_; }
     // Changes whenever the buffer gets new storage (views of it, such as a buffer texture or
@@ -51,7 +53,8 @@ private:
     {
         unsigned buffer;
         unsigned char* mapped;
-        void* fence; // null until its frame has ended
+        void* fence; // null until its frame has ended, and again once it has passed
+        bool ready;  // its fence has passed: no draw reads it any more
     };
     static constexpr size_t kMostSpares = 4;
 

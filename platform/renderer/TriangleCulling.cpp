@@ -6,6 +6,18 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+// The loops over corners and triangles run twice as wide where the processor has AVX2; the
+// sums are the same either way (no fused multiply-add), so the verdicts are too.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TESK_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TESK_WIDE_LOOP
+#endif
+
 namespace
 {
 // Relative margin of the view-volume tests: far above the rounding of the shader's own
@@ -37,8 +49,8 @@ struct Corners
     }
 };
 
-void ToClipSpace(const float m[16], const uint8_t* vertices, int32_t vertexCount, int32_t stride, float* __restrict cx,
-                 float* __restrict cy, float* __restrict cz, float* __restrict cw)
+TESK_WIDE_LOOP void ToClipSpace(const float m[16], const uint8_t* vertices, int32_t vertexCount, int32_t stride,
+                                float* __restrict cx, float* __restrict cy, float* __restrict cz, float* __restrict cw)
 {
     const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5], m6 = m[6], m7 = m[7];
     const float m8 = m[8], m9 = m[9], m10 = m[10], m11 = m[11], m12 = m[12], m13 = m[13], m14 = m[14], m15 = m[15];
@@ -56,9 +68,10 @@ void ToClipSpace(const float m[16], const uint8_t* vertices, int32_t vertexCount
     }
 }
 
-void Classify(int32_t vertexCount, float halfWidth, float halfHeight, const float* __restrict cx,
-              const float* __restrict cy, const float* __restrict cz, const float* __restrict cw,
-              int32_t* __restrict outside, float* __restrict x, float* __restrict y, float* __restrict reach)
+TESK_WIDE_LOOP void Classify(int32_t vertexCount, float halfWidth, float halfHeight, const float* __restrict cx,
+                             const float* __restrict cy, const float* __restrict cz, const float* __restrict cw,
+                             int32_t* __restrict outside, float* __restrict x, float* __restrict y,
+                             float* __restrict reach)
 {
     for (int32_t i = 0; i < vertexCount; ++i)
     {
@@ -89,8 +102,8 @@ void Place(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount,
 
 // Which triangles may show a pixel (1) and which can't (0), without a branch, so that the
 // loop runs as vector code too.
-void Judge(const CullSetup& setup, const Corners& corners, const uint16_t* __restrict indices, int32_t triangles,
-           uint8_t* __restrict keep)
+TESK_WIDE_LOOP void Judge(const CullSetup& setup, const Corners& corners, const uint16_t* __restrict indices,
+                          int32_t triangles, uint8_t* __restrict keep)
 {
     const int32_t* __restrict outside = corners.outside.data();
     const float* __restrict x = corners.x.data();
@@ -114,6 +127,18 @@ void Judge(const CullSetup& setup, const Corners& corners, const uint16_t* __res
         keep[t] = static_cast<uint8_t>((beyond == 0) & !away);
     }
 }
+
+// Only the view volume's sides: with no winding dropped, facing needs no test at all.
+TESK_WIDE_LOOP void JudgeSides(const Corners& corners, const uint16_t* __restrict indices, int32_t triangles,
+                               uint8_t* __restrict keep)
+{
+    const int32_t* __restrict outside = corners.outside.data();
+    for (int32_t t = 0; t < triangles; ++t)
+    {
+        const int32_t beyond = outside[indices[3 * t]] & outside[indices[3 * t + 1]] & outside[indices[3 * t + 2]];
+        keep[t] = static_cast<uint8_t>((beyond & kSides) == 0);
+    }
+}
 } // namespace
 
 void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
@@ -134,7 +159,10 @@ void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32
         indices = inOrder.data();
     }
     keep.resize(static_cast<size_t>(triangles));
-    Judge(setup, corners, indices, triangles, keep.data());
+    if (setup.dropWinding == 0)
+        JudgeSides(corners, indices, triangles, keep.data());
+    else
+        Judge(setup, corners, indices, triangles, keep.data());
     const size_t start = kept.size();
     kept.resize(start + static_cast<size_t>(triangles) * 3);
     uint16_t* out = kept.data() + start;
@@ -146,4 +174,57 @@ void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32
         out += 3 * keep[t];
     }
     kept.resize(static_cast<size_t>(out - kept.data()));
+}
+
+bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
+                      int32_t positionOffset)
+{
+    if (vertexCount <= 0)
+        return false;
+    float low[4], high[4];
+    std::memcpy(low, vertices + positionOffset, 3 * sizeof(float));
+    std::memcpy(high, low, 3 * sizeof(float));
+    int32_t i = 1;
+#if defined(__SSE2__)
+    // Four floats a load, the fourth one past the position ignored: read while it still lies
+    // within its vertex.
+    if (positionOffset + 16 <= stride)
+    {
+        __m128 lowest = _mm_loadu_ps(low), highest = lowest;
+        for (; i < vertexCount; ++i)
+        {
+            const __m128 p = _mm_loadu_ps(
+                reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(i) * stride + positionOffset));
+            lowest = _mm_min_ps(lowest, p);
+            highest = _mm_max_ps(highest, p);
+        }
+        _mm_storeu_ps(low, lowest);
+        _mm_storeu_ps(high, highest);
+    }
+#endif
+    for (; i < vertexCount; ++i)
+    {
+        float p[3];
+        std::memcpy(p, vertices + static_cast<std::ptrdiff_t>(i) * stride + positionOffset, sizeof(p));
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], p[k]);
+            high[k] = std::max(high[k], p[k]);
+        }
+    }
+    const float* m = setup.worldViewProj;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const float x = corner & 1 ? high[0] : low[0];
+        const float y = corner & 2 ? high[1] : low[1];
+        const float z = corner & 4 ? high[2] : low[2];
+        const float cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+        const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+        const float cz = x * m[2] + y * m[6] + z * m[10] + m[14];
+        const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+        // A NaN fails every test and counts as outside.
+        if (!(cw > 0.0f && std::fabs(cx) <= cw && std::fabs(cy) <= cw && cz >= 0.0f && cz <= cw))
+            return false;
+    }
+    return true;
 }

@@ -24,3 +24,9 @@ struct CullSetup
 void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                           int32_t positionOffset, const uint16_t* indices, int32_t cornerCount,
                           std::vector<uint16_t>& kept);
+
+// Whether every vertex lies inside the view volume, judged by the corners of the vertices'
+// bounding box (cheaper than placing each vertex): then no triangle of theirs lies beyond a
+// side, and what is left to lose is only the facing, which the rasteriser tests anyway.
+bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
+                      int32_t positionOffset);

@@ -1,8 +1,9 @@
 // What the driver's batching must not change: geometry drawn again and again (held back and
 // drawn instanced) takes each draw's own transforms and lights, blended triangles of many
 // draws keep their depth order wherever they overlap, triangles reaching past the view keep
-// the pixels they have in it, geometry changed between two draws shows each version, and
-// geometry the driver keeps is made again on a new context.
+// the pixels they have in it, back faces stay hidden in a draw in view or reaching past it,
+// geometry changed between two draws shows each version, and geometry the driver keeps is
+// made again on a new context.
 #include "StateFixture.h"
 
 #include <algorithm>
@@ -246,7 +247,54 @@ TEST_F(Batching, TrianglesReachingPastTheViewKeepTheirPixelsInIt)
         const Frame frame = harness.Present();
         EXPECT_EQ(frame.Count(0x00FF00), c.covered) << c.x0 << "," << c.row0 << " z " << c.z;
         if (c.x >= 0)
+        {
             EXPECT_EQ(frame.At(c.x, c.row), 0x00FF00u) << c.x0 << "," << c.row0;
+        }
+    }
+}
+
+TEST_F(Batching, BackFacesOfOneDrawStayHiddenWhetherItLiesInViewOrReachesPastIt)
+{
+    device->SetLighting(false);
+    // One draw of two quads side by side: the front one wound clockwise on the screen, the
+    // back one counter-clockwise. Lying wholly in view, or with both reaching past the view,
+    // the back one shows only on a two-sided material.
+    struct Case
+    {
+        float row0, row1; // the rows both quads span
+        float reach;      // how far the back quad reaches past the right edge
+        bool twoSided;
+        int front, back; // pixels of each colour
+    };
+    const Case cases[] = {
+        {8, 24, -8, false, 16 * 16, 0},
+        {8, 24, -8, true, 16 * 16, 24 * 16},
+        {-200, 24, 500, false, 16 * 24, 0},
+        {-200, 24, 500, true, 16 * 24, 32 * 24},
+    };
+    for (const Case& c : cases)
+    {
+        device->BeginScene(1);
+        const float x1 = kWidth + c.reach;
+        const float corners[8][2] = {{8, c.row0},  {24, c.row0}, {24, c.row1}, {8, c.row1},
+                                     {32, c.row0}, {x1, c.row0}, {x1, c.row1}, {32, c.row1}};
+        MeshVertex v[8];
+        for (int i = 0; i < 8; ++i)
+        {
+            v[i].position[0] = corners[i][0];
+            v[i].position[1] = kHeight - corners[i][1];
+            std::copy(std::begin(kTowardsCamera), std::end(kTowardsCamera), v[i].normal);
+            v[i].diffuse = i < 4 ? 0xFF00FF00 : 0xFFFF00FF;
+        }
+        const uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6};
+        static constexpr VertexFormat format = MeshVertexFormat();
+        qMaterial material;
+        material.lighting = 0;
+        material.flags = c.twoSided ? kMaterialTwoSided : 0;
+        device->DrawIndexed(kTriangleList, v, 8, &format, indices, 12, &material);
+        const Frame frame = harness.Present();
+        EXPECT_EQ(frame.Count(0x00FF00), c.front) << c.row0 << " reach " << c.reach << " two-sided " << c.twoSided;
+        EXPECT_EQ(frame.Count(0xFF00FF), c.back) << c.row0 << " reach " << c.reach << " two-sided " << c.twoSided;
     }
 }
 
