@@ -43,6 +43,13 @@ void qTerrain::BuildVisibleSet()
             if (Dot(eye - patch->centre, forward) >= patch->radius)
                 continue; // wholly behind the camera
 
+            // The view volume first: it needs only the patch's box, while the reach test reads
+            // the height map at the patch's corners.
+            device->SetWorldMatrix(IdentityMatrix4.m);
+            const float box[6] = {patch->bounds.min.x, patch->bounds.min.y, patch->bounds.min.z,
+                                  patch->bounds.max.x, patch->bounds.max.y, patch->bounds.max.z};
+            if (camera->BoxInFrustum(box) == qCamera::kOutside)
+                continue;
             if (c != cameraColumn || r != cameraRow)
             {
                 const int32_t x0 = patch->originX, z0 = patch->originZ;
@@ -59,12 +66,6 @@ void qTerrain::BuildVisibleSet()
                 if (!near)
                     continue;
             }
-
-            device->SetWorldMatrix(IdentityMatrix4.m);
-            const float box[6] = {patch->bounds.min.x, patch->bounds.min.y, patch->bounds.min.z,
-                                  patch->bounds.max.x, patch->bounds.max.y, patch->bounds.max.z};
-            if (camera->BoxInFrustum(box) == qCamera::kOutside)
-                continue;
             const Vector3 d = eye - patch->centre;
             patch->distance = Dot(d, d);
             passed.push_back(patch);
