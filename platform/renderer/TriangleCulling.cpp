@@ -181,7 +181,7 @@ bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t v
 {
     if (vertexCount <= 0)
         return false;
-    float low[4], high[4];
+    float low[4] = {}, high[4] = {};
     std::memcpy(low, vertices + positionOffset, 3 * sizeof(float));
     std::memcpy(high, low, 3 * sizeof(float));
     int32_t i = 1;
