@@ -471,7 +471,8 @@ TEST_F(WholeHunt, AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItA
     for (int turned = 0; turned < kTurnToRoad; turned += 60)
         ASSERT_TRUE(Look(60, 0));
     CtrlKey(XK_a);
-    // Ctrl alone crouches: each Ctrl key above did, so one more stands the hunter up again.
+    // Ctrl alone toggles crouching, as each Ctrl key above did: one more leaves the hunter
+    // crouched to aim, and Ctrl N below stands him up again to walk.
     Type({XK_Control_L});
     usleep(1500000);
     auto named = [&]() { return Unlike(border, 4, 32, 120, 14) > 0; };
@@ -551,26 +552,29 @@ TEST_F(WholeHunt, AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItA
     // In few large steps: the scope's sway drifts the aim while it is up.
     for (int down = 0; down < aim; down += std::min(aim - down, 3 * kLookStep))
         ASSERT_TRUE(LookDown(std::min(aim - down, 3 * kLookStep)));
+    // The bolt sounds once the shot's sound has played out, and only while the rifle is up
+    // (putting it away stops it); a loaded machine's mixer may lag the frames by seconds, so
+    // the mix is read as it is written until both have been heard in full. Where it stands
+    // before the shot is read before the last aim: on a slow machine the read takes seconds,
+    // in which the scope's sway carries the aim off a small body.
+    const fs::path fireSound = data.path / "Sound/Gun2506Fire.wav", cockSound = data.path / "Sound/RCock.wav";
+    Mix beforeShot;
+    ASSERT_TRUE(ReadMono(mix, beforeShot, error)) << error;
+    const double shotFrom = static_cast<double>(beforeShot.samples.size()) / beforeShot.rate;
     // The animal stirs as it feeds and the scope sways: the aim is set on the body as the
     // scope shows it now, sideways too (an animal standing end-on is narrow), a mouse-look
-    // pixel turning the 6X view by about one and a half of its pixels.
-    for (int tries = 0; tries < 6; ++tries)
+    // pixel turning the 6X view by about one and a half of its pixels; the shot follows at
+    // once.
+    for (int tries = 0; tries < 10; ++tries)
     {
         const auto [x, y] = BodyInScope();
         ASSERT_GE(x, 0) << "the scope lost the animal";
-        if (std::abs(x - 320) <= 3 && std::abs(y - 240) <= 3)
+        if (std::abs(x - 320) <= 3 && std::abs(y - 240) <= 3 && HideAtCentre())
             break;
         ASSERT_TRUE(Look((x - 320) * 2 / 3, (y - 240) * 2 / 3));
         usleep(300000);
     }
     EXPECT_TRUE(HideAtCentre()) << "the reticle is off the animal";
-    // The bolt sounds once the shot's sound has played out, and only while the rifle is up
-    // (putting it away stops it); a loaded machine's mixer may lag the frames by seconds, so
-    // the mix is read as it is written until both have been heard in full.
-    const fs::path fireSound = data.path / "Sound/Gun2506Fire.wav", cockSound = data.path / "Sound/RCock.wav";
-    Mix beforeShot;
-    ASSERT_TRUE(ReadMono(mix, beforeShot, error)) << error;
-    const double shotFrom = static_cast<double>(beforeShot.samples.size()) / beforeShot.rate;
     Click();
     Heard firstFire, firstCock;
     EXPECT_TRUE(WaitUntil(
