@@ -167,6 +167,21 @@ uint32_t TestDisplay::Pixel(unsigned long window, int x, int y) const
     return pixel;
 }
 
+std::vector<uint32_t> TestDisplay::Pixels(unsigned long window, int left, int top, int width, int height) const
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFF);
+    XImage* image = XGetImage(AsDisplay(display), window, left, top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 void TestDisplay::MovePointer(int x, int y) const
 {
     XTestFakeMotionEvent(AsDisplay(display), -1, x, y, 0);

@@ -59,6 +59,9 @@ public:
     unsigned long FindWindow(const std::string& title) const;
     //! The pixel of the window as 0xRRGGBB; 0xFFFFFFFF when it cannot be read.
     uint32_t Pixel(unsigned long window, int x, int y) const;
+    //! The window's pixels in the rectangle, row by row, read at once (so from one frame);
+    //! every one 0xFFFFFFFF when they cannot be read.
+    std::vector<uint32_t> Pixels(unsigned long window, int left, int top, int width, int height) const;
     void MovePointer(int x, int y) const;
     //! Where the pointer is in the window's coordinates; -1, -1 when it cannot be told.
     void PointerIn(unsigned long window, int* x, int* y) const;

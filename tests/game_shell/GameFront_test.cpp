@@ -570,7 +570,9 @@ TEST_F(GameFront, ATestStartWithASeedSpawnsTheAreasAnimalsFromThatSeedAndLogsThe
             << spawn[i];
         EXPECT_EQ(count, min) << spawn[i];
         if (min != max)
+        {
             EXPECT_EQ(actualMin, 0) << spawn[i];
+        }
         total += count;
         ++species;
     }

@@ -251,7 +251,9 @@ TEST_F(GameProgram, AMissingEmptyOrBrokenCustomMapFolderStartsCleanly)
         const std::string log = ReadText(data.path / "renderer.log");
         EXPECT_EQ(Count(log, "Warning: Custom map"), c.warning != nullptr ? 1u : 0u) << log;
         if (c.warning != nullptr)
+        {
             EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        }
     }
 }
 

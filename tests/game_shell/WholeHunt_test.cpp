@@ -283,11 +283,8 @@ protected:
     //! Pixels of the rectangle unlike the colour.
     int Unlike(uint32_t colour, int left, int top, int width, int height) const
     {
-        int count = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                count += display.Pixel(window, x, y) != colour ? 1 : 0;
-        return count;
+        const std::vector<uint32_t> pixels = display.Pixels(window, left, top, width, height);
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != colour; }));
     }
 
     //! Turns the mouse look down by the pixels: the pointer moved below the middle, and back
@@ -312,21 +309,22 @@ protected:
     //! and over the HUD's bar.
     std::vector<uint32_t> Grid() const
     {
+        const std::vector<uint32_t> ground = display.Pixels(window, 0, 300, 640, 100);
         std::vector<uint32_t> pixels;
-        for (int y = 300; y < 400; y += 10)
+        for (int y = 0; y < 100; y += 10)
             for (int x = 5; x < 640; x += 10)
-                pixels.push_back(display.Pixel(window, x, y));
+                pixels.push_back(ground[static_cast<size_t>(y * 640 + x)]);
         return pixels;
     }
 
     //! Whether the pixel shows the animal's hide through the scope: lighter and redder than the
     //! dirt it stands on, redder than the grass.
-    bool Hide(int x, int y) const
+    static bool Hide(uint32_t pixel)
     {
-        const uint32_t pixel = display.Pixel(window, x, y);
         const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
         return red >= 50 && red > green && red - blue >= 24;
     }
+    bool Hide(int x, int y) const { return Hide(display.Pixel(window, x, y)); }
 
     //! Whether the scope's centre lies on the animal: three of four points beside the
     //! reticle's lines show its hide.
@@ -340,17 +338,21 @@ protected:
 
     //! Where to aim on the animal's body in the scope: of the rows holding the most hide (its
     //! legs and head are thinner), a quarter down from the top one, at their hide's middle;
-    //! (-1, -1) when none shows.
+    //! (-1, -1) when none shows. An animal seen end-on (its body not half again as wide as
+    //! it is high) has its tail in that middle column when it faces away, and a shot there
+    //! only wounds: the aim goes a quarter of the body's width aside, halfway down it.
     std::pair<int, int> BodyInScope() const
     {
+        constexpr int kLeft = 196, kTop = 112, kWidth = 248, kHeight = 256;
+        const std::vector<uint32_t> scope = display.Pixels(window, kLeft, kTop, kWidth, kHeight);
         std::vector<std::vector<int>> rows;
         size_t widest = 0;
-        for (int y = 112; y < 368; y += 4)
+        for (int y = 0; y < kHeight; y += 4)
         {
             std::vector<int> hide;
-            for (int x = 196; x < 444; x += 4)
-                if (Hide(x, y))
-                    hide.push_back(x);
+            for (int x = 0; x < kWidth; x += 4)
+                if (Hide(scope[static_cast<size_t>(y * kWidth + x)]))
+                    hide.push_back(kLeft + x);
             widest = std::max(widest, hide.size());
             rows.push_back(std::move(hide));
         }
@@ -368,6 +370,9 @@ protected:
                     sumX += x;
                 }
             }
+        const int width = 4 * static_cast<int>(widest), height = 4 * (bottom - top + 1);
+        if (2 * width < 3 * height)
+            return {sumX / count + width / 4, 112 + 4 * (top + (bottom - top) / 2)};
         return {sumX / count, 112 + 4 * (top + (bottom - top) / 4)};
     }
 
