@@ -326,21 +326,23 @@ protected:
     }
     bool Hide(int x, int y) const { return Hide(display.Pixel(window, x, y)); }
 
-    //! Whether the scope's centre lies on the animal: three of four points beside the
-    //! reticle's lines show its hide.
+    //! Whether the scope's centre lies on the animal: three of four points just beside the
+    //! reticle's lines (the neck the aim may take is narrow) show its hide.
     bool HideAtCentre() const
     {
         int count = 0;
-        for (const auto& [x, y] : {std::pair{315, 235}, std::pair{325, 235}, std::pair{315, 245}, std::pair{325, 245}})
+        for (const auto& [x, y] : {std::pair{317, 237}, std::pair{323, 237}, std::pair{317, 243}, std::pair{323, 243}})
             count += Hide(x, y) ? 1 : 0;
         return count >= 3;
     }
 
     //! Where to aim on the animal's body in the scope: of the rows holding the most hide (its
-    //! legs and head are thinner), a quarter down from the top one, at their hide's middle;
-    //! (-1, -1) when none shows. An animal seen end-on (its body not half again as wide as
-    //! it is high) has its tail in that middle column when it faces away, and a shot there
-    //! only wounds: the aim goes a quarter of the body's width aside, halfway down it.
+    //! legs and head are thinner), at their hide's middle, halfway down them; (-1, -1) when
+    //! none shows. A scoped shot strikes up to ten pixels off the reticle each way (the sway
+    //! moves an unseen crosshair), so the aim is the body's middle, not an edge of it. An
+    //! animal seen end-on (its body not half again as wide as it is high) shows its tail just
+    //! above that middle when it faces away, and a shot there only wounds: the aim goes three
+    //! quarters down instead.
     std::pair<int, int> BodyInScope() const
     {
         constexpr int kLeft = 196, kTop = 112, kWidth = 248, kHeight = 256;
@@ -371,9 +373,8 @@ protected:
                 }
             }
         const int width = 4 * static_cast<int>(widest), height = 4 * (bottom - top + 1);
-        if (2 * width < 3 * height)
-            return {sumX / count + width / 4, 112 + 4 * (top + (bottom - top) / 2)};
-        return {sumX / count, 112 + 4 * (top + (bottom - top) / 4)};
+        const int down = 2 * width < 3 * height ? 3 * (bottom - top) / 4 : (bottom - top) / 2;
+        return {sumX / count, kTop + 4 * (top + down)};
     }
 
     //! Whether the arrow cursor shows at the pointer (x, y), as it does in pointer mode.
@@ -485,9 +486,8 @@ TEST_F(WholeHunt, AHunterMadeAtTheStartShootsAGameAnimalThroughTheScopeClaimsItA
     // Down in coarse steps of mouse look until the reticle names the animal (it feeds for half
     // a minute at least: on a slow machine fine steps all the way would outlast that), then
     // from above it in fine steps over it: the longest run of steps whose reticle names it is
-    // its body (the head and the legs are thinner), and the aim a quarter of it down from its
-    // top: the spine, the shoulders or the neck whichever way it stands (its middle seen from
-    // behind is the tail, which only wounds).
+    // its body (the head and the legs are thinner), and the first aim a quarter of it down
+    // from its top; the rifle's scope then sets the aim on the body as it shows it.
     int down = 0;
     while (down < 300 && !named())
     {
