@@ -327,7 +327,7 @@ protected:
     bool Hide(int x, int y) const { return Hide(display.Pixel(window, x, y)); }
 
     //! Whether the scope's centre lies on the animal: three of four points just beside the
-    //! reticle's lines (the neck the aim may take is narrow) show its hide.
+    //! reticle's lines show its hide.
     bool HideAtCentre() const
     {
         int count = 0;
