@@ -336,45 +336,59 @@ protected:
         return count >= 3;
     }
 
-    //! Where to aim on the animal's body in the scope: of the rows holding the most hide (its
-    //! legs and head are thinner), at their hide's middle, halfway down them; (-1, -1) when
-    //! none shows. A scoped shot strikes up to ten pixels off the reticle each way (the sway
-    //! moves an unseen crosshair), so the aim is the body's middle, not an edge of it. An
-    //! animal seen end-on (its body not half again as wide as it is high) shows its tail just
-    //! above that middle when it faces away, and a shot there only wounds: the aim goes three
-    //! quarters down instead.
+    //! Where to aim on the animal's body in the scope: of the rows whose longest run of hide is
+    //! the longest (its legs side by side make short runs, its head and neck narrow ones), at
+    //! those runs' middle, halfway down them; (-1, -1) when none shows. A scoped shot strikes
+    //! up to ten pixels off the reticle each way (the sway moves an unseen crosshair), so the
+    //! aim is the body's middle, not an edge of it. An animal seen end-on (its body not half
+    //! again as wide as it is high; its legs may join the rows) shows its tail in that middle
+    //! when it faces away, and a shot there only wounds: the aim goes low on its body instead,
+    //! as far below its top as the body is wide, less a sixth.
     std::pair<int, int> BodyInScope() const
     {
-        constexpr int kLeft = 196, kTop = 112, kWidth = 248, kHeight = 256;
+        constexpr int kLeft = 196, kTop = 112, kWidth = 248, kHeight = 256, kStep = 4;
         const std::vector<uint32_t> scope = display.Pixels(window, kLeft, kTop, kWidth, kHeight);
-        std::vector<std::vector<int>> rows;
-        size_t widest = 0;
-        for (int y = 0; y < kHeight; y += 4)
+        // Per row of samples, its longest run of hide (a single gap bridged: the reticle's
+        // line crosses the body) as its first sample and its length.
+        std::vector<std::pair<int, int>> runs;
+        int widest = 0;
+        for (int y = 0; y < kHeight; y += kStep)
         {
-            std::vector<int> hide;
-            for (int x = 0; x < kWidth; x += 4)
-                if (Hide(scope[static_cast<size_t>(y * kWidth + x)]))
-                    hide.push_back(kLeft + x);
-            widest = std::max(widest, hide.size());
-            rows.push_back(std::move(hide));
+            std::pair<int, int> longest{0, 0};
+            int start = -1, gap = 0;
+            for (int x = 0; x <= kWidth; x += kStep)
+            {
+                const bool hide = x < kWidth && Hide(scope[static_cast<size_t>(y * kWidth + x)]);
+                if (hide && start < 0)
+                    start = x;
+                gap = hide ? 0 : gap + 1;
+                if (start >= 0 && (gap == 2 || x == kWidth))
+                {
+                    const int length = (x - (gap > 0 ? gap - 1 : 0) * kStep - start) / kStep;
+                    if (length > longest.second)
+                        longest = {start, length};
+                    start = -1;
+                    gap = 0;
+                }
+            }
+            widest = std::max(widest, longest.second);
+            runs.push_back(longest);
         }
         if (widest < 3)
             return {-1, -1};
         int count = 0, sumX = 0, top = -1, bottom = -1;
-        for (size_t row = 0; row < rows.size(); ++row)
-            if (rows[row].size() * 5 >= widest * 4)
+        for (int row = 0; row < static_cast<int>(runs.size()); ++row)
+            if (const auto [start, length] = runs[static_cast<size_t>(row)]; length * 5 >= widest * 4)
             {
-                top = top < 0 ? static_cast<int>(row) : top;
-                bottom = static_cast<int>(row);
-                for (int x : rows[row])
-                {
-                    ++count;
-                    sumX += x;
-                }
+                top = top < 0 ? row : top;
+                bottom = row;
+                ++count;
+                sumX += kLeft + start + (length - 1) * kStep / 2;
             }
-        const int width = 4 * static_cast<int>(widest), height = 4 * (bottom - top + 1);
-        const int down = 2 * width < 3 * height ? 3 * (bottom - top) / 4 : (bottom - top) / 2;
-        return {sumX / count, kTop + 4 * (top + down)};
+        const int width = kStep * widest, height = kStep * (bottom - top + 1);
+        if (2 * width < 3 * height)
+            return {sumX / count, kTop + kStep * top + 17 * width / 20};
+        return {sumX / count, kTop + kStep * (top + (bottom - top) / 2)};
     }
 
     //! Whether the arrow cursor shows at the pointer (x, y), as it does in pointer mode.
