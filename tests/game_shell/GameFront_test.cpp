@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sys/resource.h>
@@ -750,14 +751,10 @@ protected:
     {
         return display.Pixel(window, left + 6, top + 6) == Picture(picture, 6, 6);
     }
-    //! The window's pixels in the rectangle.
+    //! The window's pixels in the rectangle, from one frame.
     std::vector<uint32_t> Area(int left, int top, int width, int height) const
     {
-        std::vector<uint32_t> pixels;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                pixels.push_back(display.Pixel(window, x, y));
-        return pixels;
+        return display.Pixels(window, left, top, width, height);
     }
 };
 
@@ -848,6 +845,13 @@ TEST_F(GameInHunt, ACarcassInReachIsClaimedAndItsCardGivesTheDistanceInYards)
         std::vector<uint32_t> line;
         if (WaitUntil([&]() { return PanelShows(card, 170, 140); }, 15))
         {
+            // A slow frame may show the card's picture before its lines.
+            auto written = [&]()
+            {
+                const std::vector<uint32_t> now = Area(183, 212, 120, 10);
+                return std::adjacent_find(now.begin(), now.end(), std::not_equal_to<>()) != now.end();
+            };
+            WaitUntil(written, 10);
             usleep(500000);
             line = Area(183, 212, 120, 10);
             // Enter puts the card away (OK goes to the lodge only in the lodge area).
