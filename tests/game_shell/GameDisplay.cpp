@@ -158,13 +158,7 @@ unsigned long TestDisplay::FindWindow(const std::string& title) const
 
 uint32_t TestDisplay::Pixel(unsigned long window, int x, int y) const
 {
-    Display* d = AsDisplay(display);
-    XImage* image = XGetImage(d, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0xFFFFFFFF;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixel;
+    return Pixels(window, x, y, 1, 1).front();
 }
 
 std::vector<uint32_t> TestDisplay::Pixels(unsigned long window, int left, int top, int width, int height) const
