@@ -93,6 +93,12 @@ public:
     //! Draws the terrain surface: heights, light colour and fog alpha per vertex, one batch
     //! per tile.
     void Render();
+    //! Ask the memory for what drawing the patch reads, in three steps a loop over patches
+    //! takes a patch apart, each reading only what the step before asked for: the patch's
+    //! own fields; its tile records, height rows and object slots; the records' arrays.
+    void PrefetchFields() const;
+    void PrefetchDraw() const;
+    void PrefetchTiles() const;
     //! Draws the patch's water when there is any.
     void RenderWater();
 
@@ -121,5 +127,8 @@ private:
     bool AcceptHit(int32_t column, int32_t row, const RayHit& ray, RayFilter filter) const;
     void FillHit(TerrainRayHit* hit, int32_t column, int32_t row, const RayHit& ray) const;
     void DrawTile(PatchTile& record, qMaterial* material);
+    //! Row r of the patch's height samples in the terrain's height map.
+    const uint8_t* HeightRow(int32_t r) const;
+    void PrefetchHeightRows() const;
     void FillWaterVertices(float level);
 };

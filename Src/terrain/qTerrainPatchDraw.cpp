@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace patch_shared;
 
@@ -42,6 +43,60 @@ ARGB qTerrainPatch::UniformVertexColor(ARGB uniform, const float factors[3])
     const int32_t blue = ClampByte(((uniform >> 8) & 0xFF) * factors[2]);
     const int32_t green = ClampByte((uniform & 0xFF) * factors[1]);
     return static_cast<ARGB>(red) << 16 | static_cast<ARGB>(green) << 8 | static_cast<ARGB>(blue);
+}
+
+const uint8_t* qTerrainPatch::HeightRow(int32_t r) const
+{
+    // A patch at the map's edge repeats its last sample.
+    const size_t rowBytes = static_cast<size_t>(terrain->width) * 3;
+    return terrain->heightMap + static_cast<size_t>(std::min(originZ + r, terrain->height - 1)) * rowBytes;
+}
+
+void qTerrainPatch::PrefetchHeightRows() const
+{
+    // The rows lie a map's width apart, too far apart for the hardware to guess the next.
+    for (int r = 0; r < kSamples; ++r)
+    {
+        const uint8_t* row = HeightRow(r);
+        __builtin_prefetch(row + static_cast<size_t>(originX) * 3);
+        __builtin_prefetch(row + static_cast<size_t>(std::min(originX + kCells, terrain->width - 1)) * 3);
+    }
+}
+
+namespace
+{
+template <class T> void PrefetchArray(const T* data, size_t count)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    for (size_t at = 0; at < count * sizeof(T); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+} // namespace
+
+void qTerrainPatch::PrefetchFields() const
+{
+    __builtin_prefetch(&objects);
+    __builtin_prefetch(&centre);
+    __builtin_prefetch(&tileRecords);
+    __builtin_prefetch(&objectCount);
+}
+
+void qTerrainPatch::PrefetchDraw() const
+{
+    PrefetchArray(tileRecords.data(), tileRecords.size());
+    if (terrain != nullptr && terrain->heightMap != nullptr && terrain->drawTerrain)
+        PrefetchHeightRows();
+    // The object slots' first lines; the binning asks for the objects themselves.
+    PrefetchArray(&objects[0], static_cast<size_t>(std::min<int32_t>(objectCapacity, 32)));
+}
+
+void qTerrainPatch::PrefetchTiles() const
+{
+    for (const PatchTile& record : tileRecords)
+    {
+        PrefetchArray(record.sources.data(), record.sources.size());
+        PrefetchArray(record.corners.data(), record.corners.size());
+    }
 }
 
 void qTerrainPatch::Render()
@@ -89,34 +144,23 @@ void qTerrainPatch::Render()
         }
         const ARGB light = lightmap != nullptr ? (ambient & 0x00FFFFFFu) : UniformVertexColor(uniform, factors);
 
-        // Kept in a register while the loop runs, not in the member it ends up in.
-        float lowest = 3.4e38f;
+        // The lowest height is kept per column, so that no sample waits on the one before.
+        float columnLowest[kSamples];
+        std::fill(std::begin(columnLowest), std::end(columnLowest), 3.4e38f);
         const float heightScale = terrain->HeightScale();
-        const uint8_t* heights = terrain->heightMap;
-        const size_t rowBytes = static_cast<size_t>(terrain->width) * 3;
-        auto rowStart = [&](int r)
-        {
-            // A patch at the map's edge repeats its last sample.
-            return heights + static_cast<size_t>(std::min(originZ + r, terrain->height - 1)) * rowBytes;
-        };
-        // The rows lie a map's width apart, too far apart for the hardware to guess the next:
-        // every row's samples are asked for before the first is read.
+        const int32_t lastColumn = terrain->width - 1;
+        // A patch drawn alone (not after a PrefetchDraw) still has its rows asked for first.
+        PrefetchHeightRows();
         for (int r = 0; r < kSamples; ++r)
         {
-            const uint8_t* row = rowStart(r);
-            __builtin_prefetch(row + static_cast<size_t>(originX) * 3);
-            __builtin_prefetch(row + static_cast<size_t>(std::min(originX + kCells, terrain->width - 1)) * 3);
-        }
-        for (int r = 0; r < kSamples; ++r)
-        {
-            const uint8_t* sampleRow = rowStart(r);
+            const uint8_t* sampleRow = HeightRow(r);
+            TerrainVertex* rowVertices = &shared.grid[r * kSamples];
             for (int c = 0; c < kSamples; ++c)
             {
-                const int32_t sampleColumn = std::min(originX + c, terrain->width - 1);
-                TerrainVertex& vertex = shared.grid[r * kSamples + c];
-                const float y = sampleRow[static_cast<size_t>(sampleColumn) * 3] * heightScale;
+                TerrainVertex& vertex = rowVertices[c];
+                const float y = sampleRow[static_cast<size_t>(std::min(originX + c, lastColumn)) * 3] * heightScale;
                 vertex.position[1] = y;
-                lowest = std::min(lowest, y);
+                columnLowest[c] = std::min(columnLowest[c], y);
 
                 int32_t alpha = 255;
                 if (fog)
@@ -130,14 +174,16 @@ void qTerrainPatch::Render()
                     alpha = static_cast<int32_t>(255.0 * std::clamp(fade, 0.0, 1.0));
                 }
                 vertex.color = static_cast<ARGB>(alpha) << 24 | light;
+            }
+        }
+        lowestHeight = *std::min_element(std::begin(columnLowest), std::end(columnLowest));
 
-                if (detail && c < kCells && r < kCells && terrain->colorMap != nullptr)
+        if (detail && terrain->colorMap != nullptr)
+            for (int r = 0; r < kCells; ++r)
+                for (int c = 0; c < kCells; ++c)
                     terrain->AddDetailObjects(
                         originX + c, originZ + r,
                         terrain->colorMap[static_cast<int64_t>(originZ + r) * terrain->width + originX + c]);
-            }
-        }
-        lowestHeight = lowest;
 
         SetPatchMatrix(device, centre);
         for (PatchTile& record : tileRecords)

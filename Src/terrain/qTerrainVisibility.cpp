@@ -40,6 +40,8 @@ void qTerrain::BuildVisibleSet()
         for (int32_t c = std::max<int64_t>(int64_t{cameraColumn} - visibleRadius, 0); c <= lastColumn; ++c)
         {
             qTerrainPatch* patch = PatchAt(c, r);
+            if (const qTerrainPatch* ahead = PatchAt(c + 2, r))
+                ahead->PrefetchFields();
             if (Dot(eye - patch->centre, forward) >= patch->radius)
                 continue; // wholly behind the camera
 
@@ -76,11 +78,21 @@ void qTerrain::BuildVisibleSet()
     visiblePatchCount = static_cast<int32_t>(std::min<size_t>(passed.size(), kMaxVisiblePatches));
     std::copy(passed.begin(), passed.begin() + visiblePatchCount, visiblePatches.begin());
 
+    for (int32_t i = 0; i < std::min<int32_t>(visiblePatchCount, 2); ++i)
+        visiblePatches[i]->PrefetchDraw();
     if (!hideSky && sky != nullptr)
         sky->Render(device);
     detailVertexCount = detailIndexCount = 0;
     for (int32_t i = 0; i < visiblePatchCount; ++i)
     {
+        // The patches lie apart in memory: what the next ones read is asked for while this
+        // one is drawn.
+        if (i + 3 < visiblePatchCount)
+            visiblePatches[i + 3]->PrefetchFields();
+        if (i + 2 < visiblePatchCount)
+            visiblePatches[i + 2]->PrefetchDraw();
+        if (i + 1 < visiblePatchCount)
+            visiblePatches[i + 1]->PrefetchTiles();
         const qTerrainPatch* patch = visiblePatches[i];
         DrawPatch(patch->originX / kPatchCells, patch->originZ / kPatchCells, cameraColumn, cameraRow, false);
     }
