@@ -93,9 +93,10 @@ public:
     //! Draws the terrain surface: heights, light colour and fog alpha per vertex, one batch
     //! per tile.
     void Render();
-    //! Ask the memory for what drawing the patch reads, in three steps a loop over patches
-    //! takes a patch apart, each reading only what the step before asked for: the patch's
-    //! own fields; its tile records, height rows and object slots; the records' arrays.
+    //! Ask the memory early for what drawing the patch reads, in three steps that a loop
+    //! over patches takes a few patches ahead, each reading only what the step before asked
+    //! for: the patch's own fields; its tile records, height rows and object slots; the
+    //! records' vertex and corner lists.
     void PrefetchFields() const;
     void PrefetchDraw() const;
     void PrefetchTiles() const;
