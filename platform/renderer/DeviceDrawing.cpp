@@ -93,16 +93,12 @@ bool GlDevice::CullTriangles(const Draw& draw, const DrawState& state, bool queu
     setup.viewportHeight = static_cast<float>(state.viewport[3]);
     // Front faces wind clockwise on screen; culling drops the back ones, or reversed the front.
     setup.dropWinding = !state.cull ? 0 : (state.cullReversed ? -1 : 1);
-    // A draw that goes out now loses only what lies beyond a side of the view volume, which
-    // spares the rasteriser clipping it; one wholly in view is not looked into at all. Facing
-    // is left to the rasteriser, which tests it as cheaply as this would. The alpha queue's
-    // lose their back faces too, since every triangle it holds is sorted on this thread.
+    // A draw that goes out now is dropped only when it lies wholly beyond a side of the view
+    // volume; its triangles are not looked into, since the rasteriser's thread rejects those
+    // beyond a side, and back faces, as cheaply as this one would. The alpha queue's lose
+    // both here, since every triangle it holds is sorted on this thread.
     if (!queued)
-    {
-        if (InsideViewVolume(setup, draw.vertices, draw.vertexCount, draw.format->stride, position))
-            return true;
-        setup.dropWinding = 0;
-    }
+        return !BeyondViewVolume(setup, draw.vertices, draw.vertexCount, draw.format->stride, position);
     culledCorners_.clear();
     KeepVisibleTriangles(setup, draw.vertices, draw.vertexCount, draw.format->stride, position,
                          indexed ? draw.indices : nullptr, corners, culledCorners_);

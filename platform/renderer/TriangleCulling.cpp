@@ -176,30 +176,34 @@ void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32
     kept.resize(static_cast<size_t>(out - kept.data()));
 }
 
-bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
+bool BeyondViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                       int32_t positionOffset)
 {
     if (vertexCount <= 0)
-        return false;
+        return true;
     float low[4] = {}, high[4] = {};
     std::memcpy(low, vertices + positionOffset, 3 * sizeof(float));
     std::memcpy(high, low, 3 * sizeof(float));
+    bool nan = false;
     int32_t i = 1;
 #if defined(__SSE2__)
     // Four floats a load, the fourth one past the position ignored: read while it still lies
     // within its vertex.
     if (positionOffset + 16 <= stride)
     {
-        __m128 lowest = _mm_loadu_ps(low), highest = lowest;
+        __m128 lowest = _mm_loadu_ps(low), highest = lowest, unordered = _mm_setzero_ps();
         for (; i < vertexCount; ++i)
         {
             const __m128 p = _mm_loadu_ps(
                 reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(i) * stride + positionOffset));
             lowest = _mm_min_ps(lowest, p);
             highest = _mm_max_ps(highest, p);
+            unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(p, p));
         }
         _mm_storeu_ps(low, lowest);
         _mm_storeu_ps(high, highest);
+        // Only the three position lanes count.
+        nan = (_mm_movemask_ps(unordered) & 7) != 0;
     }
 #endif
     for (; i < vertexCount; ++i)
@@ -210,10 +214,20 @@ bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t v
         {
             low[k] = std::min(low[k], p[k]);
             high[k] = std::max(high[k], p[k]);
+            nan = nan || std::isnan(p[k]);
         }
     }
+    // A position that is not a finite number leaves the box unjudged: it is not known to lie
+    // beyond, and the rasteriser decides what such a draw shows.
+    for (int k = 0; k < 3; ++k)
+        nan = nan || !std::isfinite(low[k]) || !std::isfinite(high[k]);
+    if (nan)
+        return false;
+    // The sides are half-spaces of clip space, where the box's corners land by a linear map:
+    // the box lies beyond a side when all eight corners do.
     const float* m = setup.worldViewProj;
-    for (int corner = 0; corner < 8; ++corner)
+    int32_t beyond = kSides;
+    for (int corner = 0; corner < 8 && beyond != 0; ++corner)
     {
         const float x = corner & 1 ? high[0] : low[0];
         const float y = corner & 2 ? high[1] : low[1];
@@ -222,9 +236,9 @@ bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t v
         const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
         const float cz = x * m[2] + y * m[6] + z * m[10] + m[14];
         const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
-        // A NaN fails every test and counts as outside.
-        if (!(cw > 0.0f && std::fabs(cx) <= cw && std::fabs(cy) <= cw && cz >= 0.0f && cz <= cw))
-            return false;
+        const float margin = kVolumeMargin * (std::fabs(cx) + std::fabs(cy) + std::fabs(cz) + std::fabs(cw));
+        beyond &= (cx > cw + margin) | (cx < -cw - margin) << 1 | (cy > cw + margin) << 2 | (cy < -cw - margin) << 3 |
+                  (cz > cw + margin) << 4 | (cz < -margin) << 5;
     }
-    return true;
+    return beyond != 0;
 }

@@ -25,8 +25,8 @@ void KeepVisibleTriangles(const CullSetup& setup, const uint8_t* vertices, int32
                           int32_t positionOffset, const uint16_t* indices, int32_t cornerCount,
                           std::vector<uint16_t>& kept);
 
-// Whether every vertex lies inside the view volume, judged by the corners of the vertices'
-// bounding box (cheaper than placing each vertex): then no triangle of theirs lies beyond a
-// side, and what is left to lose is only the facing, which the rasteriser tests anyway.
-bool InsideViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
+// Whether the vertices' bounding box lies wholly beyond one side of the view volume, judged
+// by its eight corners (cheaper than placing each vertex): then none of their triangles can
+// show a pixel. The same margin as KeepVisibleTriangles keeps a box that might.
+bool BeyondViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                       int32_t positionOffset);
