@@ -49,6 +49,14 @@ struct Corners
     }
 };
 
+// The sides of the view volume a clip-space point lies clearly beyond (a bit each, within
+// kSides): half-spaces, so a set of points lies beyond a side when each of them does.
+inline int32_t SidesBeyond(float cx, float cy, float cz, float w, float margin)
+{
+    return (cx > w + margin) | (cx < -w - margin) << 1 | (cy > w + margin) << 2 | (cy < -w - margin) << 3 |
+           (cz > w + margin) << 4 | (cz < -margin) << 5; // the interface's depth runs 0..w
+}
+
 TESK_WIDE_LOOP void ToClipSpace(const float m[16], const uint8_t* vertices, int32_t vertexCount, int32_t stride,
                                 float* __restrict cx, float* __restrict cy, float* __restrict cz, float* __restrict cw)
 {
@@ -80,10 +88,7 @@ TESK_WIDE_LOOP void Classify(int32_t vertexCount, float halfWidth, float halfHei
         const float px = cx[i] / w * halfWidth, py = cy[i] / w * halfHeight;
         // Facing is only plain for corners in front of the eye, at a finite place.
         const bool placed = (w > 0.0f) & (std::fabs(px) <= 3.4e38f) & (std::fabs(py) <= 3.4e38f);
-        outside[i] = (cx[i] > w + margin) | (cx[i] < -w - margin) << 1 | (cy[i] > w + margin) << 2 |
-                     (cy[i] < -w - margin) << 3 | (cz[i] > w + margin) << 4 |
-                     (cz[i] < -margin) << 5 | // the interface's depth runs 0..w
-                     !placed << 6;
+        outside[i] = SidesBeyond(cx[i], cy[i], cz[i], w, margin) | !placed << 6;
         x[i] = placed ? px : 0.0f;
         y[i] = placed ? py : 0.0f;
         reach[i] = placed ? std::max(std::fabs(px), std::fabs(py)) : 0.0f;
@@ -237,8 +242,7 @@ bool BeyondViewVolume(const CullSetup& setup, const uint8_t* vertices, int32_t v
         const float cz = x * m[2] + y * m[6] + z * m[10] + m[14];
         const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
         const float margin = kVolumeMargin * (std::fabs(cx) + std::fabs(cy) + std::fabs(cz) + std::fabs(cw));
-        beyond &= (cx > cw + margin) | (cx < -cw - margin) << 1 | (cy > cw + margin) << 2 | (cy < -cw - margin) << 3 |
-                  (cz > cw + margin) << 4 | (cz < -margin) << 5;
+        beyond &= SidesBeyond(cx, cy, cz, cw, margin);
     }
     return beyond != 0;
 }
